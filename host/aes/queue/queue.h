@@ -1,0 +1,49 @@
+// The accessory's AES message queue and input queue, the mouse state and the screen-update
+// lock. Every AES module that sends a message or waits for input goes through here.
+#pragma once
+
+#include "gem/gem.h"
+#include "host/core/input.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace host::aes {
+
+// Messages: 8 words. A WM_REDRAW for a window whose WM_REDRAW is still unread is merged into
+// it (bounding box); an unread WM_ARROWED / WM_VSLID / WM_HSLID for the same window is
+// overwritten in place.
+void msg_post(const int16_t msg[8]);
+void msg_post_redraw(int16_t handle, GRECT r); // convenience for WM_REDRAW
+bool msg_pending();
+bool msg_take(int16_t out[8]);   // oldest first
+void msg_drop_window(int16_t handle); // a deleted window's unread messages go
+
+// Input. next() takes a pending event first, else waits for the host (baton::wait) until
+// the deadline (host clock ms); nullopt when the deadline passed.
+std::optional<InputEvent> input_next(std::optional<uint64_t> deadline_ms);
+void input_unread(const InputEvent& ev); // put back in front, to be taken again
+bool input_pending();
+
+struct MouseState {
+    int16_t x = 0, y = 0;
+    bool left_down = false;
+};
+MouseState mouse(); // as of the last event taken by input_next
+void mouse_note(const InputEvent& ev);
+
+// The screen-update lock (wind_update BEG/END_UPDATE), counted; END below 0 clamps at 0.
+void update_begin();
+void update_end();
+int update_depth();
+
+// The mouse form and its hide count (graf_mouse).
+void set_mouse_form(int16_t form);
+int16_t mouse_form();
+void mouse_hide();
+void mouse_show();
+int mouse_hide_count();
+
+void queue_reset();
+
+} // namespace host::aes

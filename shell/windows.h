@@ -1,0 +1,33 @@
+// The accessory's two windows: their records, opening, topping, closing, moving, the menu bar
+// that follows the top window, and redrawing through GEM's rectangle lists.
+#pragma once
+
+#include "gem/gem.h"
+
+struct WINDOW_STATE {
+    int16_t handle; // 0 while the window is not open
+    GRECT work;
+    GRECT outer;    // kept while closed: the window reopens where it was
+};
+
+constexpr int16_t CARD_WINDOW_KIND = 0x0FCB;
+constexpr int16_t OFFICE_WINDOW_KIND = 0x000B;
+
+extern WINDOW_STATE acc_card_win;
+extern WINDOW_STATE acc_office_win;
+extern int16_t acc_menubar_shown;
+
+void acc_open_card_window();
+void acc_open_office_window();
+void acc_top_window(int16_t handle);
+void acc_close_window(int16_t handle);
+void acc_move_window(int16_t handle, int16_t x, int16_t y, int16_t w, int16_t h);
+// Draws tree from start inside clip (screen coordinates) and the window's visible rectangles;
+// a handle of neither window does nothing.
+void acc_redraw(int16_t handle, OBJECT* tree, int16_t start, GRECT clip);
+
+int16_t acc_align_x(int16_t x);
+void acc_place_window(OBJECT* tree, GRECT* outer, int16_t kind);
+int16_t acc_intersect(const GRECT* a, GRECT* b); // b becomes the intersection; 1 if not empty
+int16_t acc_min(int16_t a, int16_t b);
+int16_t acc_max(int16_t a, int16_t b);
