@@ -23,6 +23,7 @@ void msg_drop_window(int16_t handle); // a deleted window's unread messages go
 // the deadline (host clock ms); nullopt when the deadline passed.
 std::optional<InputEvent> input_next(std::optional<uint64_t> deadline_ms);
 void input_unread(const InputEvent& ev); // put back in front, to be taken again
+void input_defer(const InputEvent& ev);  // keep for later, behind what is pending
 bool input_pending();
 
 struct MouseState {
