@@ -17,12 +17,20 @@ extern CAL_STATE ofc_cal;
 extern const char* const MONTH_NAMES[12];
 extern const char* const WEEKDAY_NAMES[7];
 
+// 1 for a Gregorian leap year, else 0.
 int16_t ofc_is_leap(int16_t year);
+// Sets days_in_month[1] to 28 or 29 and the weekday on which year begins, for the next layout.
 void ofc_prepare_year(int16_t year);
+// Lays shown_month of year (always shown_year) into CALTREE: month name, year, week numbers and
+// the 42 cells, all set normal; sets lead[0..shown_month], day0_cell and end_cell. Draws nothing.
 void ofc_layout_month(int16_t year);
+// Step shown_month and shown_year; years stay within 1583..9999 while the month still wraps.
+// The callers lay the month out afterwards.
 void ofc_month_back();
 void ofc_month_forward();
 void ofc_year_back();
 void ofc_year_forward();
+// Writes the date box: day and month with a leading blank, the year's last two digits.
 void ofc_show_date(int16_t day, int16_t month, int16_t year); // month 1..12
+// Sets today's cell SELECTED (without drawing) while the shown month is today's.
 void ofc_mark_today();

@@ -21,11 +21,23 @@ extern const TONE APPOINTMENT_TONES[];
 extern const TONE ALARM_TONES[];
 extern const TONE INFO_TONES[];
 
+constexpr uint16_t OFC_NO_TIME = 0xFFFF; // a slot without a time; compares later than any time
+
+// Milliseconds until one second after the next full minute: 2000..61000.
 int32_t ofc_timer_interval();
+// After every event: the clock, the change of day, then every due alarm slot in order and the
+// alarm call, each with its tones and alert.
 void ofc_tick();
+// Reads the system date into ofc_cal, shows it, lays out today's month, loads today's page,
+// its slots and given flags and the alarm record. Draws nothing but the alarm switch.
 void ofc_go_today();
+// Takes the 14 slot times from the page; a slot whose time changed is armed again.
 void ofc_rebuild_slots();
+// Arm the alarm call, set its hour or minute and write the record.
 void ofc_set_alarm_hour(int16_t hour);
 void ofc_set_alarm_minute(int16_t minute);
+// Shows the office alert: row 1..11 an appointment alarm, 99 the alarm call; now is hour << 8 |
+// minute.
 void ofc_announce(int16_t row, uint16_t now);
+// Plays a sequence ended by frequency 0, each tone followed by a wait of 30 ms per tick.
 void ofc_play_tones(const TONE* sequence);

@@ -15,9 +15,26 @@ extern char office_path[27]; // "A:\PLANOX\TIMFILE\00150186"
 extern uint8_t page_given[14];
 extern ALARMREC ofc_alarm;
 
+// Writes the file name of the date into office_path: "00", day, month 1..12, year mod 100.
+// (0, 0, 0) names the alarm record, 00000100.
 void ofc_day_path(int16_t year, int16_t month, int16_t day); // month 0..11
+// Direction 1 reads the date's day file into the page (an empty page when there is none);
+// any other direction replaces the day file with the page in one step a crash cannot half-do.
+// Afterwards office_path names the day file.
 void ofc_page_transfer(int16_t year, int16_t month, int16_t day, int16_t direction); // 1 read
+// Stores the page for the date: replaces its day file, or deletes it when the page is empty.
+void ofc_page_store(int16_t year, int16_t month, int16_t day); // month 0..11
+// Empties the page: no texts, no given flags, the appointment times 8:00 to 18:00.
 void ofc_clear_page();
+// 1 when no appointment text, alarm time or work-list line holds anything, else 0.
 int16_t ofc_page_empty();
+// Remembers the page as it stands, for ofc_page_changed.
+void ofc_page_snapshot();
+// 1 when a text of the page differs from the last snapshot, else 0.
+int16_t ofc_page_changed();
+// Writes the alarm record with today's date as saved_date; failures are not reported.
 void ofc_save_alarm();
+// Reads the alarm record; 1 when a whole record was read, else 0 and the record stays.
+int16_t ofc_load_alarm();
+// Scrambles or unscrambles block in place (the same operation); the last byte stays plain.
 void ofc_scramble(uint8_t* block, uint16_t n);
