@@ -33,6 +33,7 @@ GRECT clip();
 // rising density, 7 solid; the 0-bits of a pattern paint colour 0.
 void fill(GRECT r, int pattern, int color);
 // Transparent pattern: only the 1-bits paint (DISABLED lays pattern 4 in white this way).
+// Text under a dither stays readable; only pattern 7 removes it from the text layer.
 void fill_transparent(GRECT r, int pattern, int color);
 void frame(GRECT r, int color);          // 1-pixel outline along the rectangle's edge
 void hline(int x1, int x2, int y, int color);
@@ -41,24 +42,31 @@ void line(int x1, int y1, int x2, int y2, int color);
 void xor_rect(GRECT r);                  // inverts every pixel (white <-> black)
 void xor_frame_dotted(GRECT r);          // every other pixel of the outline, inverted
 
-// Text in code page 437 at x, y (top left of the first cell). Transparent draws only the
-// glyphs' pixels; replace paints the cells in colour 0 first.
+// Text in code page 437 at x, y (top left of the first cell): len characters, fewer if a NUL
+// comes first (len < 0: up to the NUL). Transparent draws only the glyphs' pixels; replace
+// paints the cells in colour 0 first. Characters whose cells meet the clip join the text layer.
 void text(int x, int y, const char* s, int len, Font font, int color, bool replace);
 int font_w(Font font);
 int font_h(Font font);
 void tick_glyph(int x, int y, int color); // the CHECKED mark (8 x 16)
 
 // One bit a pixel, rows of wb bytes, MSB leftmost; 1-bits in color, 0-bits untouched.
+// This byte order is the device format of vr_trnfm (see workstation.h).
 void blit_mono(int x, int y, const uint8_t* data, int wb, int hl, int color);
+// The same from pixel (src_x, src_y) of the bitmap to its right and bottom end.
+void blit_mono_from(int x, int y, const uint8_t* data, int wb, int hl, int src_x, int src_y,
+                    int color);
 
 // What a person can read: runs of text in drawing order, covered parts left out.
 struct TextRun {
     int16_t x, y;
     std::string s; // code page 437
+    Font font = Font::System;
 };
 std::vector<TextRun> text_runs();
 
-// A saved screen area (pixels and the text under it) for menus and alerts.
+// A saved screen area (pixels and the text under it) for menus and alerts. Both ignore the
+// clip; the area is limited to the screen.
 struct SavedArea {
     GRECT area{};
     std::vector<uint8_t> pixels;

@@ -1,0 +1,369 @@
+// The screen: one byte a pixel holding the VDI colour index, clipped primitives that write it,
+// and the text layer kept beside it. On one plane every index is 0 or 1. Pixels painted are
+// counted for benchmarks.
+#include "host/vdi/screen.h"
+
+#include "host/vdi/font.h"
+#include "host/vdi/text_layer.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace host::vdi {
+
+namespace {
+
+struct Screen {
+    int planes = 4;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(kScreenW * kScreenH, 0);
+    GRECT clip{0, 0, kScreenW, kScreenH};
+    uint64_t painted = 0;
+};
+Screen g_screen;
+
+// VDI index -> IBM pen (the attribute the VGA shows) and that pen's colour.
+constexpr std::array<uint8_t, 16> kPenOfIndex = {15, 0, 4, 2, 1, 3, 6, 5, 7, 8, 12, 10, 9, 11, 14, 13};
+constexpr std::array<Rgb, 16> kPenRgb = {{
+    {0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170}, {170, 0, 0}, {170, 0, 170},
+    {170, 85, 0}, {170, 170, 170}, {85, 85, 85}, {85, 85, 255}, {85, 255, 85},
+    {85, 255, 255}, {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+}};
+
+// XOR inverts every plane: pen p becomes 15 - p, taken back to the index showing that pen.
+constexpr std::array<uint8_t, 16> make_xor_table() {
+    std::array<uint8_t, 16> table{};
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 16; ++j)
+            if (kPenOfIndex[j] == 15 - kPenOfIndex[i]) table[i] = uint8_t(j);
+    return table;
+}
+constexpr std::array<uint8_t, 16> kXorOfIndex = make_xor_table();
+
+// Fill patterns 1..6 as 4 x 4 cells repeating from the screen's origin; bit 3 leftmost.
+// Densities 2, 4, 6, 8, 12 and 14 of 16; pattern 4 is the 50 % checker.
+constexpr uint8_t kDither[7][4] = {
+    {0x0, 0x0, 0x0, 0x0},
+    {0x8, 0x0, 0x2, 0x0},
+    {0x8, 0x2, 0x8, 0x2},
+    {0xA, 0x4, 0xA, 0x1},
+    {0xA, 0x5, 0xA, 0x5},
+    {0x7, 0xD, 0x7, 0xD},
+    {0x7, 0xF, 0xD, 0xF},
+};
+
+bool pattern_bit(int pattern, int x, int y) {
+    if (pattern <= 0) return false;
+    if (pattern >= 7) return true;
+    return (kDither[pattern][y & 3] >> (3 - (x & 3))) & 1;
+}
+
+uint8_t ink(int color) {
+    if (g_screen.planes == 1) return color == 0 ? 0 : 1;
+    return uint8_t(color & 15);
+}
+
+GRECT intersect(GRECT a, GRECT b) {
+    int x1 = std::max(a.g_x, b.g_x), y1 = std::max(a.g_y, b.g_y);
+    int x2 = std::min(a.g_x + a.g_w, b.g_x + b.g_w), y2 = std::min(a.g_y + a.g_h, b.g_y + b.g_h);
+    if (x2 <= x1 || y2 <= y1) return {int16_t(x1), int16_t(y1), 0, 0};
+    return {int16_t(x1), int16_t(y1), int16_t(x2 - x1), int16_t(y2 - y1)};
+}
+
+bool empty(GRECT r) { return r.g_w <= 0 || r.g_h <= 0; }
+
+uint8_t* row(int y) { return g_screen.pixels.data() + y * kScreenW; }
+
+void paint_span(int x1, int x2, int y, uint8_t color) {
+    std::fill(row(y) + x1, row(y) + x2, color);
+    g_screen.painted += uint64_t(x2 - x1);
+}
+
+// Paints a rectangle already inside the clip and covers its text.
+void paint_rect(GRECT r, uint8_t color) {
+    for (int y = r.g_y; y < r.g_y + r.g_h; ++y) paint_span(r.g_x, r.g_x + r.g_w, y, color);
+    text_layer_cover(r);
+}
+
+// Inside the clip, set pixels of a one-bit row (MSB leftmost, starting at pixel bit0 of bits).
+void paint_bits(int x, int y, const uint8_t* bits, int first_bit, int count, uint8_t color) {
+    const GRECT& c = g_screen.clip;
+    if (y < c.g_y || y >= c.g_y + c.g_h) return;
+    int from = std::max(0, c.g_x - x), to = std::min(count, c.g_x + c.g_w - x);
+    uint8_t* dst = row(y) + x;
+    for (int i = from; i < to; ++i) {
+        int bit = first_bit + i;
+        if (bits[bit >> 3] & (0x80 >> (bit & 7))) {
+            dst[i] = color;
+            ++g_screen.painted;
+        }
+    }
+}
+
+void draw_glyph(int x, int y, const uint8_t* rows, int height, uint8_t color, bool replace) {
+    if (replace) {
+        GRECT cell = intersect({int16_t(x), int16_t(y), 8, int16_t(height)}, g_screen.clip);
+        if (!empty(cell))
+            for (int r = cell.g_y; r < cell.g_y + cell.g_h; ++r) paint_span(cell.g_x, cell.g_x + cell.g_w, r, 0);
+    }
+    for (int r = 0; r < height; ++r) paint_bits(x, y + r, &rows[r], 0, 8, color);
+}
+
+// The pixels of a line within each row form one span; covering them keeps lines from
+// removing text their bounding box merely meets.
+void cover_line_rows(int x1, int y1, int x2, int y2) {
+    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx + dy;
+    int span_y = y1, span_lo = x1, span_hi = x1;
+    auto flush = [&] {
+        GRECT r = intersect({int16_t(span_lo), int16_t(span_y), int16_t(span_hi - span_lo + 1), 1}, g_screen.clip);
+        if (!empty(r)) text_layer_cover(r);
+    };
+    for (int x = x1, y = y1;;) {
+        if (y != span_y) {
+            flush();
+            span_y = y, span_lo = span_hi = x;
+        }
+        span_lo = std::min(span_lo, x), span_hi = std::max(span_hi, x);
+        if (x == x2 && y == y2) break;
+        int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+    }
+    flush();
+}
+
+bool inside_clip(int x, int y) {
+    const GRECT& c = g_screen.clip;
+    return x >= c.g_x && x < c.g_x + c.g_w && y >= c.g_y && y < c.g_y + c.g_h;
+}
+
+} // namespace
+
+void screen_reset(int planes) {
+    g_screen = {};
+    g_screen.planes = planes == 1 ? 1 : 4;
+    text_layer_reset();
+}
+
+int screen_w() { return kScreenW; }
+
+int screen_h() { return kScreenH; }
+
+int screen_planes() { return g_screen.planes; }
+
+uint8_t pixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return 0;
+    return g_screen.pixels[y * kScreenW + x];
+}
+
+const std::vector<uint8_t>& pixels() { return g_screen.pixels; }
+
+Rgb palette(int index) {
+    if (g_screen.planes == 1) return index == 0 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};
+    return kPenRgb[kPenOfIndex[index & 15]];
+}
+
+void set_clip(const GRECT* clip) {
+    GRECT screen{0, 0, kScreenW, kScreenH};
+    g_screen.clip = clip ? intersect(*clip, screen) : screen;
+}
+
+GRECT clip() { return g_screen.clip; }
+
+void fill(GRECT r, int pattern, int color) {
+    GRECT area = intersect(r, g_screen.clip);
+    if (empty(area)) return;
+    if (pattern <= 0 || pattern >= 7) {
+        paint_rect(area, pattern <= 0 ? 0 : ink(color));
+        return;
+    }
+    uint8_t on = ink(color);
+    for (int y = area.g_y; y < area.g_y + area.g_h; ++y) {
+        uint8_t* p = row(y);
+        for (int x = area.g_x; x < area.g_x + area.g_w; ++x) p[x] = pattern_bit(pattern, x, y) ? on : 0;
+    }
+    g_screen.painted += uint64_t(area.g_w) * area.g_h;
+    text_layer_cover(area);
+}
+
+void fill_transparent(GRECT r, int pattern, int color) {
+    GRECT area = intersect(r, g_screen.clip);
+    if (empty(area) || pattern <= 0) return;
+    if (pattern >= 7) {
+        paint_rect(area, ink(color));
+        return;
+    }
+    uint8_t on = ink(color);
+    for (int y = area.g_y; y < area.g_y + area.g_h; ++y) {
+        uint8_t* p = row(y);
+        for (int x = area.g_x; x < area.g_x + area.g_w; ++x) {
+            if (!pattern_bit(pattern, x, y)) continue;
+            p[x] = on;
+            ++g_screen.painted;
+        }
+    }
+}
+
+void frame(GRECT r, int color) {
+    if (empty(r)) return;
+    int right = r.g_x + r.g_w - 1, bottom = r.g_y + r.g_h - 1;
+    hline(r.g_x, right, r.g_y, color);
+    hline(r.g_x, right, bottom, color);
+    vline(r.g_x, r.g_y, bottom, color);
+    vline(right, r.g_y, bottom, color);
+}
+
+void hline(int x1, int x2, int y, int color) {
+    if (x2 < x1) std::swap(x1, x2);
+    GRECT area = intersect({int16_t(x1), int16_t(y), int16_t(x2 - x1 + 1), 1}, g_screen.clip);
+    if (!empty(area)) paint_rect(area, ink(color));
+}
+
+void vline(int x, int y1, int y2, int color) {
+    if (y2 < y1) std::swap(y1, y2);
+    GRECT area = intersect({int16_t(x), int16_t(y1), 1, int16_t(y2 - y1 + 1)}, g_screen.clip);
+    if (!empty(area)) paint_rect(area, ink(color));
+}
+
+void line(int x1, int y1, int x2, int y2, int color) {
+    if (y1 == y2) return hline(x1, x2, y1, color);
+    if (x1 == x2) return vline(x1, y1, y2, color);
+    uint8_t c = ink(color);
+    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx + dy;
+    for (int x = x1, y = y1;;) {
+        if (inside_clip(x, y)) {
+            row(y)[x] = c;
+            ++g_screen.painted;
+        }
+        if (x == x2 && y == y2) break;
+        int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+    }
+    cover_line_rows(x1, y1, x2, y2);
+}
+
+void xor_rect(GRECT r) {
+    GRECT area = intersect(r, g_screen.clip);
+    if (empty(area)) return;
+    bool mono = g_screen.planes == 1;
+    for (int y = area.g_y; y < area.g_y + area.g_h; ++y) {
+        uint8_t* p = row(y);
+        for (int x = area.g_x; x < area.g_x + area.g_w; ++x) p[x] = mono ? p[x] ^ 1 : kXorOfIndex[p[x] & 15];
+    }
+    g_screen.painted += uint64_t(area.g_w) * area.g_h;
+}
+
+void xor_frame_dotted(GRECT r) {
+    if (empty(r)) return;
+    bool mono = g_screen.planes == 1;
+    auto invert = [&](int x, int y) {
+        if (((x + y) & 1) || !inside_clip(x, y)) return;
+        uint8_t& p = row(y)[x];
+        p = mono ? p ^ 1 : kXorOfIndex[p & 15];
+        ++g_screen.painted;
+    };
+    int right = r.g_x + r.g_w - 1, bottom = r.g_y + r.g_h - 1;
+    // Each outline pixel once, so corners are not inverted twice.
+    for (int x = r.g_x; x <= right; ++x) {
+        invert(x, r.g_y);
+        if (bottom != r.g_y) invert(x, bottom);
+    }
+    for (int y = r.g_y + 1; y < bottom; ++y) {
+        invert(r.g_x, y);
+        if (right != r.g_x) invert(right, y);
+    }
+}
+
+void text(int x, int y, const char* s, int len, Font font, int color, bool replace) {
+    if (!s) return;
+    size_t n = len < 0 ? std::strlen(s) : strnlen(s, size_t(len));
+    if (n == 0) return;
+    int h = font_h(font), w = font_w(font);
+    uint8_t c = ink(color);
+    const GRECT& cl = g_screen.clip;
+    for (size_t i = 0; i < n; ++i) {
+        int cx = x + int(i) * w;
+        if (cx >= cl.g_x + cl.g_w) break;
+        if (cx + w <= cl.g_x) continue;
+        draw_glyph(cx, y, glyph_rows(font, uint8_t(s[i])), h, c, replace);
+    }
+    text_layer_add(x, y, font, std::string_view(s, n), cl);
+}
+
+void tick_glyph(int x, int y, int color) {
+    const uint8_t* rows = tick_rows();
+    draw_glyph(x, y, rows, 16, ink(color), false);
+    GRECT cell = intersect({int16_t(x), int16_t(y), 8, 16}, g_screen.clip);
+    if (!empty(cell)) text_layer_cover(cell);
+}
+
+void blit_mono(int x, int y, const uint8_t* data, int wb, int hl, int color) {
+    blit_mono_from(x, y, data, wb, hl, 0, 0, color);
+}
+
+void blit_mono_from(int x, int y, const uint8_t* data, int wb, int hl, int src_x, int src_y, int color) {
+    if (!data || wb <= 0 || hl <= 0 || src_x < 0 || src_y < 0 || src_x >= wb * 8 || src_y >= hl) return;
+    int w = wb * 8 - src_x, h = hl - src_y;
+    uint8_t c = ink(color);
+    for (int r = 0; r < h; ++r) paint_bits(x, y + r, data + (src_y + r) * wb, src_x, w, c);
+    GRECT area = intersect({int16_t(x), int16_t(y), int16_t(w), int16_t(h)}, g_screen.clip);
+    if (!empty(area)) text_layer_cover(area);
+}
+
+std::vector<TextRun> text_runs() { return text_layer_runs(); }
+
+SavedArea save_area(GRECT r) {
+    SavedArea saved;
+    saved.area = intersect(r, {0, 0, kScreenW, kScreenH});
+    const GRECT& a = saved.area;
+    if (empty(a)) return saved;
+    saved.pixels.reserve(size_t(a.g_w) * a.g_h);
+    for (int y = a.g_y; y < a.g_y + a.g_h; ++y)
+        saved.pixels.insert(saved.pixels.end(), row(y) + a.g_x, row(y) + a.g_x + a.g_w);
+    saved.runs = text_layer_inside(a);
+    return saved;
+}
+
+void restore_area(const SavedArea& saved) {
+    const GRECT& a = saved.area;
+    if (empty(a) || saved.pixels.size() != size_t(a.g_w) * a.g_h) return;
+    for (int y = 0; y < a.g_h; ++y) {
+        const uint8_t* src = saved.pixels.data() + size_t(y) * a.g_w;
+        uint8_t* dst = row(a.g_y + y) + a.g_x;
+        // A saved area may come from a screen of more planes than now; keep indices valid.
+        for (int x = 0; x < a.g_w; ++x) dst[x] = ink(src[x]);
+    }
+    g_screen.painted += uint64_t(a.g_w) * a.g_h;
+    text_layer_cover(a);
+    text_layer_put(saved.runs);
+}
+
+bool write_png(const std::string& path) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(g_screen.pixels.size() * 3);
+    for (uint8_t p : g_screen.pixels) {
+        Rgb c = palette(p);
+        rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kScreenW;
+    image.height = kScreenH;
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kScreenW * 3, nullptr)) {
+        std::fprintf(stderr, "cannot write the screen to %s: %s\n", path.c_str(), image.message);
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+uint64_t pixels_painted() { return g_screen.painted; }
+
+} // namespace host::vdi
