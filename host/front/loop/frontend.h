@@ -1,0 +1,37 @@
+// The one interface between the host and a front end: the SDL window for people and the
+// scripted headless run for tests both implement it, and the run loop drives either.
+#pragma once
+
+#include "host/core/input.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace host::front {
+
+// What the front end hands the run loop next.
+struct Poll {
+    enum class Kind {
+        Event,    // an input event for the accessory
+        Deadline, // the accessory's deadline has come
+        Quit,     // the person (or the script) asks for the end of the program
+        End,      // end now with status: no more input can come, or the input failed
+    } kind = Kind::Deadline;
+    InputEvent event{};
+    int status = 0;
+};
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+    // Shows the framebuffer and the mouse form as they are now.
+    virtual void present() = 0;
+    // Waits for input until deadline_ms (host clock); without a deadline until input comes.
+    virtual Poll next(std::optional<uint64_t> deadline_ms) = 0;
+    // The host clock this front end keeps (real or virtual), in ms.
+    virtual uint64_t now_ms() = 0;
+    // Starts a square-wave tone of freq_hz for duration_ms; freq 0 silences.
+    virtual void sound(int freq_hz, int duration_ms) = 0;
+};
+
+} // namespace host::front

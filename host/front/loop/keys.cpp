@@ -1,0 +1,106 @@
+// Key tables. Scan codes follow the PC keyboard's set 1, as the BIOS reports them.
+#include "host/front/loop/keys.h"
+
+#include <array>
+#include <cctype>
+
+namespace host::front {
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    uint16_t code;
+};
+
+constexpr std::array kNamedKeys{
+    NamedKey{"return", kKeyReturn},  NamedKey{"enter", kKeyReturn}, // keypad Enter: same code
+    NamedKey{"backspace", kKeyBackspace}, NamedKey{"delete", kKeyDelete},
+    NamedKey{"insert", kKeyInsert},  NamedKey{"tab", kKeyTab},
+    NamedKey{"esc", kKeyEsc},        NamedKey{"up", kKeyUp},
+    NamedKey{"down", kKeyDown},      NamedKey{"left", kKeyLeft},
+    NamedKey{"right", kKeyRight},    NamedKey{"home", kKeyHome},
+    NamedKey{"end", kKeyEnd},        NamedKey{"pgup", kKeyPageUp},
+    NamedKey{"pgdn", kKeyPageDown},  NamedKey{"space", 0x3920},
+};
+
+// Characters of each key of a US keyboard, unshifted and shifted, by scan code.
+struct KeyRow {
+    uint8_t scan;
+    std::string_view plain, shifted;
+};
+constexpr std::array kRows{
+    KeyRow{0x02, "1234567890-=", "!@#$%^&*()_+"}, // scan codes 0x02..0x0D
+    KeyRow{0x10, "qwertyuiop[]", "QWERTYUIOP{}"}, // 0x10..0x1B
+    KeyRow{0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"}, // 0x1E..0x29
+    KeyRow{0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},  // 0x2B..0x35
+};
+
+// German keyboard (KEYB GR): the umlauts and sharp s sit where the US layout has ' ; [ -.
+struct GermanKey {
+    uint8_t c, scan;
+};
+constexpr std::array kGermanKeys{
+    GermanKey{0x84, 0x28}, GermanKey{0x8E, 0x28}, // ä Ä
+    GermanKey{0x94, 0x27}, GermanKey{0x99, 0x27}, // ö Ö
+    GermanKey{0x81, 0x1A}, GermanKey{0x9A, 0x1A}, // ü Ü
+    GermanKey{0xE1, 0x0C},                        // ß
+};
+
+bool same_name(std::string_view a, std::string_view lower) {
+    if (a.size() != lower.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != lower[i]) return false;
+    return true;
+}
+
+uint8_t scan_in_rows(uint8_t c) {
+    for (const KeyRow& row : kRows) {
+        for (std::string_view chars : {row.plain, row.shifted}) {
+            size_t at = chars.find(static_cast<char>(c));
+            if (at != std::string_view::npos) return static_cast<uint8_t>(row.scan + at);
+        }
+    }
+    return 0;
+}
+
+uint16_t with_char(uint8_t scan, uint8_t c) { return static_cast<uint16_t>(scan << 8 | c); }
+
+} // namespace
+
+std::optional<uint16_t> key_by_name(std::string_view name) {
+    for (const NamedKey& k : kNamedKeys)
+        if (same_name(name, k.name)) return k.code;
+    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
+        int n = 0;
+        for (char d : name.substr(1)) {
+            if (d < '0' || d > '9') return std::nullopt;
+            n = n * 10 + (d - '0');
+            if (n > 10) return std::nullopt;
+        }
+        if (n >= 1) return static_cast<uint16_t>(kKeyF1 + (n - 1) * 0x100);
+    }
+    return std::nullopt;
+}
+
+uint16_t key_for_char(uint8_t c) {
+    switch (c) {
+    case '\r': return kKeyReturn;
+    case '\b': return kKeyBackspace;
+    case '\t': return kKeyTab;
+    case 0x1B: return kKeyEsc;
+    case ' ': return with_char(0x39, c);
+    default: break;
+    }
+    for (const GermanKey& k : kGermanKeys)
+        if (k.c == c) return with_char(k.scan, c);
+    if (c >= 0x21 && c < 0x7F) return with_char(scan_in_rows(c), c);
+    return with_char(0, c); // typed on the keypad with Alt held, as DOS users do
+}
+
+uint8_t scan_code_of(char ascii) {
+    unsigned char c = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(ascii)));
+    if (!std::isalnum(c)) return 0;
+    return scan_in_rows(c);
+}
+
+} // namespace host::front

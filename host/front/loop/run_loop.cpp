@@ -1,0 +1,73 @@
+// The run loop. Only one of the host thread and the accessory runs at a time (the baton), so
+// everything the loop looks at between two resumes is still.
+#include "host/front/loop/run_loop.h"
+
+#include "host/aes/events/events.h"
+#include "host/aes/queue/modal.h"
+#include "host/core/baton.h"
+#include "host/core/session.h"
+#include "host/core/sound.h"
+
+namespace host::front {
+namespace {
+
+struct LoopState {
+    Frontend* active = nullptr;
+    std::optional<uint64_t> ac_close_ms; // when the accessory was handed AC_CLOSE
+};
+LoopState state;
+
+void sound_to_active(int freq_hz, int duration_ms) {
+    if (state.active) state.active->sound(freq_hz, duration_ms);
+}
+
+bool accessory_done() { return baton::finished() || aes::events_ended(); }
+
+// After a quit request the accessory must get to see it: in evnt_multi it waits for input
+// that may never come, so it is woken there to find AC_CLOSE.
+bool wake_for_quit() {
+    if (!session::quit_requested() || session::ac_close_sent() || !aes::events_idle())
+        return false;
+    baton::resume(baton::Wake{true, {}});
+    return true;
+}
+
+bool grace_over(Frontend& fe) {
+    if (!session::ac_close_sent() || aes::modal_open()) return false;
+    if (!state.ac_close_ms) state.ac_close_ms = fe.now_ms();
+    return fe.now_ms() - *state.ac_close_ms > kQuitGrace_ms;
+}
+
+} // namespace
+
+int run(Frontend& fe, void (*body)()) {
+    state = LoopState{&fe, std::nullopt};
+    sound::set_sink(sound_to_active);
+    baton::start(body);
+    int status = 0;
+    while (!accessory_done()) {
+        fe.present();
+        if (wake_for_quit()) continue;
+        if (grace_over(fe)) break;
+        Poll p = fe.next(baton::deadline_ms());
+        if (p.kind == Poll::Kind::Event) {
+            baton::resume(baton::Wake{false, p.event});
+        } else if (p.kind == Poll::Kind::Deadline) {
+            baton::resume(baton::Wake{true, {}});
+        } else if (p.kind == Poll::Kind::Quit) {
+            // A second request while the first waits for a dialog to close ends at once.
+            if (session::quit_requested()) break;
+            session::request_quit();
+        } else {
+            status = p.status;
+            break;
+        }
+    }
+    fe.present();
+    baton::abandon();
+    sound::set_sink(nullptr);
+    state = LoopState{};
+    return status;
+}
+
+} // namespace host::front
