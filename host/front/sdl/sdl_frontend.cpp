@@ -1,0 +1,196 @@
+// The SDL window. The framebuffer holds colour indices; present() turns them into RGB through
+// the palette and shows them scaled by a whole number, so every screen pixel stays square.
+// SDL maps window coordinates back to screen pixels through the renderer's logical size.
+#include "host/front/sdl/sdl_frontend.h"
+
+#include "gem/gem.h"
+#include "host/aes/queue/queue.h"
+#include "host/core/clock.h"
+#include "host/front/sdl/sdl_audio.h"
+#include "host/front/sdl/sdl_keys.h"
+#include "host/vdi/screen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+namespace host::front {
+
+struct SdlFrontend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    std::array<SDL_Cursor*, 3> cursors{}; // arrow, busy, text
+    std::vector<uint32_t> rgb;
+    uint64_t painted = UINT64_MAX; // pixels_painted() at the last present
+    int16_t form = -1;
+    bool cursor_shown = true;
+    bool swallow_text = false; // the text of a Ctrl or Alt combination already went as a key
+    std::deque<InputEvent> pending;
+    SdlAudio audio;
+
+    ~Impl() {
+        for (SDL_Cursor* c : cursors)
+            if (c) SDL_FreeCursor(c);
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+namespace {
+
+int fitting_scale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    // Leave room for the window manager's frame.
+    int sx = (usable.w - 16) / host::vdi::kScreenW;
+    int sy = (usable.h - 48) / host::vdi::kScreenH;
+    return std::max(1, std::min(sx, sy));
+}
+
+SDL_Cursor* cursor_for(std::array<SDL_Cursor*, 3>& cursors, int16_t form) {
+    if (form == HOURGLASS) return cursors[1];
+    if (form == TEXT_CRSR) return cursors[2];
+    return cursors[0];
+}
+
+int16_t clamp_x(int x) { return static_cast<int16_t>(std::clamp(x, 0, host::vdi::kScreenW - 1)); }
+int16_t clamp_y(int y) { return static_cast<int16_t>(std::clamp(y, 0, host::vdi::kScreenH - 1)); }
+
+InputEvent pointer(InputKind kind, int x, int y) { return InputEvent{kind, clamp_x(x), clamp_y(y), 0}; }
+
+} // namespace
+
+std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "orva: cannot open a window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    if (scale == 0) scale = fitting_scale();
+    impl->window = SDL_CreateWindow("ORVA Desk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    host::vdi::kScreenW * scale, host::vdi::kScreenH * scale, 0);
+    if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+    if (impl->renderer) {
+        SDL_RenderSetLogicalSize(impl->renderer, host::vdi::kScreenW, host::vdi::kScreenH);
+        SDL_RenderSetIntegerScale(impl->renderer, SDL_TRUE);
+        impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, host::vdi::kScreenW,
+                                          host::vdi::kScreenH);
+    }
+    if (!impl->texture) {
+        std::fprintf(stderr, "orva: cannot open a window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    impl->cursors = {SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW),
+                     SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT),
+                     SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM)};
+    impl->rgb.resize(static_cast<size_t>(host::vdi::kScreenW) * host::vdi::kScreenH);
+    SDL_StartTextInput();
+    host::clock::use_virtual(false);
+    return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
+}
+
+SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlFrontend::~SdlFrontend() = default;
+
+void SdlFrontend::present() {
+    Impl& m = *impl_;
+    int16_t form = host::aes::mouse_form();
+    if (form != m.form) {
+        m.form = form;
+        SDL_SetCursor(cursor_for(m.cursors, form));
+    }
+    bool show = host::aes::mouse_hide_count() == 0;
+    if (show != m.cursor_shown) {
+        m.cursor_shown = show;
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+    if (host::vdi::pixels_painted() == m.painted) return;
+    m.painted = host::vdi::pixels_painted();
+    const std::vector<uint8_t>& px = host::vdi::pixels();
+    std::array<uint32_t, 16> colours;
+    for (int i = 0; i < 16; ++i) {
+        host::vdi::Rgb c = host::vdi::palette(i);
+        colours[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    }
+    for (size_t i = 0; i < px.size() && i < m.rgb.size(); ++i) m.rgb[i] = colours[px[i] & 15];
+    SDL_UpdateTexture(m.texture, nullptr, m.rgb.data(), host::vdi::kScreenW * 4);
+    SDL_RenderClear(m.renderer);
+    SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
+    SDL_RenderPresent(m.renderer);
+}
+
+uint64_t SdlFrontend::now_ms() { return host::clock::now_ms(); }
+
+void SdlFrontend::sound(int freq_hz, int duration_ms) { impl_->audio.tone(freq_hz, duration_ms); }
+
+Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
+    Impl& m = *impl_;
+    m.audio.settle();
+    for (;;) {
+        if (!m.pending.empty()) {
+            Poll p{Poll::Kind::Event, m.pending.front(), 0};
+            m.pending.pop_front();
+            return p;
+        }
+        SDL_Event e;
+        int got;
+        if (deadline_ms) {
+            uint64_t now = host::clock::now_ms();
+            if (now >= *deadline_ms) {
+                got = SDL_PollEvent(&e);
+                if (!got) return Poll{Poll::Kind::Deadline, {}, 0};
+            } else {
+                uint64_t wait = std::min<uint64_t>(*deadline_ms - now, INT_MAX);
+                got = SDL_WaitEventTimeout(&e, static_cast<int>(wait));
+                if (!got) continue; // woken early or timed out: the clock decides
+            }
+        } else {
+            got = SDL_WaitEvent(&e);
+            if (!got) continue;
+        }
+        switch (e.type) {
+        case SDL_QUIT: return Poll{Poll::Kind::Quit, {}, 0};
+        case SDL_MOUSEMOTION: m.pending.push_back(pointer(InputKind::Move, e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                InputKind kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::Press : InputKind::Release;
+                m.pending.push_back(pointer(kind, e.button.x, e.button.y));
+            }
+            break;
+        case SDL_KEYDOWN: {
+            uint16_t code = sdl_key_code(e.key.keysym.sym, e.key.keysym.mod);
+            m.swallow_text = code != 0 && (e.key.keysym.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+            if (code != 0) m.pending.push_back(InputEvent{InputKind::Key, 0, 0, code});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (m.swallow_text) {
+                m.swallow_text = false;
+                break;
+            }
+            for (uint16_t code : sdl_text_keys(e.text.text))
+                m.pending.push_back(InputEvent{InputKind::Key, 0, 0, code});
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                m.painted = UINT64_MAX;
+                present();
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+} // namespace host::front

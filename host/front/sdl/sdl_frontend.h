@@ -1,0 +1,32 @@
+// The interactive front end: the screen in an SDL window, integer-scaled, with the mouse, the
+// keyboard, the speaker and the mouse form. SDL types stay inside its .cpp files.
+#pragma once
+
+#include "host/front/loop/frontend.h"
+
+#include <memory>
+
+namespace host::front {
+
+class SdlFrontend final : public Frontend {
+public:
+    // Opens the window; scale 0 picks the largest whole scale that fits the display. nullptr
+    // with a message on stderr when SDL cannot open a window. Switches to real time.
+    static std::unique_ptr<SdlFrontend> open(int scale);
+    ~SdlFrontend() override;
+
+    // Redraws the window only when the framebuffer or the mouse form has changed.
+    void present() override;
+    // Sleeps in SDL until input or the deadline; the window's close button, SIGINT and
+    // SIGTERM come as Quit.
+    Poll next(std::optional<uint64_t> deadline_ms) override;
+    uint64_t now_ms() override;
+    void sound(int freq_hz, int duration_ms) override;
+
+private:
+    struct Impl;
+    explicit SdlFrontend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace host::front
