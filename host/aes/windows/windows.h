@@ -14,6 +14,7 @@ namespace host::aes {
 constexpr int16_t kCharW = 8, kCharH = 16, kBoxW = 19, kBoxH = 19;
 constexpr GRECT kMenuBar{0, 0, 640, 19};
 constexpr GRECT kDesktop{0, 19, 640, 461};
+constexpr int16_t kScreenManagerId = 1; // msg[1] of the messages that user gestures send
 
 void windows_reset();
 void desktop_draw(GRECT area);       // the desktop background, clipped to area and to what no window covers

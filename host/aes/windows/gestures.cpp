@@ -1,0 +1,170 @@
+// Press gestures on window frames. Each gesture reads input until the button goes up; when
+// the input ends (the program is ending) a gesture is dropped without a message. Outlines
+// are drawn with XOR, so drawing one twice leaves the screen as it was.
+#include "host/aes/windows/gestures.h"
+
+#include "host/aes/queue/queue.h"
+#include "host/aes/windows/frame.h"
+#include "host/aes/windows/frame_draw.h"
+#include "host/aes/windows/rect.h"
+#include "host/aes/windows/windows.h"
+#include "host/aes/windows/wm_table.h"
+#include "host/vdi/screen.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace host::aes {
+namespace {
+
+void post(int16_t type, int16_t handle, GRECT words = {0, 0, 0, 0}) {
+    const int16_t msg[8] = {type, kScreenManagerId, 0, handle, words.g_x, words.g_y, words.g_w, words.g_h};
+    msg_post(msg);
+}
+
+// The next pointer event of the gesture (keys are ignored while the button is held).
+std::optional<InputEvent> next_pointer_event() {
+    while (std::optional<InputEvent> ev = input_next(std::nullopt))
+        if (ev->kind != InputKind::Key)
+            return ev;
+    return std::nullopt;
+}
+
+void wait_release() {
+    while (std::optional<InputEvent> ev = next_pointer_event())
+        if (ev->kind == InputKind::Release)
+            return;
+}
+
+// A closer or fuller: shown pressed while the pointer is on it; true when released on it.
+bool track_box(GRECT box) {
+    bool inside = true;
+    frame_invert_box(box);
+    while (std::optional<InputEvent> ev = next_pointer_event()) {
+        const bool now = rect_contains(box, ev->x, ev->y);
+        if (now != inside) {
+            frame_invert_box(box);
+            inside = now;
+        }
+        if (ev->kind == InputKind::Release) {
+            if (inside)
+                frame_invert_box(box);
+            return inside;
+        }
+    }
+    if (inside)
+        frame_invert_box(box);
+    return false;
+}
+
+// A dotted outline that follows the pointer; returns where it was at the release.
+template <typename Place>
+std::optional<GRECT> drag_outline(GRECT start, Place place) {
+    ScreenClipKeeper keep_clip;
+    vdi::set_clip(nullptr);
+    GRECT shown = start;
+    vdi::xor_frame_dotted(shown);
+    while (std::optional<InputEvent> ev = next_pointer_event()) {
+        const GRECT next = place(ev->x, ev->y);
+        if (!rect_equal(next, shown)) {
+            vdi::xor_frame_dotted(shown);
+            vdi::xor_frame_dotted(next);
+            shown = next;
+        }
+        if (ev->kind == InputKind::Release) {
+            vdi::xor_frame_dotted(shown);
+            return shown;
+        }
+    }
+    vdi::xor_frame_dotted(shown);
+    return std::nullopt;
+}
+
+// The mover: the outline keeps off the menu bar and the screen's left edge.
+void drag_window(int16_t handle, GRECT outer, const InputEvent& press) {
+    const int grab_x = press.x - outer.g_x, grab_y = press.y - outer.g_y;
+    auto place = [&](int x, int y) {
+        GRECT r = outer;
+        r.g_x = static_cast<int16_t>(std::max(0, x - grab_x));
+        r.g_y = static_cast<int16_t>(std::max<int>(kDesktop.g_y, y - grab_y));
+        return r;
+    };
+    if (std::optional<GRECT> end = drag_outline(outer, place))
+        post(WM_MOVED, handle, *end);
+}
+
+// An elevator dragged along its track; its position is reported even when it did not move.
+void drag_elevator(int16_t handle, const ScrollBar& sb, bool vertical, const InputEvent& press) {
+    const int track_at = vertical ? sb.track.g_y : sb.track.g_x;
+    const int track_len = vertical ? sb.track.g_h : sb.track.g_w;
+    const int elev_len = vertical ? sb.elevator.g_h : sb.elevator.g_w;
+    const int grab = vertical ? press.y - sb.elevator.g_y : press.x - sb.elevator.g_x;
+    int offset = (vertical ? sb.elevator.g_y : sb.elevator.g_x) - track_at;
+    auto place = [&](int x, int y) {
+        offset = std::clamp((vertical ? y : x) - grab - track_at, 0, track_len - elev_len);
+        GRECT r = sb.elevator;
+        (vertical ? r.g_y : r.g_x) = static_cast<int16_t>(track_at + offset);
+        return r;
+    };
+    if (drag_outline(sb.elevator, place)) {
+        const int16_t position = frame_elevator_position(track_len, elev_len, offset);
+        post(vertical ? WM_VSLID : WM_HSLID, handle, {position, 0, 0, 0});
+    }
+}
+
+void arrow(int16_t handle, int16_t code) {
+    post(WM_ARROWED, handle, {code, 0, 0, 0});
+    wait_release();
+}
+
+// A press on the top window's frame.
+void press_frame(int16_t handle, const InputEvent& ev) {
+    const Window& w = *wm_window(handle);
+    const FrameLayout f = frame_layout(w);
+    switch (frame_part_at(f, ev.x, ev.y)) {
+    case FramePart::Closer:
+        if (track_box(f.closer))
+            post(WM_CLOSED, handle, w.outer);
+        break;
+    case FramePart::Fuller:
+        if (track_box(f.fuller))
+            post(WM_FULLED, handle, w.outer);
+        break;
+    case FramePart::Title:
+        if (w.kind & MOVER)
+            drag_window(handle, w.outer, ev);
+        else
+            wait_release();
+        break;
+    case FramePart::UpArrow: arrow(handle, WA_UPLINE); break;
+    case FramePart::DownArrow: arrow(handle, WA_DNLINE); break;
+    case FramePart::LeftArrow: arrow(handle, WA_LFLINE); break;
+    case FramePart::RightArrow: arrow(handle, WA_RTLINE); break;
+    case FramePart::PageUp: arrow(handle, WA_UPPAGE); break;
+    case FramePart::PageDown: arrow(handle, WA_DNPAGE); break;
+    case FramePart::PageLeft: arrow(handle, WA_LFPAGE); break;
+    case FramePart::PageRight: arrow(handle, WA_RTPAGE); break;
+    case FramePart::VElevator: drag_elevator(handle, f.vbar, true, ev); break;
+    case FramePart::HElevator: drag_elevator(handle, f.hbar, false, ev); break;
+    default: wait_release(); break;
+    }
+}
+
+} // namespace
+
+bool gesture_press(const InputEvent& ev) {
+    if (ev.kind != InputKind::Press || ev.y < kDesktop.g_y)
+        return false;
+    const int16_t handle = windows_find(ev.x, ev.y);
+    if (handle == 0 || windows_in_top_work(ev.x, ev.y))
+        return false;
+    if (!wm_is_top(handle)) {
+        post(WM_TOPPED, handle);
+        wait_release();
+        return true;
+    }
+    press_frame(handle, ev);
+    return true;
+}
+
+} // namespace host::aes
