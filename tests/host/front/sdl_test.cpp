@@ -1,0 +1,91 @@
+// The window front end: key translation, and events through a window on SDL's dummy video
+// driver, so no display is needed.
+#include "host/front/sdl/sdl_frontend.h"
+#include "host/front/sdl/sdl_keys.h"
+
+#include "host/core/clock.h"
+#include "host/vdi/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace host::front {
+namespace {
+
+TEST(SdlKeys, EditingKeysAndCombinations) {
+    struct Case {
+        SDL_Keycode sym;
+        uint16_t mod;
+        uint16_t key;
+    } cases[] = {
+        {SDLK_RETURN, 0, 0x1C0D},        {SDLK_KP_ENTER, 0, 0x1C0D},
+        {SDLK_RETURN, KMOD_LCTRL, 0x1C0A}, {SDLK_BACKSPACE, 0, 0x0E08},
+        {SDLK_TAB, 0, 0x0F09},           {SDLK_TAB, KMOD_LSHIFT, 0x0F00},
+        {SDLK_ESCAPE, 0, 0x011B},        {SDLK_DELETE, 0, 0x5300},
+        {SDLK_HOME, 0, 0x4700},          {SDLK_END, KMOD_RCTRL, 0x7500},
+        {SDLK_LEFT, KMOD_LCTRL, 0x7300}, {SDLK_DOWN, 0, 0x5000},
+        {SDLK_F1, 0, 0x3B00},            {SDLK_F10, KMOD_LSHIFT, 0x5D00},
+        {SDLK_F2, KMOD_LALT, 0x6900},    {SDLK_a, KMOD_LCTRL, 0x1E01},
+        {SDLK_z, KMOD_LALT, 0x2C00},
+        {SDLK_a, 0, 0},                  // typed letters come as text
+        {SDLK_q, KMOD_RALT | KMOD_LCTRL, 0}, // AltGr types a character (@ on a German layout)
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sdl_key_code(c.sym, c.mod), c.key) << SDL_GetKeyName(c.sym) << " " << c.mod;
+}
+
+TEST(SdlKeys, TextBecomesCodePage437Keys) {
+    EXPECT_EQ(sdl_text_keys("äB€ "), (std::vector<uint16_t>{0x2884, 0x3042, 0x3920}));
+}
+
+SDL_Event pointer_event(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+TEST(SdlFrontend, WindowEventsBecomeInput) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host::vdi::screen_reset(4);
+    auto fe = SdlFrontend::open(1);
+    ASSERT_TRUE(fe);
+    fe->present();
+
+    uint64_t now = host::clock::now_ms();
+    EXPECT_EQ(fe->next(now + 20).kind, Poll::Kind::Deadline);
+    EXPECT_GE(host::clock::now_ms(), now + 20);
+
+    SDL_Event press = pointer_event(SDL_MOUSEBUTTONDOWN, 10, 20);
+    SDL_PushEvent(&press);
+    Poll p = fe->next(std::nullopt);
+    ASSERT_EQ(p.kind, Poll::Kind::Event);
+    EXPECT_EQ(p.event.kind, InputKind::Press);
+    EXPECT_EQ(p.event.x, 10);
+    EXPECT_EQ(p.event.y, 20);
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "Ü");
+    SDL_PushEvent(&text);
+    p = fe->next(std::nullopt);
+    ASSERT_EQ(p.kind, Poll::Kind::Event);
+    EXPECT_EQ(p.event.key, 0x1A9A);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(fe->next(std::nullopt).kind, Poll::Kind::Quit);
+}
+
+} // namespace
+} // namespace host::front
