@@ -165,7 +165,7 @@ int16_t rsrc_obfix(OBJECT* tree, int16_t obj) {
 int16_t objc_offset(OBJECT* tree, int16_t obj, int16_t* x, int16_t* y) {
     int sx = 0, sy = 0;
     int steps = 0;
-    for (int16_t at = obj; tree && at != NIL && steps < MAX_DEPTH * 64; at = tree_parent(tree, at), ++steps) {
+    for (int16_t at = obj; tree && at != NIL && steps < kMaxSteps; at = tree_parent(tree, at), ++steps) {
         sx += tree[at].ob_x;
         sy += tree[at].ob_y;
     }
