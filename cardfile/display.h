@@ -6,9 +6,19 @@
 
 extern int16_t card_pos;       // 1..card_count, 0 with an empty index
 extern int16_t card_shown_pos; // what the window shows; differing forces a rebuild
-extern int16_t card_pulled;
-extern int16_t card_nf_show;
-extern int16_t card_nf_shown;
-extern int16_t card_nf_hide;
+extern int16_t card_pulled;    // 1 while the card in front is drawn pulled out
+extern int16_t card_nf_show;   // the next display shows the not-found box
+extern int16_t card_nf_shown;  // the not-found box is on the screen
+extern int16_t card_nf_hide;   // the next display hides the not-found box
 
+// Clamps card_pos into 1..card_count, updates the not-found box and the slider, and when the
+// position changed rebuilds the stack, ending any edit first.
 void card_display();
+
+// The slider arithmetic, in double precision one operation at a time, truncated toward zero;
+// a division by zero gives 0. Position: 1000 - (pos - 1) / (count - 1) * 1000; size:
+// 6 / max(6, count) * 1000; the card of a slider position s (0 top .. 1000 bottom):
+// count / 1000 * (1001 - s), at most 32767.
+int16_t card_slider_position(int16_t pos, int16_t count);
+int16_t card_slider_size(int16_t count);
+int16_t card_slider_card(int16_t slider, int16_t count);

@@ -1,13 +1,17 @@
 // Editing the seven lines of the card in front in place, and clicks on the card stack.
+// Every objc_edit names CARDTREE, the edited line and the one shared cursor index.
 #pragma once
 
 #include <cstdint>
 
-extern int16_t card_editing;
-extern int16_t card_edit_obj;
-extern int16_t card_edit_idx;
+extern int16_t card_editing;  // 1 while a line of the card in front has the cursor
+extern int16_t card_edit_obj; // the line being edited, CARDTREE object 9..15
+extern int16_t card_edit_idx; // the cursor index objc_edit keeps
 
+// A key from evnt_multi (scan code high, character low): Return or line feed starts editing
+// on line 1 or moves to the next line (7 wraps to 1); other keys go to the edited line.
 void card_key(int16_t key);
+// A click in screen coordinates: a card of the stack comes to the front, a line gets the cursor.
 void card_click(int16_t x, int16_t y);
-void card_edit_start(int16_t object);
+void card_edit_start(int16_t object); // object 9..15; nothing with an empty index
 void card_edit_end(); // writes the card in front back when a line was being edited

@@ -1,6 +1,10 @@
 // The card file set: four files of one base name (DTA data, NDX index, FRE free list, TMP new
 // index), the working path they are named from, opening, creating and closing them, data
 // records and the free list, and the index replaced through the temporary file.
+// Invariant while no operation is interrupted: the record numbers of the index entries and of
+// the free list are together 0 .. card_count + free count - 1, each once. A TMP found at opening
+// marks an interrupted insert or delete: it is taken as the index when it is complete and the
+// index is gone, and the free list is then brought back to the invariant.
 #pragma once
 
 #include <cstdint>
@@ -9,25 +13,63 @@ constexpr int16_t CARD_EXT_DTA = 0, CARD_EXT_NDX = 1, CARD_EXT_TMP = 2, CARD_EXT
 constexpr int16_t CARD_PATH_SIZE = 100;
 constexpr int16_t CARD_RECORD_SIZE = 217; // seven lines of 31 bytes
 constexpr int16_t CARD_SLOT_SIZE = 33;    // index slot: title of 31 bytes, record number
+constexpr int16_t CARD_LINE_SIZE = 31;    // a title or a line: 30 characters and the NUL
+constexpr int16_t CARD_MAX_COUNT = 32767; // cards an index can hold
+
+// One index slot in memory. title always holds a NUL within its 31 bytes.
+struct INDEX_ENTRY {
+    char title[CARD_LINE_SIZE];
+    int16_t record;
+};
 
 extern char card_default_path[CARD_PATH_SIZE]; // "A:\PLANOX\CARDFILE\STANDARD.DTA"
 extern char card_path[CARD_PATH_SIZE];
-extern int16_t card_count;  // cards in the open index
+extern int16_t card_count;  // cards in the open index; 0 while the set is closed
 extern int16_t card_record; // data record of the card in front
 
+// Rewrites the extension of card_path (CARD_EXT_*), appending one when the name has none.
 void card_set_extension(int16_t kind);
+// The card window's title: " ORVA Cardfile    : " + card_path + " "; a path too long for the
+// title's 100 bytes keeps its end. Set only while the window exists.
 void card_set_window_title();
+// Opens the set of card_path (ask 1: a missing set goes through Open File). 1 when both the
+// data and the index file are open.
 int16_t card_open_set(int16_t ask);
-int16_t card_open_data();
-int16_t card_open_index();
-void card_close_set();
-void card_open_free();
+int16_t card_open_data();  // 1 when open (created when missing); 0 after form_error
+int16_t card_open_index(); // as card_open_data; reads card_count, bounded by the slots present
+int16_t card_set_open();   // 1 while both files are open
+void card_close_set();     // ends an edit (writing the card), closes both files, card_count 0
+
+// The free list: opened and closed within one call each. card_pop_free gives the record a new
+// card takes (the top of the list, else card_count), -1 when the list cannot be used;
+// card_push_free gives a record back, 0 when the list cannot be used.
+int16_t card_open_free();
 int16_t card_pop_free();
-void card_push_free(int16_t record);
-void card_create_temp();
-void card_replace_index();
+int16_t card_push_free(int16_t record);
+
+// The new index: card_create_temp makes an empty TMP (0 after form_error); the header and the
+// entries are written in slot order; card_replace_index puts the TMP in the index's place and
+// reopens it (0 when the TMP could not be written: the old index stays); card_discard_temp
+// drops the TMP and keeps the old index. Both bring the free list back to the invariant on failure.
+int16_t card_create_temp();
+void card_write_temp_header(int16_t count);
+void card_write_temp(const INDEX_ENTRY* entry);
+int16_t card_replace_index();
+void card_discard_temp();
+
+// Index slots: card_read_slot reads slot 1..card_count at random (0 after a failure, the entry
+// then empty); card_begin_scan and card_next_slot read slots in order from first, one each
+// call (0 at the end of the file or after a failure).
+int16_t card_read_slot(int16_t slot, INDEX_ENTRY* entry);
+void card_begin_scan(int16_t first);
+int16_t card_next_slot(INDEX_ENTRY* entry);
+
+// The seven line buffers of CARDTREE objects 9..15 from or to data record r. A record beyond
+// the end of the file reads as empty lines; each line read keeps at most 30 characters.
 void card_read_lines(int16_t record);
 void card_write_lines(int16_t record);
+
+// The File menu's commands.
 void card_cmd_open_file();
 void card_cmd_delete_file();
 void card_cmd_standard();

@@ -1,0 +1,260 @@
+// Title keys and the operations on the index. Insert and delete write the whole new index to
+// the temporary file and put it in the index's place; search only reads. Each operation ends
+// any edit of the card in front first and leaves its result in card_pos for the display.
+#include "cardfile/index.h"
+
+#include "cardfile/commands.h"
+#include "cardfile/display.h"
+#include "cardfile/edit.h"
+#include "cardfile/storage.h"
+#include "gem/aes.h"
+#include "support/objtext/objtext.h"
+#include "support/trees/trees.h"
+
+static const char CARD_NO_CARDS_ALERT[] = "[3][ No cards in index     ][ GO ON  ]";
+static const char CARD_FULL_ALERT[] =
+    "[3][ The index is full:       | it holds 32767 cards  ][ GO ON  ]";
+static const char CARD_INSERT_HEADING[] = "Insert new card    ";
+static const char CARD_SEARCH_HEADING[] = "Card name for search ? ";
+static const char CARD_DELETE_HEADING[] = "Delete the card from list   ";
+
+constexpr int16_t LETTER_FIRST = 33, LETTER_LAST = 61, LETTER_OZ_BOX = 47;
+
+static INDEX_ENTRY new_entry;     // the card being inserted, or the title searched
+static INDEX_ENTRY old_entry;     // the slot last read
+static char new_key[CARD_KEY_SIZE];
+static char old_key[CARD_KEY_SIZE];
+
+// The two key characters of a folded umlaut or ß, or 0 for any other byte.
+static int16_t card_fold_pair(uint8_t c, char* pair)
+{
+    switch (c) {
+    case 0x84: case 0x8E: pair[0] = 'A'; pair[1] = 'E'; return 1;
+    case 0x94: case 0x99: pair[0] = 'O'; pair[1] = 'E'; return 1;
+    case 0x81: case 0x9A: pair[0] = 'U'; pair[1] = 'E'; return 1;
+    case 0xE1: pair[0] = 'S'; pair[1] = 'S'; return 1;
+    default: return 0;
+    }
+}
+
+void card_make_key(const char* title, char* key)
+{
+    int16_t k = 0;
+    for (int16_t i = 0; i < CARD_LINE_SIZE - 1 && title[i] != '\0'; i++) {
+        uint8_t c = static_cast<uint8_t>(title[i]);
+        if (card_fold_pair(c, key + k))
+            k += 2;
+        else
+            key[k++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : title[i];
+    }
+    key[k] = '\0';
+}
+
+// Negative, 0 or positive as a is smaller than, equal to or greater than b.
+static int16_t card_key_compare(const char* a, const char* b)
+{
+    int16_t i = 0;
+    while (a[i] != '\0' && a[i] == b[i])
+        i++;
+    return static_cast<int16_t>(static_cast<uint8_t>(a[i]) - static_cast<uint8_t>(b[i]));
+}
+
+int16_t card_key_greater(const char* a, const char* b) { return card_key_compare(a, b) > 0; }
+
+int16_t card_key_equal(const char* a, const char* b) { return card_key_compare(a, b) == 0; }
+
+void card_copy_object_text(OBJECT* tree, int16_t object, char* buffer, int16_t count)
+{
+    const char* text = tree == MENUTREE ? ob_string(tree[object]) : obj_text_ptr(tree, object);
+    int16_t i = 0;
+    for (; i < count - 1 && text[i] != '\0'; i++)
+        buffer[i] = text[i];
+    for (; i < count; i++)
+        buffer[i] = '\0';
+}
+
+// SEARCHTREE with its heading and an emptied title field.
+static void card_prepare_dialog(const char* heading)
+{
+    obj_set_text(SEARCHTREE, SEARCH_HEADING, heading);
+    obj_clear_text(SEARCHTREE, SEARCH_TITLE);
+}
+
+static void card_take_dialog_title()
+{
+    card_copy_object_text(SEARCHTREE, SEARCH_TITLE, new_entry.title, CARD_LINE_SIZE);
+    card_make_key(new_entry.title, new_key);
+}
+
+// Takes a data record for the new entry and writes it to the TMP; 0 when no record was had.
+static int16_t card_place_new_entry()
+{
+    new_entry.record = card_pop_free();
+    if (new_entry.record < 0)
+        return 0;
+    card_write_temp(&new_entry);
+    return 1;
+}
+
+// The old index with the new entry before the first entry whose key is not smaller; the new
+// card's position, or 0 when the TMP could not be completed.
+static int16_t card_copy_with_new_entry(int16_t old_count)
+{
+    int16_t position = 0;
+    card_begin_scan(1);
+    for (int16_t k = 1; k <= old_count; k++) {
+        if (!card_next_slot(&old_entry))
+            return 0;
+        card_make_key(old_entry.title, old_key);
+        if (position == 0 && !card_key_greater(new_key, old_key)) {
+            if (!card_place_new_entry())
+                return 0;
+            position = k;
+        }
+        card_write_temp(&old_entry);
+    }
+    if (position == 0) {
+        if (!card_place_new_entry())
+            return 0;
+        position = static_cast<int16_t>(old_count + 1);
+    }
+    return position;
+}
+
+void card_insert()
+{
+    card_edit_end();
+    if (!card_open_data() || !card_open_index())
+        return;
+    if (card_count >= CARD_MAX_COUNT) {
+        form_alert(1, CARD_FULL_ALERT);
+        return;
+    }
+    card_prepare_dialog(CARD_INSERT_HEADING);
+    int16_t exit = card_dialog(SEARCHTREE, SEARCH_TITLE);
+    card_take_dialog_title();
+    if (exit != SEARCH_OK || !card_create_temp())
+        return;
+    int16_t old_count = card_count;
+    card_write_temp_header(static_cast<int16_t>(old_count + 1));
+    int16_t position = card_copy_with_new_entry(old_count);
+    if (position == 0) {
+        card_discard_temp();
+    } else if (card_replace_index()) {
+        for (int16_t line = CARD_LINE1; line <= CARD_LINE7; line++)
+            obj_clear_text(CARDTREE, line);
+        card_write_lines(new_entry.record);
+        card_pos = position;
+    }
+    card_shown_pos = 0;
+    card_nf_hide = card_nf_shown;
+    card_display();
+}
+
+// The new index without the entry in slot position; 0 when the TMP could not be completed.
+static int16_t card_copy_without(int16_t position, int16_t old_count)
+{
+    card_begin_scan(1);
+    for (int16_t k = 1; k <= old_count; k++) {
+        if (!card_next_slot(&old_entry))
+            return 0;
+        if (k != position)
+            card_write_temp(&old_entry);
+    }
+    return 1;
+}
+
+// Asks whether to delete the card in front (Cancel the default); 1 for OK.
+static int16_t card_confirm_delete(int16_t position)
+{
+    card_prepare_dialog(CARD_DELETE_HEADING);
+    obj_set_flag(SEARCHTREE, SEARCH_OK, DEFAULT, 0);
+    obj_set_flag(SEARCHTREE, SEARCH_CANCEL, DEFAULT, 1);
+    card_read_slot(position, &old_entry);
+    obj_set_text(SEARCHTREE, SEARCH_TITLE, old_entry.title);
+    int16_t exit = card_dialog(SEARCHTREE, -1);
+    obj_set_flag(SEARCHTREE, SEARCH_CANCEL, DEFAULT, 0);
+    obj_set_flag(SEARCHTREE, SEARCH_OK, DEFAULT, 1);
+    return exit == SEARCH_OK;
+}
+
+// The record given back is the one the index holds for the card: the TMP exists before the
+// free list changes, so that an interruption is noticed at the next opening.
+void card_delete()
+{
+    if (card_count == 0) {
+        form_alert(1, CARD_NO_CARDS_ALERT);
+        return;
+    }
+    card_edit_end();
+    int16_t position = card_pos < 1 ? 1 : (card_pos > card_count ? card_count : card_pos);
+    if (!card_confirm_delete(position) || !card_create_temp())
+        return;
+    int16_t old_count = card_count;
+    card_write_temp_header(static_cast<int16_t>(old_count - 1));
+    if (card_push_free(old_entry.record) && card_copy_without(position, old_count))
+        card_replace_index();
+    else
+        card_discard_temp();
+    card_shown_pos = -1;
+    card_nf_hide = card_nf_shown;
+}
+
+// The first position whose key is not smaller than new_key, or the last one.
+static int16_t card_find_position()
+{
+    card_begin_scan(1);
+    old_key[0] = '\0';
+    int16_t k = 0;
+    while (k < card_count && card_next_slot(&old_entry)) {
+        k++;
+        card_make_key(old_entry.title, old_key);
+        if (!card_key_greater(new_key, old_key))
+            break;
+    }
+    return k < 1 ? 1 : k;
+}
+
+static void card_search_for(int16_t ask)
+{
+    int16_t position = card_find_position();
+    if (ask && !card_key_equal(new_key, old_key))
+        card_nf_show = 1;
+    card_pos = position;
+    if (!ask)
+        card_display();
+}
+
+void card_search(int16_t ask)
+{
+    if (card_count == 0) {
+        if (ask)
+            form_alert(1, CARD_NO_CARDS_ALERT);
+        return;
+    }
+    card_edit_end();
+    card_prepare_dialog(CARD_SEARCH_HEADING);
+    if (ask) {
+        int16_t exit = card_dialog(SEARCHTREE, SEARCH_TITLE);
+        card_take_dialog_title();
+        if (exit != SEARCH_OK)
+            return;
+    } else {
+        card_make_key(new_entry.title, new_key);
+    }
+    card_search_for(ask);
+}
+
+void card_letter_tab(int16_t item)
+{
+    if (item < LETTER_FIRST || item > LETTER_LAST || item == LETTER_OZ_BOX)
+        return;
+    char text[CARD_LINE_SIZE];
+    card_copy_object_text(MENUTREE, item, text, CARD_LINE_SIZE);
+    int16_t length = str_len(text);
+    while (length > 2 && text[length - 1] == ' ')
+        length--;
+    text[length] = '\0';
+    str_copy(new_entry.title, length > 2 ? text + 2 : "");
+    card_search(0);
+}

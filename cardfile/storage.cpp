@@ -1,0 +1,696 @@
+// The card file set on disk. Data and index file stay open while the set is open; the free
+// list and the temporary file are opened and closed within one operation. Every failed read,
+// write or seek is shown with form_error and the DOS error code, and the operation goes on,
+// except that an index that could not be written completely never replaces the old one.
+// All numbers in the files are 16-bit words, low byte first.
+#include "cardfile/storage.h"
+
+#include "cardfile/display.h"
+#include "cardfile/edit.h"
+#include "gem/aes.h"
+#include "shell/windows.h"
+#include "support/dos/dos.h"
+#include "support/objtext/objtext.h"
+#include "support/trees/trees.h"
+
+char card_default_path[CARD_PATH_SIZE] = "A:\\PLANOX\\CARDFILE\\STANDARD.DTA";
+char card_path[CARD_PATH_SIZE];
+int16_t card_count;
+int16_t card_record;
+
+static const char* const CARD_EXTENSIONS[4] = {"DTA", "NDX", "TMP", "FRE"};
+static const char CARD_TITLE_PREFIX[] = " ORVA Cardfile    : ";
+static const char CARD_CREATE_ALERT[] =
+    "[3][ This cardfile does  | not exist       ! ][ Create  | Cancel  ]";
+static const char CARD_DELETE_ALERT[] =
+    "[3][A T T E N T I O N! | The active cardfile will| be deleted    ][ OK | Cancel  ]";
+static const char CARD_LONG_PATH_ALERT[] =
+    "[3][ The path of this cardfile | is too long       ! ][ GO ON  ]";
+
+constexpr int16_t CARD_TITLE_SIZE = 100;
+constexpr int16_t CARD_TITLE_PATH_MAX = 78; // prefix 20, path, blank and NUL in 100 bytes
+constexpr int16_t CARD_BLOCK_SLOTS = 64;    // slots moved by one read or write of a scan
+constexpr int16_t CARD_FSEL_PATH_SIZE = 128;
+constexpr int16_t CARD_FSEL_NAME_SIZE = 16;
+
+static int16_t data_handle, data_open;
+static int16_t index_handle, index_open;
+static int16_t temp_handle, temp_open, temp_failed, temp_fill;
+static int16_t free_handle, free_count;
+static char index_name[CARD_PATH_SIZE]; // the index's name while the TMP takes it
+static char window_title[CARD_TITLE_SIZE];
+static uint8_t scan_block[CARD_BLOCK_SLOTS * CARD_SLOT_SIZE];
+static int16_t scan_have, scan_used;
+static uint8_t temp_block[CARD_BLOCK_SLOTS * CARD_SLOT_SIZE];
+static uint8_t record_used[(CARD_MAX_COUNT + 1) / 8]; // one bit for each record 0..32767
+static char kept_path[CARD_PATH_SIZE];
+static char fsel_path[CARD_FSEL_PATH_SIZE];
+static char fsel_name[CARD_FSEL_NAME_SIZE];
+static char chosen_path[CARD_FSEL_PATH_SIZE + CARD_FSEL_NAME_SIZE + 8];
+
+// ---- words and DOS calls with their failures shown ----
+
+static int16_t card_get_word(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+
+static void card_put_word(uint8_t* p, int16_t value)
+{
+    p[0] = static_cast<uint8_t>(value & 0xFF);
+    p[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+static void card_report() { form_error(sys_ext_error()); }
+
+static int16_t card_seek(int16_t handle, int32_t offset)
+{
+    sys_seek(handle, 0, offset);
+    if (sys_error) {
+        card_report();
+        return 0;
+    }
+    return 1;
+}
+
+// The bytes read, 0 after a failure.
+static uint16_t card_read(int16_t handle, uint16_t count, void* buffer)
+{
+    uint16_t got = sys_read(handle, count, buffer);
+    if (sys_error) {
+        card_report();
+        return 0;
+    }
+    return got;
+}
+
+// 1 when all count bytes were written.
+static int16_t card_write(int16_t handle, uint16_t count, const void* buffer)
+{
+    uint16_t put = sys_write(handle, count, buffer);
+    if (sys_error) {
+        card_report();
+        return 0;
+    }
+    return put == count;
+}
+
+static int16_t card_read_word(int16_t handle, int32_t offset, int16_t* value)
+{
+    uint8_t word[2];
+    if (!card_seek(handle, offset) || card_read(handle, 2, word) != 2)
+        return 0;
+    *value = card_get_word(word);
+    return 1;
+}
+
+static int16_t card_write_word(int16_t handle, int32_t offset, int16_t value)
+{
+    uint8_t word[2];
+    card_put_word(word, value);
+    return card_seek(handle, offset) && card_write(handle, 2, word);
+}
+
+// Whether a file holds byte offset, found by reading it; no message, a short file is no fault.
+static int16_t card_file_reaches(int16_t handle, int32_t offset)
+{
+    uint8_t byte;
+    sys_seek(handle, 0, offset);
+    if (sys_error)
+        return 0;
+    uint16_t got = sys_read(handle, 1, &byte);
+    return !sys_error && got == 1;
+}
+
+static int32_t card_slot_offset(int32_t slot) { return slot * CARD_SLOT_SIZE; }
+
+static int16_t card_slot_present(int16_t handle, int32_t slot)
+{
+    return card_file_reaches(handle, card_slot_offset(slot) + CARD_SLOT_SIZE - 1);
+}
+
+// ---- names ----
+
+static void card_put_extension(char* path, int16_t kind)
+{
+    int16_t end = str_len(path);
+    int16_t i = end;
+    while (i > 0 && path[i - 1] != '.' && path[i - 1] != '\\')
+        i--;
+    if (i > 0 && path[i - 1] == '.') {
+        path[i] = '\0';
+    } else {
+        path[end] = '.';
+        path[end + 1] = '\0';
+    }
+    str_append(path, CARD_EXTENSIONS[kind]);
+}
+
+void card_set_extension(int16_t kind) { card_put_extension(card_path, kind); }
+
+void card_set_window_title()
+{
+    card_set_extension(CARD_EXT_DTA);
+    const char* shown = card_path;
+    int16_t length = str_len(card_path);
+    str_copy(window_title, CARD_TITLE_PREFIX);
+    if (length > CARD_TITLE_PATH_MAX) {
+        str_append(window_title, "...");
+        shown = card_path + length - (CARD_TITLE_PATH_MAX - 3);
+    }
+    str_append(window_title, shown);
+    str_append(window_title, " ");
+    if (acc_card_win.handle != 0)
+        wind_set(acc_card_win.handle, WF_NAME, window_title);
+}
+
+// The set "x.dta" in the current directory of the current drive, keeping the drive of
+// card_path; at the root no second backslash is put in.
+static void card_fall_back_to_current_dir()
+{
+    char dir[64];
+    sys_get_dir(0, dir);
+    dir[63] = '\0';
+    card_path[3] = '\0';
+    if (dir[0] != '\0') {
+        str_append(card_path, dir);
+        str_append(card_path, "\\");
+    }
+    str_append(card_path, "x.dta");
+    card_set_window_title();
+}
+
+// ---- opening and closing ----
+
+int16_t card_open_set(int16_t ask)
+{
+    card_set_extension(CARD_EXT_DTA);
+    int16_t handle = sys_open(card_path, 2);
+    if (!sys_error) {
+        sys_close(handle);
+    } else if (handle == DOS_FILE_NOT_FOUND || handle == DOS_PATH_NOT_FOUND) {
+        if (handle == DOS_PATH_NOT_FOUND)
+            card_fall_back_to_current_dir();
+        if (ask)
+            card_cmd_open_file();
+    } else {
+        form_error(handle);
+        return 0;
+    }
+    int16_t data = card_open_data();
+    int16_t index = card_open_index();
+    return data && index;
+}
+
+int16_t card_open_data()
+{
+    if (data_open)
+        return 1;
+    card_set_extension(CARD_EXT_DTA);
+    int16_t handle = sys_open(card_path, 2);
+    if (sys_error && handle == DOS_FILE_NOT_FOUND)
+        handle = sys_create(card_path);
+    if (sys_error) {
+        form_error(handle);
+        return 0;
+    }
+    data_handle = handle;
+    data_open = 1;
+    return 1;
+}
+
+static void card_write_header(int16_t handle, int16_t count)
+{
+    uint8_t header[CARD_SLOT_SIZE] = {};
+    card_put_word(header, count);
+    if (card_seek(handle, 0))
+        card_write(handle, CARD_SLOT_SIZE, header);
+}
+
+// The count of a header, bounded by the complete slots the file holds (a damaged or foreign
+// file may claim more, or a negative number): the largest present slot up to the claim.
+static int16_t card_bounded_count(int16_t handle, int16_t claimed)
+{
+    int16_t high = claimed < 0 ? CARD_MAX_COUNT : claimed;
+    if (card_slot_present(handle, high))
+        return high;
+    int16_t low = 0;
+    while (low < high - 1) {
+        int16_t middle = static_cast<int16_t>(low + (high - low) / 2);
+        if (card_slot_present(handle, middle))
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+static int16_t card_temp_complete(int16_t handle)
+{
+    uint8_t word[2];
+    sys_seek(handle, 0, 0);
+    if (sys_error || sys_read(handle, 2, word) != 2 || sys_error)
+        return 0;
+    int16_t count = card_get_word(word);
+    return count >= 0 && card_slot_present(handle, count);
+}
+
+// A TMP left by an interrupted insert or delete: when the index is gone (it had been deleted
+// and the complete TMP was to take its name) the TMP becomes the index; while the index is
+// there the TMP is only a half-written copy and goes. 1 when a TMP was found.
+static int16_t card_recover_index()
+{
+    card_set_extension(CARD_EXT_TMP);
+    int16_t handle = sys_open(card_path, 0);
+    if (sys_error)
+        return 0;
+    int16_t complete = card_temp_complete(handle);
+    sys_close(handle);
+    card_set_extension(CARD_EXT_NDX);
+    handle = sys_open(card_path, 0);
+    int16_t index_there = !sys_error;
+    if (index_there)
+        sys_close(handle);
+    else if (handle != DOS_FILE_NOT_FOUND)
+        return 0;
+    str_copy(index_name, card_path);
+    card_set_extension(CARD_EXT_TMP);
+    if (!index_there && complete)
+        sys_rename(card_path, index_name);
+    else
+        sys_delete(card_path);
+    return 1;
+}
+
+static void card_reconcile_free();
+
+int16_t card_open_index()
+{
+    if (index_open)
+        return 1;
+    int16_t interrupted = card_recover_index();
+    card_set_extension(CARD_EXT_NDX);
+    int16_t handle = sys_open(card_path, 2);
+    if (sys_error && handle == DOS_FILE_NOT_FOUND) {
+        handle = sys_create(card_path);
+        if (!sys_error)
+            card_write_header(handle, 0);
+    }
+    if (sys_error) {
+        form_error(handle);
+        return 0;
+    }
+    index_handle = handle;
+    index_open = 1;
+    int16_t claimed = 0;
+    card_read_word(index_handle, 0, &claimed);
+    card_count = card_bounded_count(index_handle, claimed);
+    if (interrupted)
+        card_reconcile_free();
+    return 1;
+}
+
+int16_t card_set_open() { return data_open && index_open; }
+
+void card_close_set()
+{
+    card_edit_end();
+    if (index_open)
+        sys_close(index_handle);
+    if (data_open)
+        sys_close(data_handle);
+    index_open = data_open = 0;
+    card_count = 0;
+    card_shown_pos = -1;
+}
+
+// ---- the free list ----
+
+static void card_close_free() { sys_close(free_handle); }
+
+int16_t card_open_free()
+{
+    card_set_extension(CARD_EXT_FRE);
+    int16_t handle = sys_open(card_path, 2);
+    if (sys_error && handle == DOS_FILE_NOT_FOUND) {
+        handle = sys_create(card_path);
+        if (!sys_error)
+            card_write_word(handle, 0, 0);
+    }
+    if (sys_error) {
+        form_error(handle);
+        return 0;
+    }
+    free_handle = handle;
+    free_count = 0;
+    card_read_word(free_handle, 0, &free_count);
+    if (free_count < 0)
+        free_count = 0;
+    return 1;
+}
+
+int16_t card_pop_free()
+{
+    if (!card_open_free())
+        return -1;
+    int16_t record = card_count;
+    if (free_count > 0) {
+        int16_t top = -1;
+        card_read_word(free_handle, 2 * static_cast<int32_t>(free_count), &top);
+        // A count beyond the file's words, or a foreign number, leaves nothing to reuse.
+        if (top >= 0) {
+            record = top;
+            free_count--;
+        } else {
+            free_count = 0;
+        }
+        card_write_word(free_handle, 0, free_count);
+    }
+    card_close_free();
+    return record;
+}
+
+int16_t card_push_free(int16_t record)
+{
+    if (!card_open_free())
+        return 0;
+    int16_t done = 0;
+    if (free_count < CARD_MAX_COUNT) {
+        free_count++;
+        done = card_write_word(free_handle, 0, free_count) &&
+               card_write_word(free_handle, 2 * static_cast<int32_t>(free_count), record);
+    }
+    card_close_free();
+    return done;
+}
+
+static void card_mark_used(int16_t record) { record_used[record >> 3] |= 1 << (record & 7); }
+
+static int16_t card_is_used(int16_t record) { return record_used[record >> 3] >> (record & 7) & 1; }
+
+// Keeps the entries of the free list that no card uses, each once, in their order; returns
+// their number, or -1 when the list could not be read.
+static int16_t card_compact_free()
+{
+    int16_t kept = 0;
+    for (int32_t i = 1; i <= free_count; i++) {
+        int16_t record;
+        if (!card_read_word(free_handle, 2 * i, &record))
+            break;
+        if (record < 0 || card_is_used(record))
+            continue;
+        card_mark_used(record);
+        kept++;
+        if (!card_write_word(free_handle, 2 * static_cast<int32_t>(kept), record))
+            return -1;
+    }
+    return kept;
+}
+
+// Brings the free list back to the invariant after an interrupted or abandoned insert or
+// delete: a record both in the index and in the list leaves the list, and a record below the
+// highest one in use that neither holds is given back to the list.
+static void card_reconcile_free()
+{
+    for (uint8_t& bits : record_used)
+        bits = 0;
+    card_begin_scan(1);
+    INDEX_ENTRY entry;
+    for (int16_t k = 1; k <= card_count && card_next_slot(&entry); k++)
+        if (entry.record >= 0)
+            card_mark_used(entry.record);
+    if (!card_open_free())
+        return;
+    int16_t kept = card_compact_free();
+    if (kept >= 0) {
+        int32_t highest = CARD_MAX_COUNT;
+        while (highest >= 0 && !card_is_used(static_cast<int16_t>(highest)))
+            highest--;
+        for (int32_t r = 0; r < highest && kept < CARD_MAX_COUNT; r++) {
+            if (card_is_used(static_cast<int16_t>(r)))
+                continue;
+            kept++;
+            if (!card_write_word(free_handle, 2 * static_cast<int32_t>(kept),
+                                 static_cast<int16_t>(r)))
+                break;
+        }
+        card_write_word(free_handle, 0, kept);
+    }
+    card_close_free();
+}
+
+// ---- the temporary index ----
+
+int16_t card_create_temp()
+{
+    card_set_extension(CARD_EXT_TMP);
+    sys_delete(card_path);
+    int16_t handle = sys_create(card_path);
+    if (sys_error) {
+        form_error(handle);
+        return 0;
+    }
+    temp_handle = handle;
+    temp_open = 1;
+    temp_failed = 0;
+    temp_fill = 0;
+    return 1;
+}
+
+static void card_flush_temp()
+{
+    if (temp_fill > 0 && !temp_failed &&
+        !card_write(temp_handle, static_cast<uint16_t>(temp_fill * CARD_SLOT_SIZE), temp_block))
+        temp_failed = 1;
+    temp_fill = 0;
+}
+
+static uint8_t* card_next_temp_slot()
+{
+    if (temp_fill == CARD_BLOCK_SLOTS)
+        card_flush_temp();
+    return temp_block + temp_fill++ * CARD_SLOT_SIZE;
+}
+
+void card_write_temp_header(int16_t count)
+{
+    uint8_t* slot = card_next_temp_slot();
+    for (int16_t i = 0; i < CARD_SLOT_SIZE; i++)
+        slot[i] = 0;
+    card_put_word(slot, count);
+}
+
+void card_write_temp(const INDEX_ENTRY* entry)
+{
+    uint8_t* slot = card_next_temp_slot();
+    for (int16_t i = 0; i < CARD_LINE_SIZE; i++)
+        slot[i] = static_cast<uint8_t>(entry->title[i]);
+    card_put_word(slot + CARD_LINE_SIZE, entry->record);
+}
+
+static void card_close_index()
+{
+    if (index_open)
+        sys_close(index_handle);
+    index_open = 0;
+}
+
+void card_discard_temp()
+{
+    if (temp_open)
+        sys_close(temp_handle);
+    temp_open = 0;
+    card_set_extension(CARD_EXT_TMP);
+    sys_delete(card_path);
+    card_close_index();
+    if (card_open_index())
+        card_reconcile_free();
+}
+
+// The TMP is closed, and so on disk complete, before the index goes: a crash between the
+// deletion and the renaming leaves a complete TMP that the next opening takes as the index.
+int16_t card_replace_index()
+{
+    card_flush_temp();
+    if (temp_failed) {
+        card_discard_temp();
+        return 0;
+    }
+    sys_close(temp_handle);
+    temp_open = 0;
+    card_close_index();
+    card_set_extension(CARD_EXT_NDX);
+    sys_delete(card_path);
+    str_copy(index_name, card_path);
+    card_set_extension(CARD_EXT_TMP);
+    sys_rename(card_path, index_name);
+    card_open_index();
+    return 1;
+}
+
+// ---- index slots ----
+
+static void card_decode_slot(const uint8_t* slot, INDEX_ENTRY* entry)
+{
+    for (int16_t i = 0; i < CARD_LINE_SIZE; i++)
+        entry->title[i] = static_cast<char>(slot[i]);
+    entry->title[CARD_LINE_SIZE - 1] = '\0';
+    entry->record = card_get_word(slot + CARD_LINE_SIZE);
+}
+
+int16_t card_read_slot(int16_t slot, INDEX_ENTRY* entry)
+{
+    uint8_t bytes[CARD_SLOT_SIZE];
+    entry->title[0] = '\0';
+    entry->record = 0;
+    if (!index_open || !card_seek(index_handle, card_slot_offset(slot)) ||
+        card_read(index_handle, CARD_SLOT_SIZE, bytes) != CARD_SLOT_SIZE)
+        return 0;
+    card_decode_slot(bytes, entry);
+    return 1;
+}
+
+void card_begin_scan(int16_t first)
+{
+    scan_have = scan_used = 0;
+    if (index_open && !card_seek(index_handle, card_slot_offset(first)))
+        scan_used = -1;
+}
+
+int16_t card_next_slot(INDEX_ENTRY* entry)
+{
+    if (!index_open || scan_used < 0)
+        return 0;
+    if (scan_used == scan_have) {
+        uint16_t got = card_read(index_handle, sizeof scan_block, scan_block);
+        scan_have = static_cast<int16_t>(got / CARD_SLOT_SIZE);
+        scan_used = 0;
+        if (scan_have == 0) {
+            scan_used = -1;
+            return 0;
+        }
+    }
+    card_decode_slot(scan_block + scan_used++ * CARD_SLOT_SIZE, entry);
+    return 1;
+}
+
+// ---- data records ----
+
+static char* card_line(int16_t line) { return obj_text_ptr(CARDTREE, CARD_LINE1 + line); }
+
+void card_read_lines(int16_t record)
+{
+    for (int16_t line = 0; line < 7; line++)
+        obj_clear_text(CARDTREE, CARD_LINE1 + line);
+    if (!data_open || !card_seek(data_handle, static_cast<int32_t>(record) * CARD_RECORD_SIZE))
+        return;
+    for (int16_t line = 0; line < 7; line++) {
+        char* text = card_line(line);
+        uint16_t got = card_read(data_handle, CARD_LINE_SIZE, text);
+        text[got < CARD_LINE_SIZE ? got : CARD_LINE_SIZE - 1] = '\0';
+        if (got < CARD_LINE_SIZE)
+            return;
+    }
+}
+
+void card_write_lines(int16_t record)
+{
+    if (!data_open || !card_seek(data_handle, static_cast<int32_t>(record) * CARD_RECORD_SIZE))
+        return;
+    for (int16_t line = 0; line < 7; line++)
+        if (!card_write(data_handle, CARD_LINE_SIZE, card_line(line)))
+            return;
+}
+
+// ---- the File menu ----
+
+// The selector starts in card_path's directory with "*.DTA" and an empty name.
+static void card_prepare_selector()
+{
+    int16_t cut = str_len(card_path);
+    while (cut > 0 && card_path[cut - 1] != '\\')
+        cut--;
+    for (int16_t i = 0; i < cut; i++)
+        fsel_path[i] = card_path[i];
+    fsel_path[cut] = '\0';
+    str_append(fsel_path, "*.DTA");
+    fsel_name[0] = '\0';
+}
+
+// card_path from the selector's directory and name, with the extension DTA; 0 when the four
+// names would not fit card_path (card_path is then unchanged).
+static int16_t card_take_choice()
+{
+    fsel_path[CARD_FSEL_PATH_SIZE - 1] = '\0';
+    fsel_name[CARD_FSEL_NAME_SIZE - 1] = '\0';
+    int16_t cut = str_len(fsel_path);
+    while (cut > 0 && fsel_path[cut - 1] != '\\')
+        cut--;
+    for (int16_t i = 0; i < cut; i++)
+        chosen_path[i] = fsel_path[i];
+    chosen_path[cut] = '\0';
+    str_append(chosen_path, fsel_name);
+    card_put_extension(chosen_path, CARD_EXT_DTA);
+    if (str_len(chosen_path) >= CARD_PATH_SIZE)
+        return 0;
+    str_copy(card_path, chosen_path);
+    return 1;
+}
+
+// The selector until a set is chosen (1) or the user gives up (0); a missing set is offered
+// for creation.
+static int16_t card_choose_set()
+{
+    for (;;) {
+        int16_t button = 0;
+        fsel_input(fsel_path, fsel_name, &button);
+        if (button != 1 || fsel_name[0] == '\0')
+            return 0;
+        if (!card_take_choice()) {
+            form_alert(1, CARD_LONG_PATH_ALERT);
+            return 0;
+        }
+        card_pos = 1;
+        int16_t handle = sys_open(card_path, 2);
+        if (!sys_error) {
+            sys_close(handle);
+            return 1;
+        }
+        if (form_alert(1, CARD_CREATE_ALERT) == 1)
+            return 1;
+    }
+}
+
+void card_cmd_open_file()
+{
+    card_close_set();
+    str_copy(kept_path, card_path);
+    card_prepare_selector();
+    if (!card_choose_set())
+        str_copy(card_path, kept_path);
+    card_set_window_title();
+    card_open_set(0);
+}
+
+void card_cmd_delete_file()
+{
+    if (form_alert(2, CARD_DELETE_ALERT) != 1)
+        return;
+    card_close_set();
+    card_set_extension(CARD_EXT_DTA);
+    sys_delete(card_path);
+    card_set_extension(CARD_EXT_NDX);
+    sys_delete(card_path);
+    card_set_extension(CARD_EXT_FRE);
+    sys_delete(card_path);
+    card_cmd_standard();
+}
+
+void card_cmd_standard()
+{
+    card_close_set();
+    str_copy(card_path, card_default_path);
+    card_set_window_title();
+    card_open_set(1);
+    card_pos = 1;
+    card_shown_pos = -1;
+    card_nf_hide = card_nf_shown;
+    card_display();
+}
