@@ -63,17 +63,18 @@ void draw_fuller(GRECT box) {
     vdi::fill({outer.g_x, outer.g_y, 5, 5}, 7, BLACK);
 }
 
-// Text of at most what fits in r less a margin, at x (centred when x < 0), one pixel down.
-void draw_bar_text(GRECT r, const char* s, int x, bool replace) {
+enum class Align : uint8_t { Left, Centre };
+
+// As much of s as fits in the bar r, one pixel below its top edge.
+void draw_bar_text(GRECT r, const char* s, Align align, bool replace) {
     if (!s)
         return;
-    const int char_w = vdi::font_w(vdi::Font::System);
-    int len = static_cast<int>(strnlen(s, kMaxTitleChars));
-    len = std::min(len, (r.g_w - 4) / char_w);
+    constexpr int kMarginPx = 4;
+    const int fits = (r.g_w - kMarginPx) / kCharW;
+    const int len = std::min(static_cast<int>(strnlen(s, kMaxTitleChars)), fits);
     if (len <= 0)
         return;
-    if (x < 0)
-        x = r.g_x + (r.g_w - len * char_w) / 2;
+    const int x = align == Align::Centre ? r.g_x + (r.g_w - len * kCharW) / 2 : r.g_x + kMarginPx;
     vdi::text(x, r.g_y + (kBoxH - kCharH) / 2, s, len, vdi::Font::System, BLACK, replace);
 }
 
@@ -86,7 +87,7 @@ void draw_stripes(GRECT name) {
 void draw_title(const FrameLayout& f, const Window& w, bool top) {
     draw_box(f.title);
     if (!top) {
-        draw_bar_text(f.title, w.name, -1, false);
+        draw_bar_text(f.title, w.name, Align::Centre, false);
         return;
     }
     draw_stripes(f.name);
@@ -94,12 +95,12 @@ void draw_title(const FrameLayout& f, const Window& w, bool top) {
         draw_closer(f.closer);
     if (!rect_empty(f.fuller))
         draw_fuller(f.fuller);
-    draw_bar_text(f.name, w.name, -1, true);
+    draw_bar_text(f.name, w.name, Align::Centre, true);
 }
 
 void draw_info(const FrameLayout& f, const Window& w) {
     draw_box(f.info);
-    draw_bar_text(f.info, w.info, f.info.g_x + 4, false);
+    draw_bar_text(f.info, w.info, Align::Left, false);
 }
 
 void draw_scroll_bar(const ScrollBar& sb, bool vertical, bool top) {
