@@ -169,6 +169,14 @@ TEST_F(WindowsTest, MovingTheTopWindowBlitsItAndRedrawsWhatItUncovers) {
     EXPECT_TRUE(is_rect(work_of(b), {321, 131, 198, 148}));
 }
 
+TEST_F(WindowsTest, MovingTheTopWindowPartlyOffTheScreenRedrawsIt) {
+    const int16_t a = open_window(kPlain, {300, 100, 200, 150});
+    messages();
+    EXPECT_EQ(wind_set(a, WF_CURRXYWH, 500, 100, 200, 150), 1);
+    auto r = redraws(messages());
+    EXPECT_TRUE(is_rect(r[a], {501, 101, 139, 148}));
+}
+
 TEST_F(WindowsTest, MovingALowerWindowRedrawsItAtItsNewPlace) {
     const int16_t a = open_window(kPlain, {50, 50, 200, 200});
     const int16_t b = open_window(kPlain, {300, 100, 200, 150});
@@ -203,6 +211,20 @@ TEST_F(WindowsTest, SliderValuesAreClampedAndKept) {
         wind_get(h, c.field, &v, &unused, &unused, &unused);
         EXPECT_EQ(v, c.kept) << c.field << " " << c.value;
     }
+}
+
+TEST_F(WindowsTest, OnlyTheTopWindowsBarShowsANewSliderPosition) {
+    const int16_t lower = open_window(0x0FCB, {0, 19, 300, 300});
+    const int16_t top = open_window(0x0FCB, {320, 19, 300, 300});
+    std::vector<uint8_t> before = vdi::pixels();
+    EXPECT_EQ(wind_set(lower, WF_VSLIDE, 1000, 0, 0, 0), 1);
+    EXPECT_EQ(vdi::pixels(), before);
+    EXPECT_EQ(wind_set(top, WF_VSLIDE, 1000, 0, 0, 0), 1);
+    EXPECT_NE(vdi::pixels(), before);
+    before = vdi::pixels();
+    EXPECT_EQ(wind_set(top, WF_VSLIDE, 1000, 0, 0, 0), 1); // the same place: nothing to draw
+    EXPECT_EQ(vdi::pixels(), before);
+    EXPECT_EQ(messages().size(), 2u); // the two openings' redraws only
 }
 
 TEST_F(WindowsTest, TheTitleIsReadThroughItsAddressAtEveryRedraw) {
