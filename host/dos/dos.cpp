@@ -1,0 +1,349 @@
+// The DOS services of support/dos/dos.h over the drive map, the path mapping and the handle
+// table. Each service first counts itself with the fault injector, then does its work on the
+// host and reports in DOS terms: sys_error, a DOS error code, never errno.
+#include "support/dos/dos.h"
+
+#include "host/core/sound.h"
+#include "host/dos/dos_clock.h"
+#include "host/dos/drives.h"
+#include "host/dos/errors.h"
+#include "host/dos/faults.h"
+#include "host/dos/handles.h"
+#include "host/dos/paths.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace host::dos;
+
+namespace {
+
+constexpr int16_t kSeekSet = 0, kSeekCurrent = 1, kSeekEnd = 2;
+constexpr size_t kDirBufferSize = 64;
+
+int16_t fail_errno() { return dos_fail(dos_error_from_errno(errno)); }
+
+// For the services whose result is 1 or 0: the failure, with the code kept for sys_ext_error.
+int16_t refuse(int16_t code) {
+    dos_fail(code);
+    return 0;
+}
+
+int open_flags(Access access) {
+    switch (access) {
+    case Access::read: return O_RDONLY;
+    case Access::write: return O_WRONLY;
+    case Access::read_write: return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
+// Opens the host file of a mapped path and gives it a handle; the DOS result of 3Ch / 3Dh.
+int16_t open_mapped(const MappedPath& path, Access access, int extra_flags) {
+    if (!handle_available())
+        return dos_fail(DOS_TOO_MANY_FILES);
+    HostFd fd(::open(path.host.c_str(), open_flags(access) | extra_flags | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return fail_errno();
+    struct stat st;
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return dos_fail(DOS_ACCESS_DENIED);
+    int16_t handle = handle_add(OpenFile{std::move(fd), access, dos_path_text(path), false});
+    dos_succeed();
+    return handle;
+}
+
+// The file of a handle when it may be used for that access; else nullptr with sys_error set.
+OpenFile* usable_file(int16_t handle, Access needed) {
+    OpenFile* file = handle_find(handle);
+    if (!file) {
+        dos_fail(DOS_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (file->access != Access::read_write && file->access != needed) {
+        dos_fail(DOS_ACCESS_DENIED);
+        return nullptr;
+    }
+    return file;
+}
+
+// Writes as much of buffer as the disk takes; the bytes written, errno set when short.
+uint16_t write_all(OpenFile& file, const uint8_t* buffer, uint16_t count) {
+    uint16_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(file.fd.get(), buffer + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            break;
+        }
+        done = static_cast<uint16_t>(done + n);
+    }
+    if (done > 0)
+        file.unflushed = true;
+    return done;
+}
+
+// An injected full disk: what fits is written, the write fails with DOS_DISK_FULL.
+uint16_t write_into_full_disk(OpenFile& file, const uint8_t* buffer, uint16_t fits) {
+    uint16_t written = write_all(file, buffer, fits);
+    dos_fail(DOS_DISK_FULL);
+    return written;
+}
+
+// DOS writes zero bytes by setting the file's length to the current position.
+uint16_t write_nothing(OpenFile& file) {
+    off_t position = lseek(file.fd.get(), 0, SEEK_CUR);
+    if (position < 0 || ftruncate(file.fd.get(), position) != 0)
+        return static_cast<uint16_t>(fail_errno());
+    file.unflushed = true;
+    dos_succeed();
+    return 0;
+}
+
+int16_t seek_base(int fd, int16_t method, off_t* base) {
+    struct stat st;
+    switch (method) {
+    case kSeekSet: *base = 0; return 0;
+    case kSeekCurrent:
+        *base = lseek(fd, 0, SEEK_CUR);
+        return *base < 0 ? dos_error_from_errno(errno) : 0;
+    case kSeekEnd:
+        if (fstat(fd, &st) != 0)
+            return dos_error_from_errno(errno);
+        *base = st.st_size;
+        return 0;
+    default: return DOS_INVALID_FUNCTION;
+    }
+}
+
+} // namespace
+
+int16_t sys_open(const char* name, int16_t mode) {
+    if (Injected f = fault_begin_call(); f.error)
+        return dos_fail(f.error);
+    int16_t access = mode & 7; // the sharing and inheritance bits above do not matter here
+    if (access > 2)
+        return dos_fail(DOS_INVALID_ACCESS);
+    MappedPath path = map_dos_path(name);
+    if (path.error)
+        return dos_fail(path.error);
+    if (!path.exists)
+        return dos_fail(DOS_FILE_NOT_FOUND);
+    if (path.is_dir)
+        return dos_fail(DOS_ACCESS_DENIED);
+    return open_mapped(path, static_cast<Access>(access), 0);
+}
+
+int16_t sys_create(const char* name) {
+    if (Injected f = fault_begin_call(); f.error)
+        return dos_fail(f.error);
+    MappedPath path = map_dos_path(name);
+    if (path.error)
+        return dos_fail(path.error);
+    if (path.is_dir)
+        return dos_fail(DOS_ACCESS_DENIED);
+    return open_mapped(path, Access::read_write, O_CREAT | O_TRUNC);
+}
+
+// The handle is free afterwards even when the final sync fails.
+int16_t sys_close(int16_t handle) {
+    Injected f = fault_begin_call();
+    if (!handle_find(handle))
+        return refuse(f.error ? f.error : DOS_INVALID_HANDLE);
+    OpenFile file = handle_remove(handle);
+    if (f.error)
+        return refuse(f.error);
+    if (file.unflushed && fsync(file.fd.get()) != 0)
+        return refuse(dos_error_from_errno(errno));
+    if (::close(file.fd.release()) != 0)
+        return refuse(dos_error_from_errno(errno));
+    dos_succeed();
+    return 1;
+}
+
+uint16_t sys_read(int16_t handle, uint16_t count, void* buffer) {
+    if (Injected f = fault_begin_call(); f.error)
+        return static_cast<uint16_t>(dos_fail(f.error));
+    OpenFile* file = usable_file(handle, Access::read);
+    if (!file)
+        return static_cast<uint16_t>(dos_last_error());
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    uint16_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(file->fd.get(), bytes + done, count - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int16_t code = fail_errno();
+            return done > 0 ? done : static_cast<uint16_t>(code);
+        }
+        if (n == 0)
+            break;
+        done = static_cast<uint16_t>(done + n);
+    }
+    dos_succeed();
+    return done;
+}
+
+uint16_t sys_write(int16_t handle, uint16_t count, const void* buffer) {
+    Injected f = fault_begin_call();
+    if (f.error && f.error != DOS_DISK_FULL)
+        return static_cast<uint16_t>(dos_fail(f.error));
+    OpenFile* file = usable_file(handle, Access::write);
+    if (!file)
+        return static_cast<uint16_t>(dos_last_error());
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    if (f.error)
+        return write_into_full_disk(*file, bytes, std::min(count, f.bytes_kept));
+    if (count == 0)
+        return write_nothing(*file);
+    uint16_t written = write_all(*file, bytes, count);
+    if (written == count) {
+        dos_succeed();
+        return written;
+    }
+    int16_t code = fail_errno();
+    return (written > 0 || code == DOS_DISK_FULL) ? written : static_cast<uint16_t>(code);
+}
+
+int32_t sys_seek(int16_t handle, int16_t method, int32_t offset) {
+    if (Injected f = fault_begin_call(); f.error)
+        return dos_fail(f.error);
+    OpenFile* file = handle_find(handle);
+    if (!file)
+        return dos_fail(DOS_INVALID_HANDLE);
+    off_t base = 0;
+    if (int16_t error = seek_base(file->fd.get(), method, &base))
+        return dos_fail(error);
+    off_t target = base + offset;
+    if (target < 0 || target > INT32_MAX)
+        return dos_fail(DOS_SEEK_ERROR);
+    if (lseek(file->fd.get(), target, SEEK_SET) < 0)
+        return fail_errno();
+    dos_succeed();
+    return static_cast<int32_t>(target);
+}
+
+int16_t sys_delete(const char* name) {
+    if (Injected f = fault_begin_call(); f.error)
+        return dos_fail(f.error);
+    MappedPath path = map_dos_path(name);
+    if (path.error)
+        return dos_fail(path.error);
+    if (!path.exists)
+        return dos_fail(DOS_FILE_NOT_FOUND);
+    if (path.is_dir)
+        return dos_fail(DOS_ACCESS_DENIED);
+    if (unlink(path.host.c_str()) != 0)
+        return fail_errno();
+    dos_succeed();
+    return 0;
+}
+
+// Within one drive only; an existing target is refused, as DOS does.
+int16_t sys_rename(const char* old_name, const char* new_name) {
+    if (Injected f = fault_begin_call(); f.error)
+        return dos_fail(f.error);
+    MappedPath from = map_dos_path(old_name);
+    if (from.error)
+        return dos_fail(from.error);
+    MappedPath to = map_dos_path(new_name);
+    if (to.error)
+        return dos_fail(to.error);
+    if (from.drive != to.drive)
+        return dos_fail(DOS_NOT_SAME_DEVICE);
+    if (!from.exists)
+        return dos_fail(DOS_FILE_NOT_FOUND);
+    if (to.exists)
+        return dos_fail(DOS_ACCESS_DENIED);
+    if (rename(from.host.c_str(), to.host.c_str()) != 0)
+        return fail_errno();
+    dos_succeed();
+    return 0;
+}
+
+int16_t sys_get_drive() {
+    fault_begin_call();
+    dos_succeed();
+    return static_cast<int16_t>(drive_current() - 'A');
+}
+
+int16_t sys_get_dir(int16_t drive, char* buffer) {
+    if (Injected f = fault_begin_call(); f.error)
+        return dos_fail(f.error);
+    char letter = drive == 0 ? drive_current() : static_cast<char>('A' + drive - 1);
+    const Drive* d = drive >= 0 && drive <= 26 ? drive_find(letter) : nullptr;
+    if (!d)
+        return dos_fail(DOS_INVALID_DRIVE);
+    std::string dir;
+    for (const std::string& part : d->cwd)
+        dir += (dir.empty() ? "" : "\\") + part;
+    assert(dir.size() < kDirBufferSize);
+    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+    dos_succeed();
+    return 1;
+}
+
+int16_t sys_ext_error() {
+    fault_begin_call();
+    dos_succeed();
+    return dos_last_error();
+}
+
+void sys_get_date(int16_t* year, int16_t* month, int16_t* day) {
+    fault_begin_call();
+    DosDateTime now = clock_now();
+    *year = static_cast<int16_t>(now.year);
+    *month = static_cast<int16_t>(now.month);
+    *day = static_cast<int16_t>(now.day);
+    dos_succeed();
+}
+
+void sys_get_time(int16_t* hour, int16_t* minute, int16_t* second, int16_t* hundredths) {
+    fault_begin_call();
+    DosDateTime now = clock_now();
+    *hour = static_cast<int16_t>(now.hour);
+    *minute = static_cast<int16_t>(now.minute);
+    *second = static_cast<int16_t>(now.second);
+    *hundredths = static_cast<int16_t>(now.hundredths);
+    dos_succeed();
+}
+
+int16_t sys_set_date(int16_t field, int16_t value) {
+    if (Injected f = fault_begin_call(); f.error)
+        return refuse(f.error);
+    DosDateTime now = clock_now();
+    int date[3] = {now.year, now.month, now.day};
+    if (field < SYS_YEAR || field > SYS_DAY)
+        return refuse(DOS_INVALID_FUNCTION);
+    date[field] = value;
+    if (!clock_set_date(date[SYS_YEAR], date[SYS_MONTH], date[SYS_DAY]))
+        return refuse(DOS_INVALID_DATA);
+    dos_succeed();
+    return 1;
+}
+
+int16_t sys_set_time(int16_t field, int16_t value) {
+    if (Injected f = fault_begin_call(); f.error)
+        return refuse(f.error);
+    DosDateTime now = clock_now();
+    int time[2] = {now.hour, now.minute};
+    if (field < SYS_HOUR || field > SYS_MINUTE)
+        return refuse(DOS_INVALID_FUNCTION);
+    time[field] = value;
+    if (!clock_set_time(time[SYS_HOUR], time[SYS_MINUTE], now.second, now.hundredths))
+        return refuse(DOS_INVALID_DATA);
+    dos_succeed();
+    return 1;
+}
+
+void sys_beep() { host::sound::bell(); }

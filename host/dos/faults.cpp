@@ -1,0 +1,70 @@
+// The fault injector. At most one fault is armed; the call counter runs whether or not one is.
+#include "host/dos/faults.h"
+
+#include "host/dos/errors.h"
+#include "host/dos/handles.h"
+
+#include <utility>
+
+namespace host::dos {
+namespace {
+
+struct State {
+    uint32_t calls = 0;
+    uint32_t fault_call = 0; // the number of the call that fails; 0: none armed
+    Injected fault;
+    bool power_cut = false;
+    std::function<void()> hook;
+    bool power_off = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+} // namespace
+
+void faults_reset() { state() = State{}; }
+
+void fault_fail_at(uint32_t nth, int16_t dos_error, uint16_t bytes_kept) {
+    State& s = state();
+    s.fault_call = s.calls + nth;
+    s.fault = Injected{dos_error, bytes_kept};
+    s.power_cut = false;
+    s.hook = {};
+}
+
+void fault_power_cut_at(uint32_t nth, std::function<void()> hook) {
+    State& s = state();
+    s.fault_call = s.calls + nth;
+    s.fault = Injected{DOS_DRIVE_NOT_READY, 0};
+    s.power_cut = true;
+    s.hook = std::move(hook);
+}
+
+uint32_t dos_call_count() { return state().calls; }
+
+int dos_open_handles() { return handles_open_count(); }
+
+std::vector<std::string> dos_unflushed_files() { return handles_unflushed(); }
+
+Injected fault_begin_call() {
+    State& s = state();
+    ++s.calls;
+    if (s.power_off)
+        return Injected{DOS_DRIVE_NOT_READY, 0};
+    if (s.fault_call == 0 || s.calls != s.fault_call)
+        return {};
+    s.fault_call = 0;
+    if (!s.power_cut)
+        return s.fault;
+    // Off first, so the hook runs once; called in place, so a longjmp out of it skips no
+    // destructor of ours.
+    s.power_off = true;
+    if (s.hook)
+        s.hook();
+    return Injected{DOS_DRIVE_NOT_READY, 0};
+}
+
+} // namespace host::dos
