@@ -15,17 +15,21 @@ namespace {
 constexpr GRECT kScreen{0, 0, vdi::kScreenW, vdi::kScreenH};
 constexpr int kDisabledPattern = 4;
 
-GRECT grow(GRECT r) { return rect_shrink(r, -1); }
+GRECT grow(GRECT r) {
+    return rect_shrink(r, -1);
+}
 
 // The part of a title that is inverted: above the bar's foot line.
 GRECT title_face(const MenuTitle& t) {
-    return rect_intersect(t.rect, {kMenuBar.g_x, kMenuBar.g_y, kMenuBar.g_w, int16_t(kMenuBar.g_h - 1)});
+    return rect_intersect(t.rect,
+                          {kMenuBar.g_x, kMenuBar.g_y, kMenuBar.g_w, int16_t(kMenuBar.g_h - 1)});
 }
 
 void draw_label(GRECT r, const std::string& text) {
     const int len = std::min<int>(static_cast<int>(text.size()), r.g_w / kCharW);
     if (len > 0)
-        vdi::text(r.g_x, r.g_y + (r.g_h - kCharH) / 2, text.data(), len, vdi::Font::System, BLACK, false);
+        vdi::text(r.g_x, r.g_y + (r.g_h - kCharH) / 2, text.data(), len, vdi::Font::System, BLACK,
+                  false);
 }
 
 void draw_item(const MenuItem& item) {
@@ -42,7 +46,8 @@ void menu_draw_bar(const MenuBar& bar) {
     ScreenClipKeeper keep_clip;
     vdi::set_clip(&kMenuBar);
     vdi::fill(kMenuBar, 0, WHITE);
-    vdi::hline(kMenuBar.g_x, kMenuBar.g_x + kMenuBar.g_w - 1, kMenuBar.g_y + kMenuBar.g_h - 1, BLACK);
+    vdi::hline(kMenuBar.g_x, kMenuBar.g_x + kMenuBar.g_w - 1, kMenuBar.g_y + kMenuBar.g_h - 1,
+               BLACK);
     for (const MenuTitle& t : bar.titles)
         menu_draw_title(t, t.selected);
 }

@@ -15,7 +15,7 @@
 namespace host::aes {
 namespace {
 
-constexpr int kMaxChildren = 256;        // guards every walk of a tree against broken links
+constexpr int kMaxChildren = 256; // guards every walk of a tree against broken links
 constexpr std::size_t kMaxItemChars = 80;
 constexpr int16_t kItemH = kCharH;
 constexpr std::size_t kDeskBoxChars = 20, kFileBoxChars = 10;
@@ -40,23 +40,29 @@ std::vector<int16_t> children(const OBJECT* tree, int16_t parent) {
     return list;
 }
 
-std::string bounded(const char* s) { return s ? std::string(s, strnlen(s, kMaxItemChars)) : std::string(); }
+std::string bounded(const char* s) {
+    return s ? std::string(s, strnlen(s, kMaxItemChars)) : std::string();
+}
 
 std::string object_text(const OBJECT& o) {
     switch (o.ob_type & 0xFF) {
     case G_STRING:
     case G_TITLE:
-    case G_BUTTON: return bounded(ob_string(o));
+    case G_BUTTON:
+        return bounded(ob_string(o));
     case G_TEXT:
     case G_BOXTEXT:
     case G_FTEXT:
-    case G_FBOXTEXT: return ob_tedinfo(o) ? bounded(ob_tedinfo(o)->te_ptext) : std::string();
-    default: return {};
+    case G_FBOXTEXT:
+        return ob_tedinfo(o) ? bounded(ob_tedinfo(o)->te_ptext) : std::string();
+    default:
+        return {};
     }
 }
 
 GRECT offset_rect(const OBJECT& o, int dx, int dy) {
-    return {static_cast<int16_t>(o.ob_x + dx), static_cast<int16_t>(o.ob_y + dy), o.ob_width, o.ob_height};
+    return {static_cast<int16_t>(o.ob_x + dx), static_cast<int16_t>(o.ob_y + dy), o.ob_width,
+            o.ob_height};
 }
 
 struct DeskEntry {
@@ -82,7 +88,8 @@ MenuTitle desktop_title(const char* text, int16_t x, int16_t object, std::vector
     std::size_t chars = min_chars;
     for (const MenuItem& item : items)
         chars = std::max(chars, item.text.size());
-    t.box = {x, kMenuBar.g_h, static_cast<int16_t>(chars * kCharW), static_cast<int16_t>(items.size() * kItemH)};
+    t.box = {x, kMenuBar.g_h, static_cast<int16_t>(chars * kCharW),
+             static_cast<int16_t>(items.size() * kItemH)};
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i].rect = {x, static_cast<int16_t>(t.box.g_y + i * kItemH), t.box.g_w, kItemH};
     t.items = std::move(items);
@@ -97,8 +104,10 @@ MenuBar desktop_bar() {
         desk.push_back({*entry.text, {}, false, false, MenuAction::DeskEntry, entry.id});
     std::vector<MenuItem> file{{kQuitText, {}, false, false, MenuAction::Quit, -1}};
     MenuBar bar;
-    bar.titles.push_back(desktop_title(" Desk ", 2 * kCharW, kDeskTitleObject, std::move(desk), kDeskBoxChars));
-    bar.titles.push_back(desktop_title(" File ", 8 * kCharW, kDeskTitleObject + 1, std::move(file), kFileBoxChars));
+    bar.titles.push_back(
+        desktop_title(" Desk ", 2 * kCharW, kDeskTitleObject, std::move(desk), kDeskBoxChars));
+    bar.titles.push_back(
+        desktop_title(" File ", 8 * kCharW, kDeskTitleObject + 1, std::move(file), kFileBoxChars));
     return bar;
 }
 
@@ -155,7 +164,8 @@ MenuBar tree_bar(OBJECT* tree) {
         t.object = titles[i];
         t.selected = title.ob_state & SELECTED;
         if (i < boxes.size()) {
-            t.box = offset_rect(tree[boxes[i]], root.ob_x + tree[holder].ob_x, root.ob_y + tree[holder].ob_y);
+            t.box = offset_rect(tree[boxes[i]], root.ob_x + tree[holder].ob_x,
+                                root.ob_y + tree[holder].ob_y);
             std::vector<int16_t> lines;
             for (int16_t item : children(tree, boxes[i]))
                 if (!(tree[item].ob_flags & HIDETREE))
@@ -167,8 +177,9 @@ MenuBar tree_bar(OBJECT* tree) {
                     t.items.push_back(tree_item(tree, item, t.box));
             }
         }
-        std::stable_sort(t.items.begin(), t.items.end(),
-                         [](const MenuItem& a, const MenuItem& b) { return a.rect.g_y < b.rect.g_y; });
+        std::stable_sort(t.items.begin(), t.items.end(), [](const MenuItem& a, const MenuItem& b) {
+            return a.rect.g_y < b.rect.g_y;
+        });
         bar.titles.push_back(std::move(t));
     }
     return bar;
@@ -176,7 +187,9 @@ MenuBar tree_bar(OBJECT* tree) {
 
 } // namespace
 
-void menu_model_reset() { state() = State{}; }
+void menu_model_reset() {
+    state() = State{};
+}
 
 int16_t menu_model_register(const char* text) {
     if (!text)
@@ -191,9 +204,13 @@ int16_t menu_model_register(const char* text) {
     return -1;
 }
 
-void menu_model_install(OBJECT* tree) { state().tree = tree; }
+void menu_model_install(OBJECT* tree) {
+    state().tree = tree;
+}
 
-OBJECT* menu_model_tree() { return state().tree; }
+OBJECT* menu_model_tree() {
+    return state().tree;
+}
 
 bool menu_model_tree_usable(const OBJECT* tree) {
     if (!tree)
@@ -215,6 +232,8 @@ MenuBar menu_model_build() {
     return tree ? tree_bar(tree) : desktop_bar();
 }
 
-bool menu_item_enabled(const MenuItem& item) { return !item.disabled && item.action != MenuAction::None; }
+bool menu_item_enabled(const MenuItem& item) {
+    return !item.disabled && item.action != MenuAction::None;
+}
 
 } // namespace host::aes

@@ -43,104 +43,111 @@ void post(int16_t type, int16_t w3, int16_t w4) {
     msg_post(msg);
 }
 
-class Tracker {
-public:
-    explicit Tracker(MenuBar bar) : bar_(std::move(bar)) {}
-
-    MenuBar& bar() { return bar_; }
-    MenuTitle& title() { return bar_.titles[title_]; }
-    int title_index() const { return title_; }
-
-    void drop(int index) {
-        title_ = index;
-        set_title_state(true);
-        under_ = menu_drop_box(title());
-        item_ = -1;
-    }
-
-    // Lifts the box; the title stays selected only when keep_title.
-    void lift(bool keep_title) {
-        highlight(-1);
-        menu_lift_box(under_);
-        if (!keep_title)
-            set_title_state(false);
-    }
-
-    void highlight(int index) {
-        if (index == item_)
-            return;
-        if (item_ >= 0)
-            menu_invert_item(title().items[item_]);
-        if (index >= 0)
-            menu_invert_item(title().items[index]);
-        item_ = index;
-    }
-
-private:
-    // The tree keeps its title's state, so a later redraw of the bar shows it the same way.
-    void set_title_state(bool selected) {
-        MenuTitle& t = title();
-        if (bar_.tree) {
-            uint16_t& state = bar_.tree[t.object].ob_state;
-            state = selected ? (state | SELECTED) : (state & ~SELECTED);
-        }
-        t.selected = selected;
-        menu_draw_title(t, selected);
-    }
-
-    MenuBar bar_;
-    int title_ = -1, item_ = -1;
-    vdi::SavedArea under_;
+// The menu being tracked: the bar as it was built when tracking began, the dropped title,
+// the inverted item (-1: none) and the screen under the box.
+struct Tracking {
+    MenuBar bar;
+    int title = -1, item = -1;
+    vdi::SavedArea under;
 };
 
-void choose(Tracker& tracker, const MenuItem& item) {
-    const bool tree_item = item.action == MenuAction::TreeItem;
-    tracker.lift(tree_item);
-    const int16_t title_object = tracker.title().object;
-    const int16_t desk_title = tracker.bar().titles.front().object;
+MenuTitle& dropped(Tracking& t) {
+    return t.bar.titles[t.title];
+}
+
+// The tree keeps its title's state, so a later redraw of the bar shows it the same way.
+void set_title_state(Tracking& t, bool selected) {
+    MenuTitle& title = dropped(t);
+    if (t.bar.tree) {
+        uint16_t& state = t.bar.tree[title.object].ob_state;
+        state = selected ? (state | SELECTED) : (state & ~SELECTED);
+    }
+    title.selected = selected;
+    menu_draw_title(title, selected);
+}
+
+void highlight(Tracking& t, int item) {
+    if (item == t.item)
+        return;
+    if (t.item >= 0)
+        menu_invert_item(dropped(t).items[t.item]);
+    if (item >= 0)
+        menu_invert_item(dropped(t).items[item]);
+    t.item = item;
+}
+
+void drop(Tracking& t, int title) {
+    t.title = title;
+    set_title_state(t, true);
+    t.under = menu_drop_box(dropped(t));
+    t.item = -1;
+}
+
+// Lifts the box; the title stays selected only when keep_title.
+void lift(Tracking& t, bool keep_title) {
+    highlight(t, -1);
+    menu_lift_box(t.under);
+    if (!keep_title)
+        set_title_state(t, false);
+}
+
+void choose(Tracking& t, const MenuItem& item) {
+    lift(t, item.action == MenuAction::TreeItem);
+    const int16_t title_object = dropped(t).object;
+    const int16_t desk_title = t.bar.titles.front().object;
     switch (item.action) {
-    case MenuAction::TreeItem: post(MN_SELECTED, title_object, item.id); break;
-    case MenuAction::DeskEntry: post(AC_OPEN, desk_title, item.id); break;
-    case MenuAction::About: form_alert(1, kAboutAlert); break;
-    case MenuAction::Quit: session::request_quit(); break;
-    case MenuAction::None: break;
+    case MenuAction::TreeItem:
+        post(MN_SELECTED, title_object, item.id);
+        break;
+    case MenuAction::DeskEntry:
+        post(AC_OPEN, desk_title, item.id);
+        break;
+    case MenuAction::About:
+        form_alert(1, kAboutAlert);
+        break;
+    case MenuAction::Quit:
+        session::request_quit();
+        break;
+    case MenuAction::None:
+        break;
     }
 }
 
 // One step of tracking; false when the menu has closed.
-bool track_event(Tracker& tracker, const InputEvent& ev) {
+bool track_event(Tracking& t, const InputEvent& ev) {
     if (ev.kind != InputKind::Move && ev.kind != InputKind::Press)
         return true;
-    const int over_title = title_at(tracker.bar(), ev.x, ev.y);
-    if (over_title >= 0 && over_title != tracker.title_index()) {
-        tracker.lift(false);
-        tracker.drop(over_title);
+    const int over_title = title_at(t.bar, ev.x, ev.y);
+    if (over_title >= 0 && over_title != t.title) {
+        lift(t, false);
+        drop(t, over_title);
         return true;
     }
-    const int item = item_at(tracker.title(), ev.x, ev.y);
-    const bool enabled = item >= 0 && menu_item_enabled(tracker.title().items[item]);
+    const int item = item_at(dropped(t), ev.x, ev.y);
+    const bool enabled = item >= 0 && menu_item_enabled(dropped(t).items[item]);
     if (ev.kind == InputKind::Move) {
-        tracker.highlight(enabled ? item : -1);
+        highlight(t, enabled ? item : -1);
         return true;
     }
     if (enabled) {
-        const MenuItem chosen = tracker.title().items[item];
-        choose(tracker, chosen);
+        const MenuItem chosen = dropped(t).items[item];
+        choose(t, chosen);
         return false;
     }
     if (item >= 0 || over_title >= 0)
         return true;
-    tracker.lift(false);
+    lift(t, false);
     return false;
 }
 
 void track(MenuBar bar, int title) {
-    Tracker tracker(std::move(bar));
-    tracker.drop(title);
+    Tracking t;
+    t.bar = std::move(bar);
+    drop(t, title);
     while (std::optional<InputEvent> ev = input_next(std::nullopt))
-        if (!track_event(tracker, *ev))
+        if (!track_event(t, *ev))
             return;
-    tracker.lift(false);
+    lift(t, false);
 }
 
 } // namespace

@@ -9,11 +9,17 @@
 
 namespace host::aes {
 
-void menus_reset() { menu_model_reset(); }
+void menus_reset() {
+    menu_model_reset();
+}
 
-void menus_draw_bar() { menu_draw_bar(menu_model_build()); }
+void menus_draw_bar() {
+    menu_draw_bar(menu_model_build());
+}
 
-bool menus_handle_input(const InputEvent& ev) { return menu_track_input(ev); }
+bool menus_handle_input(const InputEvent& ev) {
+    return menu_track_input(ev);
+}
 
 MenuBarInfo menus_info() {
     const MenuBar bar = menu_model_build();

@@ -10,10 +10,18 @@
 namespace host::aes {
 namespace {
 
-bool has_title(int16_t kind) { return kind & (NAME | CLOSER | FULLER); }
-bool has_info(int16_t kind) { return kind & INFO; }
-bool has_right_bar(int16_t kind) { return kind & (UPARROW | DNARROW | VSLIDE | SIZER); }
-bool has_bottom_bar(int16_t kind) { return kind & (LFARROW | RTARROW | HSLIDE | SIZER); }
+bool has_title(int16_t kind) {
+    return kind & (NAME | CLOSER | FULLER);
+}
+bool has_info(int16_t kind) {
+    return kind & INFO;
+}
+bool has_right_bar(int16_t kind) {
+    return kind & (UPARROW | DNARROW | VSLIDE | SIZER);
+}
+bool has_bottom_bar(int16_t kind) {
+    return kind & (LFARROW | RTARROW | HSLIDE | SIZER);
+}
 
 GRECT make_rect(int x, int y, int w, int h) {
     return {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w),
@@ -127,9 +135,11 @@ FrameLayout frame_layout(const Window& w) {
     if (has_info(k))
         f.info = make_rect(o.g_x, o.g_y + title_h, o.g_w, kBoxH);
     if (has_right_bar(k))
-        f.vbar = vertical_bar(make_rect(f.work.g_x + f.work.g_w, bars_top, kBoxW, f.work.g_h + 2), w);
+        f.vbar =
+            vertical_bar(make_rect(f.work.g_x + f.work.g_w, bars_top, kBoxW, f.work.g_h + 2), w);
     if (has_bottom_bar(k))
-        f.hbar = horizontal_bar(make_rect(o.g_x, f.work.g_y + f.work.g_h, f.work.g_w + 2, kBoxH), w);
+        f.hbar =
+            horizontal_bar(make_rect(o.g_x, f.work.g_y + f.work.g_h, f.work.g_w + 2, kBoxH), w);
     if (has_right_bar(k) && has_bottom_bar(k))
         f.size_box = make_rect(f.work.g_x + f.work.g_w, f.work.g_y + f.work.g_h, kBoxW, kBoxH);
     return f;

@@ -11,8 +11,8 @@ struct FrameBorders {
     int16_t left, top, right, bottom;
 };
 FrameBorders frame_borders(int16_t kind);
-GRECT frame_work_of(int16_t kind, GRECT outer);  // WC_WORK
-GRECT frame_outer_of(int16_t kind, GRECT work);  // WC_BORDER
+GRECT frame_work_of(int16_t kind, GRECT outer); // WC_WORK
+GRECT frame_outer_of(int16_t kind, GRECT work); // WC_BORDER
 
 // One scroll bar: its arrows, the track between them and the elevator in it. Rectangles of
 // absent parts are empty.
@@ -35,9 +35,24 @@ int frame_elevator_offset(int track_px, int elevator_px, int position); // posit
 int16_t frame_elevator_position(int track_px, int elevator_px, int offset_px);
 
 enum class FramePart : uint8_t {
-    None, Work, Closer, Fuller, Title, Info, SizeBox, Border,
-    UpArrow, DownArrow, PageUp, PageDown, VElevator,
-    LeftArrow, RightArrow, PageLeft, PageRight, HElevator,
+    None,
+    Work,
+    Closer,
+    Fuller,
+    Title,
+    Info,
+    SizeBox,
+    Border,
+    UpArrow,
+    DownArrow,
+    PageUp,
+    PageDown,
+    VElevator,
+    LeftArrow,
+    RightArrow,
+    PageLeft,
+    PageRight,
+    HElevator,
 };
 // The element under x, y; None outside the outer rectangle.
 FramePart frame_part_at(const FrameLayout& layout, int x, int y);

@@ -24,25 +24,45 @@ void draw_box(GRECT r) {
     vdi::frame(r, BLACK);
 }
 
-int centre_x(GRECT r) { return r.g_x + r.g_w / 2; }
-int centre_y(GRECT r) { return r.g_y + r.g_h / 2; }
+int centre_x(GRECT r) {
+    return r.g_x + r.g_w / 2;
+}
+int centre_y(GRECT r) {
+    return r.g_y + r.g_h / 2;
+}
 
 // A filled arrow head of five rows and a three-pixel stem behind it.
 void draw_arrow(GRECT box, Direction d) {
     const int cx = centre_x(box), cy = centre_y(box);
     for (int i = 0; i < 5; ++i) {
         switch (d) {
-        case Direction::Up: vdi::hline(cx - i, cx + i, cy - 4 + i, BLACK); break;
-        case Direction::Down: vdi::hline(cx - i, cx + i, cy + 4 - i, BLACK); break;
-        case Direction::Left: vdi::vline(cx - 4 + i, cy - i, cy + i, BLACK); break;
-        case Direction::Right: vdi::vline(cx + 4 - i, cy - i, cy + i, BLACK); break;
+        case Direction::Up:
+            vdi::hline(cx - i, cx + i, cy - 4 + i, BLACK);
+            break;
+        case Direction::Down:
+            vdi::hline(cx - i, cx + i, cy + 4 - i, BLACK);
+            break;
+        case Direction::Left:
+            vdi::vline(cx - 4 + i, cy - i, cy + i, BLACK);
+            break;
+        case Direction::Right:
+            vdi::vline(cx + 4 - i, cy - i, cy + i, BLACK);
+            break;
         }
     }
     switch (d) {
-    case Direction::Up: vdi::fill({int16_t(cx - 1), int16_t(cy + 1), 3, 4}, 7, BLACK); break;
-    case Direction::Down: vdi::fill({int16_t(cx - 1), int16_t(cy - 4), 3, 4}, 7, BLACK); break;
-    case Direction::Left: vdi::fill({int16_t(cx + 1), int16_t(cy - 1), 4, 3}, 7, BLACK); break;
-    case Direction::Right: vdi::fill({int16_t(cx - 4), int16_t(cy - 1), 4, 3}, 7, BLACK); break;
+    case Direction::Up:
+        vdi::fill({int16_t(cx - 1), int16_t(cy + 1), 3, 4}, 7, BLACK);
+        break;
+    case Direction::Down:
+        vdi::fill({int16_t(cx - 1), int16_t(cy - 4), 3, 4}, 7, BLACK);
+        break;
+    case Direction::Left:
+        vdi::fill({int16_t(cx + 1), int16_t(cy - 1), 4, 3}, 7, BLACK);
+        break;
+    case Direction::Right:
+        vdi::fill({int16_t(cx - 4), int16_t(cy - 1), 4, 3}, 7, BLACK);
+        break;
     }
 }
 

@@ -18,7 +18,8 @@ namespace host::aes {
 namespace {
 
 void post(int16_t type, int16_t handle, GRECT words = {0, 0, 0, 0}) {
-    const int16_t msg[8] = {type, kScreenManagerId, 0, handle, words.g_x, words.g_y, words.g_w, words.g_h};
+    const int16_t msg[8] = {type,      kScreenManagerId, 0,         handle,
+                            words.g_x, words.g_y,        words.g_w, words.g_h};
     msg_post(msg);
 }
 
@@ -58,8 +59,7 @@ bool track_box(GRECT box) {
 }
 
 // A dotted outline that follows the pointer; returns where it was at the release.
-template <typename Place>
-std::optional<GRECT> drag_outline(GRECT start, Place place) {
+template <typename Place> std::optional<GRECT> drag_outline(GRECT start, Place place) {
     ScreenClipKeeper keep_clip;
     vdi::set_clip(nullptr);
     GRECT shown = start;
@@ -136,17 +136,39 @@ void press_frame(int16_t handle, const InputEvent& ev) {
         else
             wait_release();
         break;
-    case FramePart::UpArrow: arrow(handle, WA_UPLINE); break;
-    case FramePart::DownArrow: arrow(handle, WA_DNLINE); break;
-    case FramePart::LeftArrow: arrow(handle, WA_LFLINE); break;
-    case FramePart::RightArrow: arrow(handle, WA_RTLINE); break;
-    case FramePart::PageUp: arrow(handle, WA_UPPAGE); break;
-    case FramePart::PageDown: arrow(handle, WA_DNPAGE); break;
-    case FramePart::PageLeft: arrow(handle, WA_LFPAGE); break;
-    case FramePart::PageRight: arrow(handle, WA_RTPAGE); break;
-    case FramePart::VElevator: drag_elevator(handle, f.vbar, true, ev); break;
-    case FramePart::HElevator: drag_elevator(handle, f.hbar, false, ev); break;
-    default: wait_release(); break;
+    case FramePart::UpArrow:
+        arrow(handle, WA_UPLINE);
+        break;
+    case FramePart::DownArrow:
+        arrow(handle, WA_DNLINE);
+        break;
+    case FramePart::LeftArrow:
+        arrow(handle, WA_LFLINE);
+        break;
+    case FramePart::RightArrow:
+        arrow(handle, WA_RTLINE);
+        break;
+    case FramePart::PageUp:
+        arrow(handle, WA_UPPAGE);
+        break;
+    case FramePart::PageDown:
+        arrow(handle, WA_DNPAGE);
+        break;
+    case FramePart::PageLeft:
+        arrow(handle, WA_LFPAGE);
+        break;
+    case FramePart::PageRight:
+        arrow(handle, WA_RTPAGE);
+        break;
+    case FramePart::VElevator:
+        drag_elevator(handle, f.vbar, true, ev);
+        break;
+    case FramePart::HElevator:
+        drag_elevator(handle, f.hbar, false, ev);
+        break;
+    default:
+        wait_release();
+        break;
     }
 }
 

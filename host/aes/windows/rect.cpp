@@ -6,15 +6,21 @@
 
 namespace host::aes {
 
-static int right_of(GRECT r) { return r.g_x + r.g_w; }
-static int bottom_of(GRECT r) { return r.g_y + r.g_h; }
+static int right_of(GRECT r) {
+    return r.g_x + r.g_w;
+}
+static int bottom_of(GRECT r) {
+    return r.g_y + r.g_h;
+}
 
 static GRECT make_rect(int x, int y, int w, int h) {
     return {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w),
             static_cast<int16_t>(h)};
 }
 
-bool rect_empty(GRECT r) { return r.g_w <= 0 || r.g_h <= 0; }
+bool rect_empty(GRECT r) {
+    return r.g_w <= 0 || r.g_h <= 0;
+}
 
 bool rect_contains(GRECT r, int x, int y) {
     return !rect_empty(r) && x >= r.g_x && x < right_of(r) && y >= r.g_y && y < bottom_of(r);
@@ -34,7 +40,9 @@ GRECT rect_intersect(GRECT a, GRECT b) {
     return make_rect(x, y, right - x, bottom - y);
 }
 
-bool rect_meets(GRECT a, GRECT b) { return !rect_empty(rect_intersect(a, b)); }
+bool rect_meets(GRECT a, GRECT b) {
+    return !rect_empty(rect_intersect(a, b));
+}
 
 bool rect_inside(GRECT inner, GRECT outer) {
     if (rect_empty(inner))
@@ -50,7 +58,8 @@ GRECT rect_union(GRECT a, GRECT b) {
         return a;
     int x = std::min<int>(a.g_x, b.g_x);
     int y = std::min<int>(a.g_y, b.g_y);
-    return make_rect(x, y, std::max(right_of(a), right_of(b)) - x, std::max(bottom_of(a), bottom_of(b)) - y);
+    return make_rect(x, y, std::max(right_of(a), right_of(b)) - x,
+                     std::max(bottom_of(a), bottom_of(b)) - y);
 }
 
 GRECT rect_shrink(GRECT r, int by_px) {

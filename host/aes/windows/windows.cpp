@@ -20,10 +20,12 @@
 namespace host::aes {
 namespace {
 
-constexpr int kDesktopPattern = 4;       // a 50 % dither
+constexpr int kDesktopPattern = 4; // a 50 % dither
 constexpr std::size_t kMaxTitleChars = 256;
 
-GRECT make_rect(int16_t x, int16_t y, int16_t w, int16_t h) { return {x, y, w, h}; }
+GRECT make_rect(int16_t x, int16_t y, int16_t w, int16_t h) {
+    return {x, y, w, h};
+}
 
 Window* open_window(int16_t handle) {
     Window* w = handle > 0 ? wm_window(handle) : nullptr;
@@ -60,7 +62,8 @@ bool covered_by_higher(int16_t handle) {
     const auto& stack = wm_stack();
     auto it = std::find(stack.begin(), stack.end(), handle);
     const GRECT outer = wm_window(handle)->outer;
-    return std::any_of(it + 1, stack.end(), [outer](int16_t h) { return rect_meets(outer, wm_window(h)->outer); });
+    return std::any_of(it + 1, stack.end(),
+                       [outer](int16_t h) { return rect_meets(outer, wm_window(h)->outer); });
 }
 
 int16_t set_top(int16_t handle) {
@@ -141,11 +144,20 @@ int16_t set_slider(int16_t handle, int16_t field, int16_t value) {
         return 0;
     const GRECT before = bar_of(frame_layout(*w), field).elevator;
     switch (field) {
-    case WF_HSLIDE: w->hslide = std::clamp<int16_t>(value, 0, 1000); break;
-    case WF_VSLIDE: w->vslide = std::clamp<int16_t>(value, 0, 1000); break;
-    case WF_HSLSIZE: w->hslsize = std::clamp<int16_t>(value, -1, 1000); break;
-    case WF_VSLSIZE: w->vslsize = std::clamp<int16_t>(value, -1, 1000); break;
-    default: return 0;
+    case WF_HSLIDE:
+        w->hslide = std::clamp<int16_t>(value, 0, 1000);
+        break;
+    case WF_VSLIDE:
+        w->vslide = std::clamp<int16_t>(value, 0, 1000);
+        break;
+    case WF_HSLSIZE:
+        w->hslsize = std::clamp<int16_t>(value, -1, 1000);
+        break;
+    case WF_VSLSIZE:
+        w->vslsize = std::clamp<int16_t>(value, -1, 1000);
+        break;
+    default:
+        return 0;
     }
     const ScrollBar after = bar_of(frame_layout(*w), field);
     if (w->open && wm_is_top(handle) && !rect_equal(before, after.elevator))
@@ -188,9 +200,13 @@ void windows_redraw_area(GRECT area) {
     }
 }
 
-bool windows_handle_press(const InputEvent& ev) { return gesture_press(ev); }
+bool windows_handle_press(const InputEvent& ev) {
+    return gesture_press(ev);
+}
 
-int16_t windows_top() { return wm_top(); }
+int16_t windows_top() {
+    return wm_top();
+}
 
 int16_t windows_find(int16_t x, int16_t y) {
     const auto& stack = wm_stack();
@@ -210,7 +226,8 @@ std::vector<WindowInfo> windows_list() {
     const auto& stack = wm_stack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         const Window& w = *wm_window(*it);
-        std::string title = w.name ? std::string(w.name, strnlen(w.name, kMaxTitleChars)) : std::string();
+        std::string title =
+            w.name ? std::string(w.name, strnlen(w.name, kMaxTitleChars)) : std::string();
         list.push_back({*it, std::move(title), w.outer, w.work});
     }
     return list;
@@ -275,7 +292,8 @@ int16_t wind_delete(int16_t handle) {
     return 1;
 }
 
-int16_t wind_get(int16_t handle, int16_t field, int16_t* w1, int16_t* w2, int16_t* w3, int16_t* w4) {
+int16_t wind_get(int16_t handle, int16_t field, int16_t* w1, int16_t* w2, int16_t* w3,
+                 int16_t* w4) {
     if (field == WF_TOP) {
         put_rect({wm_top(), 0, 0, 0}, w1, w2, w3, w4);
         return 1;
@@ -284,34 +302,60 @@ int16_t wind_get(int16_t handle, int16_t field, int16_t* w1, int16_t* w2, int16_
     if (!win)
         return 0;
     switch (field) {
-    case WF_WORKXYWH: put_rect(win->work, w1, w2, w3, w4); return 1;
-    case WF_CURRXYWH: put_rect(win->outer, w1, w2, w3, w4); return 1;
-    case WF_PREVXYWH: put_rect(win->prev, w1, w2, w3, w4); return 1;
-    case WF_FULLXYWH: put_rect(win->full, w1, w2, w3, w4); return 1;
-    case WF_FIRSTXYWH: put_rect(rectlist_first(*win), w1, w2, w3, w4); return 1;
-    case WF_NEXTXYWH: put_rect(rectlist_next(*win), w1, w2, w3, w4); return 1;
-    default: break;
+    case WF_WORKXYWH:
+        put_rect(win->work, w1, w2, w3, w4);
+        return 1;
+    case WF_CURRXYWH:
+        put_rect(win->outer, w1, w2, w3, w4);
+        return 1;
+    case WF_PREVXYWH:
+        put_rect(win->prev, w1, w2, w3, w4);
+        return 1;
+    case WF_FULLXYWH:
+        put_rect(win->full, w1, w2, w3, w4);
+        return 1;
+    case WF_FIRSTXYWH:
+        put_rect(rectlist_first(*win), w1, w2, w3, w4);
+        return 1;
+    case WF_NEXTXYWH:
+        put_rect(rectlist_next(*win), w1, w2, w3, w4);
+        return 1;
+    default:
+        break;
     }
     if (handle == 0)
         return 0;
     switch (field) {
-    case WF_HSLIDE: put(w1, win->hslide); return 1;
-    case WF_VSLIDE: put(w1, win->vslide); return 1;
-    case WF_HSLSIZE: put(w1, win->hslsize); return 1;
-    case WF_VSLSIZE: put(w1, win->vslsize); return 1;
-    default: return 0; // WF_KIND, WF_NAME, WF_INFO: PC GEM does not answer them either
+    case WF_HSLIDE:
+        put(w1, win->hslide);
+        return 1;
+    case WF_VSLIDE:
+        put(w1, win->vslide);
+        return 1;
+    case WF_HSLSIZE:
+        put(w1, win->hslsize);
+        return 1;
+    case WF_VSLSIZE:
+        put(w1, win->vslsize);
+        return 1;
+    default:
+        return 0; // WF_KIND, WF_NAME, WF_INFO: PC GEM does not answer them either
     }
 }
 
 int16_t wind_set(int16_t handle, int16_t field, int16_t w1, int16_t w2, int16_t w3, int16_t w4) {
     switch (field) {
-    case WF_TOP: return set_top(handle);
-    case WF_CURRXYWH: return set_current(handle, make_rect(w1, w2, w3, w4));
+    case WF_TOP:
+        return set_top(handle);
+    case WF_CURRXYWH:
+        return set_current(handle, make_rect(w1, w2, w3, w4));
     case WF_HSLIDE:
     case WF_VSLIDE:
     case WF_HSLSIZE:
-    case WF_VSLSIZE: return set_slider(handle, field, w1);
-    default: return 0;
+    case WF_VSLSIZE:
+        return set_slider(handle, field, w1);
+    default:
+        return 0;
     }
 }
 

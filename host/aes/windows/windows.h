@@ -17,7 +17,8 @@ constexpr GRECT kDesktop{0, 19, 640, 461};
 constexpr int16_t kScreenManagerId = 1; // msg[1] of the messages that user gestures send
 
 void windows_reset();
-void desktop_draw(GRECT area);       // the desktop background, clipped to area and to what no window covers
+// The desktop background, clipped to area and to what no window covers.
+void desktop_draw(GRECT area);
 // Repaints area: the desktop background where visible, every window frame in it, and a
 // WM_REDRAW (merged) for each window whose work area meets it.
 void windows_redraw_area(GRECT area);
@@ -25,7 +26,7 @@ void windows_redraw_area(GRECT area);
 // held arrows run to the release through input_next). false: the press is not the window
 // manager's (top window's work area, the desktop, the menu bar).
 bool windows_handle_press(const InputEvent& ev);
-int16_t windows_top();               // 0 when no window is open
+int16_t windows_top();                      // 0 when no window is open
 int16_t windows_find(int16_t x, int16_t y); // topmost window under the point, 0 the desktop
 bool windows_in_top_work(int16_t x, int16_t y);
 

@@ -28,7 +28,9 @@ Table& table() {
 
 } // namespace
 
-void wm_reset() { table() = Table{}; }
+void wm_reset() {
+    table() = Table{};
+}
 
 Window* wm_window(int16_t handle) {
     if (handle < 0 || handle > kMaxWindow)
@@ -66,10 +68,16 @@ void wm_remove(int16_t handle) {
     s.erase(std::remove(s.begin(), s.end(), handle), s.end());
 }
 
-const std::vector<int16_t>& wm_stack() { return table().stack; }
+const std::vector<int16_t>& wm_stack() {
+    return table().stack;
+}
 
-int16_t wm_top() { return table().stack.empty() ? 0 : table().stack.back(); }
+int16_t wm_top() {
+    return table().stack.empty() ? 0 : table().stack.back();
+}
 
-bool wm_is_top(int16_t handle) { return handle > 0 && handle == wm_top(); }
+bool wm_is_top(int16_t handle) {
+    return handle > 0 && handle == wm_top();
+}
 
 } // namespace host::aes

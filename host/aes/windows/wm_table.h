@@ -29,12 +29,12 @@ struct Window {
 void wm_reset(); // the desktop alone, all handles free
 // The slot of a handle: the desktop for 0, a created window for 1..7; nullptr otherwise.
 Window* wm_window(int16_t handle);
-int16_t wm_allocate();             // lowest free handle, marked created; -1 when none is free
-void wm_free(int16_t handle);      // the slot becomes free (and blank) again
-void wm_push_top(int16_t handle);  // onto the top of the stack (off it first if it is there)
-void wm_remove(int16_t handle);    // off the stack
+int16_t wm_allocate();                  // lowest free handle, marked created; -1 when none is free
+void wm_free(int16_t handle);           // the slot becomes free (and blank) again
+void wm_push_top(int16_t handle);       // onto the top of the stack (off it first if it is there)
+void wm_remove(int16_t handle);         // off the stack
 const std::vector<int16_t>& wm_stack(); // open handles, bottom first
-int16_t wm_top();                  // 0 when no window is open
+int16_t wm_top();                       // 0 when no window is open
 bool wm_is_top(int16_t handle);
 
 } // namespace host::aes

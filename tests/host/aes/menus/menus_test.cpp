@@ -22,17 +22,36 @@ using Message = std::array<int16_t, 8>;
 // an info item, a separator (not marked disabled, GEM disables it anyway) and six lines;
 // the File box with its items out of row order.
 enum : int16_t {
-    kRoot, kBar, kActive, kDeskTitle, kFileTitle, kBoxes, kDeskBox, kInfo, kSeparator,
-    kLine1, kLine2, kLine3, kLine4, kLine5, kLine6, kFileBox, kOpen, kExit, kFileRule, kChecked,
+    kRoot,
+    kBar,
+    kActive,
+    kDeskTitle,
+    kFileTitle,
+    kBoxes,
+    kDeskBox,
+    kInfo,
+    kSeparator,
+    kLine1,
+    kLine2,
+    kLine3,
+    kLine4,
+    kLine5,
+    kLine6,
+    kFileBox,
+    kOpen,
+    kExit,
+    kFileRule,
+    kChecked,
     kObjects
 };
 
 char s_desk[] = " Desk ", s_file[] = "  File  ", s_info[] = "  Test Info         ",
      s_sep[] = "--------------------", s_line[6][2] = {"1", "2", "3", "4", "5", "6"},
-     s_open[] = "  Open     ", s_exit[] = "  Exit     ", s_rule[] = "-----------", s_checked[] = "  Checked  ";
+     s_open[] = "  Open     ", s_exit[] = "  Exit     ", s_rule[] = "-----------",
+     s_checked[] = "  Checked  ";
 
-OBJECT obj(int16_t next, int16_t head, int16_t tail, uint16_t type, void* spec, int16_t x, int16_t y,
-           int16_t w, int16_t h, uint16_t state = NORMAL) {
+OBJECT obj(int16_t next, int16_t head, int16_t tail, uint16_t type, void* spec, int16_t x,
+           int16_t y, int16_t w, int16_t h, uint16_t state = NORMAL) {
     return {next, head, tail, type, NONE, state, reinterpret_cast<uintptr_t>(spec), x, y, w, h};
 }
 
@@ -48,8 +67,8 @@ std::array<OBJECT, kObjects> make_tree() {
     t[kInfo] = obj(kSeparator, NIL, NIL, G_STRING, s_info, 0, 0, 160, 16);
     t[kSeparator] = obj(kLine1, NIL, NIL, G_STRING, s_sep, 0, 16, 160, 16);
     for (int16_t i = 0; i < 6; ++i)
-        t[kLine1 + i] = obj(i == 5 ? int16_t(kDeskBox) : int16_t(kLine1 + i + 1), NIL, NIL, G_STRING, s_line[i], 0,
-                            int16_t(32 + 16 * i), 160, 16);
+        t[kLine1 + i] = obj(i == 5 ? int16_t(kDeskBox) : int16_t(kLine1 + i + 1), NIL, NIL,
+                            G_STRING, s_line[i], 0, int16_t(32 + 16 * i), 160, 16);
     t[kFileBox] = obj(kBoxes, kOpen, kChecked, G_BOX, nullptr, 64, 0, 88, 64);
     t[kOpen] = obj(kExit, NIL, NIL, G_STRING, s_open, 0, 0, 88, 16);
     t[kExit] = obj(kFileRule, NIL, NIL, G_STRING, s_exit, 0, 32, 88, 16);
@@ -59,10 +78,12 @@ std::array<OBJECT, kObjects> make_tree() {
     return t;
 }
 
-InputEvent at(InputKind kind, int x, int y) { return {kind, int16_t(x), int16_t(y), 0}; }
+InputEvent at(InputKind kind, int x, int y) {
+    return {kind, int16_t(x), int16_t(y), 0};
+}
 
 class MenusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         vdi::screen_reset(4);
         queue_reset();
@@ -244,10 +265,11 @@ TEST_F(MenusTest, DeskEntryOfTheTreeSendsAcOpenAndPutsTheTitleBack) {
 TEST_F(MenusTest, DisabledAndUnusedLinesDoNothingAndAClickElsewhereCloses) {
     menu_bar(tree.data(), 1);
     const std::vector<uint8_t> before = vdi::pixels();
-    EXPECT_TRUE(point(30, 5, {at(InputKind::Move, 40, 43), at(InputKind::Press, 40, 43), // separator
-                              at(InputKind::Release, 40, 43), at(InputKind::Press, 40, 120), // unused line
-                              at(InputKind::Press, 30, 5),                                   // its own title
-                              at(InputKind::Press, 300, 300)}));
+    EXPECT_TRUE(point(30, 5,
+                      {at(InputKind::Move, 40, 43), at(InputKind::Press, 40, 43),     // separator
+                       at(InputKind::Release, 40, 43), at(InputKind::Press, 40, 120), // unused line
+                       at(InputKind::Press, 30, 5), // its own title
+                       at(InputKind::Press, 300, 300)}));
     EXPECT_FALSE(input_pending());
     EXPECT_TRUE(messages().empty());
     EXPECT_FALSE(tree[kDeskTitle].ob_state & SELECTED);
@@ -257,8 +279,9 @@ TEST_F(MenusTest, DisabledAndUnusedLinesDoNothingAndAClickElsewhereCloses) {
 TEST_F(MenusTest, PointerMovingToAnotherTitleDropsThatMenu) {
     menu_bar(tree.data(), 1);
     const std::vector<uint8_t> before = vdi::pixels();
-    EXPECT_TRUE(point(30, 5, {at(InputKind::Move, 40, 60), at(InputKind::Move, 90, 5),
-                              at(InputKind::Move, 90, 27), at(InputKind::Press, 90, 27)}));
+    EXPECT_TRUE(point(30, 5,
+                      {at(InputKind::Move, 40, 60), at(InputKind::Move, 90, 5),
+                       at(InputKind::Move, 90, 27), at(InputKind::Press, 90, 27)}));
     const std::vector<Message> got = messages();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0][3], kFileTitle);

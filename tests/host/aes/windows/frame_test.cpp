@@ -24,7 +24,9 @@ struct CalcCase {
 
 TEST(WindCalc, WorkAndBorderAreInverse) {
     const CalcCase cases[] = {
-        {NAME | CLOSER | MOVER | INFO | UPARROW | DNARROW | VSLIDE, {100, 50, 400, 300}, {101, 87, 380, 262}},
+        {NAME | CLOSER | MOVER | INFO | UPARROW | DNARROW | VSLIDE,
+         {100, 50, 400, 300},
+         {101, 87, 380, 262}},
         {kCardKind, {100, 50, 400, 300}, {101, 69, 380, 262}},
         {kOfficeKind, {100, 50, 400, 300}, {101, 69, 398, 280}},
         {0, {100, 50, 400, 300}, {101, 51, 398, 298}},
@@ -33,9 +35,13 @@ TEST(WindCalc, WorkAndBorderAreInverse) {
     for (const CalcCase& c : cases) {
         SCOPED_TRACE(c.kind);
         int16_t x, y, w, h;
-        ASSERT_EQ(wind_calc(WC_WORK, c.kind, c.outer.g_x, c.outer.g_y, c.outer.g_w, c.outer.g_h, &x, &y, &w, &h), 1);
+        ASSERT_EQ(wind_calc(WC_WORK, c.kind, c.outer.g_x, c.outer.g_y, c.outer.g_w, c.outer.g_h, &x,
+                            &y, &w, &h),
+                  1);
         EXPECT_TRUE(is_rect({x, y, w, h}, c.work.g_x, c.work.g_y, c.work.g_w, c.work.g_h));
-        ASSERT_EQ(wind_calc(WC_BORDER, c.kind, c.work.g_x, c.work.g_y, c.work.g_w, c.work.g_h, &x, &y, &w, &h), 1);
+        ASSERT_EQ(wind_calc(WC_BORDER, c.kind, c.work.g_x, c.work.g_y, c.work.g_w, c.work.g_h, &x,
+                            &y, &w, &h),
+                  1);
         EXPECT_TRUE(is_rect({x, y, w, h}, c.outer.g_x, c.outer.g_y, c.outer.g_w, c.outer.g_h));
     }
     int16_t x = 7;
@@ -91,7 +97,8 @@ TEST(Elevator, LengthIsSizeOfTrackWithMinimum) {
         {200, 0, 19, 19},  {10, -1, 19, 10},    {0, 500, 19, 0},
     };
     for (const ElevatorCase& c : cases)
-        EXPECT_EQ(frame_elevator_length(c.track, c.size, c.min), c.length) << c.track << " " << c.size;
+        EXPECT_EQ(frame_elevator_length(c.track, c.size, c.min), c.length)
+            << c.track << " " << c.size;
 }
 
 TEST(Elevator, OffsetAndPositionConvertBothWays) {
@@ -116,12 +123,14 @@ TEST(FramePartAt, FindsEveryElementOfTheCardWindow) {
     w.vslide = 500; // vertical elevator at 86 + 104
     const FrameLayout f = frame_layout(w);
     const PartCase cases[] = {
-        {109, 59, FramePart::Closer},     {300, 55, FramePart::Title},      {300, 200, FramePart::Work},
-        {490, 75, FramePart::UpArrow},    {490, 320, FramePart::DownArrow}, {490, 100, FramePart::PageUp},
-        {490, 195, FramePart::VElevator}, {490, 300, FramePart::PageDown},  {105, 340, FramePart::LeftArrow},
-        {470, 340, FramePart::RightArrow}, {125, 340, FramePart::HElevator}, {300, 340, FramePart::PageRight},
-        {490, 340, FramePart::SizeBox},   {100, 200, FramePart::Border},    {99, 200, FramePart::None},
-        {500, 200, FramePart::None},
+        {109, 59, FramePart::Closer},     {300, 55, FramePart::Title},
+        {300, 200, FramePart::Work},      {490, 75, FramePart::UpArrow},
+        {490, 320, FramePart::DownArrow}, {490, 100, FramePart::PageUp},
+        {490, 195, FramePart::VElevator}, {490, 300, FramePart::PageDown},
+        {105, 340, FramePart::LeftArrow}, {470, 340, FramePart::RightArrow},
+        {125, 340, FramePart::HElevator}, {300, 340, FramePart::PageRight},
+        {490, 340, FramePart::SizeBox},   {100, 200, FramePart::Border},
+        {99, 200, FramePart::None},       {500, 200, FramePart::None},
     };
     for (const PartCase& c : cases)
         EXPECT_EQ(frame_part_at(f, c.x, c.y), c.part) << c.x << "," << c.y;

@@ -9,7 +9,7 @@ constexpr int16_t kCardKind = 0x0FCB;
 constexpr GRECT kCardOuter{100, 50, 400, 300}; // work 101,69,380,262; bars at x 481 and y 331
 
 class GesturesTest : public WindowsTest {
-protected:
+  protected:
     void SetUp() override {
         WindowsTest::SetUp();
         card = open_window(kCardKind, kCardOuter);
@@ -133,7 +133,12 @@ struct SlideCase {
 TEST_F(GesturesTest, ElevatorReportsWhereItWasLeft) {
     // Vertical track 228 px from y 86, horizontal 346 px from x 118; elevators 19 px at the start.
     const SlideCase cases[] = {
-        {"down by 100", 490, 95, {move(490, 150), move(490, 195), release(490, 195)}, WM_VSLID, 478},
+        {"down by 100",
+         490,
+         95,
+         {move(490, 150), move(490, 195), release(490, 195)},
+         WM_VSLID,
+         478},
         {"not moved", 490, 95, {release(490, 95)}, WM_VSLID, 0},
         {"past the end", 490, 95, {release(490, 470)}, WM_VSLID, 1000},
         {"sideways", 125, 340, {move(300, 345), release(300, 340)}, WM_HSLID, 535},

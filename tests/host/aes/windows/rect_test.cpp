@@ -7,15 +7,19 @@
 namespace host::aes {
 namespace {
 
-bool same(GRECT a, GRECT b) { return rect_equal(a, b); }
+bool same(GRECT a, GRECT b) {
+    return rect_equal(a, b);
+}
 
-std::vector<GRECT> pieces(const RectPieces& p) { return {p.piece.begin(), p.piece.begin() + p.count}; }
+std::vector<GRECT> pieces(const RectPieces& p) {
+    return {p.piece.begin(), p.piece.begin() + p.count};
+}
 
 void expect_pieces(const std::vector<GRECT>& got, const std::vector<GRECT>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT_TRUE(same(got[i], want[i])) << "piece " << i << ": " << got[i].g_x << "," << got[i].g_y
-                                           << "," << got[i].g_w << "," << got[i].g_h;
+        EXPECT_TRUE(same(got[i], want[i])) << "piece " << i << ": " << got[i].g_x << ","
+                                           << got[i].g_y << "," << got[i].g_w << "," << got[i].g_h;
 }
 
 TEST(Rect, IntersectionOfRectanglesThatShareOnlyAnEdgeIsEmpty) {
@@ -53,7 +57,8 @@ struct SubtractCase {
 TEST(Rect, SubtractLeavesStripsInGemOrder) {
     const GRECT piece{100, 100, 100, 100};
     const std::vector<SubtractCase> cases = {
-        {"middle", {130, 140, 20, 10},
+        {"middle",
+         {130, 140, 20, 10},
          {{100, 100, 100, 40}, {100, 140, 30, 10}, {150, 140, 50, 10}, {100, 150, 100, 50}}},
         {"top left corner", {50, 50, 100, 100}, {{150, 100, 50, 50}, {100, 150, 100, 50}}},
         {"bottom right corner", {150, 150, 100, 100}, {{100, 100, 100, 50}, {100, 150, 50, 50}}},

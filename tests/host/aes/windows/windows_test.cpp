@@ -67,7 +67,7 @@ TEST_F(WindowsTest, RectangleListsSplitLowerWindowsInPlace) {
     const int16_t c = open_window(kPlain, {60, 60, 20, 20});
     // B cut A into top, left, right, bottom; C then broke A's top piece where it stood.
     const std::vector<GRECT> want = {
-        {51, 51, 398, 9}, {51, 60, 9, 20},   {80, 60, 369, 20},  {51, 80, 398, 70},
+        {51, 51, 398, 9},  {51, 60, 9, 20},     {80, 60, 369, 20},   {51, 80, 398, 70},
         {51, 150, 99, 50}, {250, 150, 199, 50}, {51, 200, 398, 149},
     };
     const std::vector<GRECT> got = rect_list(a);
@@ -90,7 +90,8 @@ TEST_F(WindowsTest, RectangleListsSplitLowerWindowsInPlace) {
 
 TEST_F(WindowsTest, DesktopListIsTheVisibleBackground) {
     open_window(kPlain, {100, 100, 200, 100});
-    const std::vector<GRECT> want = {{0, 19, 640, 81}, {0, 100, 100, 100}, {300, 100, 340, 100}, {0, 200, 640, 280}};
+    const std::vector<GRECT> want = {
+        {0, 19, 640, 81}, {0, 100, 100, 100}, {300, 100, 340, 100}, {0, 200, 640, 280}};
     const std::vector<GRECT> got = rect_list(0);
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
@@ -203,7 +204,7 @@ TEST_F(WindowsTest, SliderValuesAreClampedAndKept) {
     const struct {
         int16_t field, value, kept;
     } cases[] = {
-        {WF_VSLIDE, 1500, 1000}, {WF_VSLIDE, 250, 250}, {WF_HSLIDE, -3, 0},
+        {WF_VSLIDE, 1500, 1000}, {WF_VSLIDE, 250, 250},    {WF_HSLIDE, -3, 0},
         {WF_VSLSIZE, -5, -1},    {WF_HSLSIZE, 1000, 1000}, {WF_HSLSIZE, 2000, 1000},
     };
     for (const auto& c : cases) {

@@ -18,7 +18,7 @@ namespace host::aes {
 using Message = std::array<int16_t, 8>;
 
 class WindowsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         vdi::screen_reset(4);
         queue_reset();
@@ -72,15 +72,22 @@ protected:
     }
 };
 
-inline InputEvent press(int x, int y) { return {InputKind::Press, int16_t(x), int16_t(y), 0}; }
-inline InputEvent release(int x, int y) { return {InputKind::Release, int16_t(x), int16_t(y), 0}; }
-inline InputEvent move(int x, int y) { return {InputKind::Move, int16_t(x), int16_t(y), 0}; }
+inline InputEvent press(int x, int y) {
+    return {InputKind::Press, int16_t(x), int16_t(y), 0};
+}
+inline InputEvent release(int x, int y) {
+    return {InputKind::Release, int16_t(x), int16_t(y), 0};
+}
+inline InputEvent move(int x, int y) {
+    return {InputKind::Move, int16_t(x), int16_t(y), 0};
+}
 
 inline ::testing::AssertionResult is_rect(GRECT r, GRECT want) {
     if (rect_equal(r, want))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << r.g_x << "," << r.g_y << "," << r.g_w << "," << r.g_h << " instead of "
-                                         << want.g_x << "," << want.g_y << "," << want.g_w << "," << want.g_h;
+    return ::testing::AssertionFailure()
+           << r.g_x << "," << r.g_y << "," << r.g_w << "," << r.g_h << " instead of " << want.g_x
+           << "," << want.g_y << "," << want.g_w << "," << want.g_h;
 }
 
 } // namespace host::aes
