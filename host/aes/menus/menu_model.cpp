@@ -123,27 +123,25 @@ MenuItem tree_item(const OBJECT* tree, int16_t obj, GRECT box) {
     return item;
 }
 
-// The tree's Desk box with GEM's contents in place of the accessory lines.
+// An accessory line shows a registered entry, or stays empty and disabled.
+void show_desk_entry(MenuItem& item, const DeskEntry* entry) {
+    item.text = entry ? *entry->text : std::string();
+    item.action = entry ? MenuAction::DeskEntry : MenuAction::None;
+    item.id = entry ? entry->id : -1;
+    item.disabled = !entry;
+    item.checked = false;
+}
+
+// The tree's Desk box with GEM's contents: its own first line, its separator (disabled
+// whatever the tree says), then the entries on the remaining lines.
 void fill_desk_box(MenuTitle& t, const OBJECT* tree, const std::vector<int16_t>& lines) {
     const std::vector<DeskEntry> entries = desk_entries();
-    std::size_t next_entry = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         MenuItem item = tree_item(tree, lines[i], t.box);
-        if (i == 1) {
+        if (i == 1)
             item.disabled = true;
-        } else if (i >= 2) {
-            item.checked = false;
-            item.action = MenuAction::None;
-            item.disabled = true;
-            item.text.clear();
-            if (next_entry < entries.size()) {
-                const DeskEntry& entry = entries[next_entry++];
-                item.text = *entry.text;
-                item.action = MenuAction::DeskEntry;
-                item.id = entry.id;
-                item.disabled = false;
-            }
-        }
+        if (i >= 2)
+            show_desk_entry(item, i - 2 < entries.size() ? &entries[i - 2] : nullptr);
         t.items.push_back(std::move(item));
     }
 }
