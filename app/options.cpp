@@ -1,0 +1,191 @@
+// Command-line parsing. Every option is a row of one table, so --help lists them all and an
+// option cannot exist without its line of help.
+#include "app/options.h"
+
+#include <array>
+#include <charconv>
+#include <cctype>
+#include <string_view>
+
+namespace app {
+namespace {
+
+using Setter = std::string (*)(Options&, const std::string& value); // error or ""
+
+struct OptionRow {
+    std::string_view name;
+    std::string_view value; // "" for a flag
+    std::string_view help;
+    Setter set;
+};
+
+std::optional<int> parse_int(std::string_view s) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc{} || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return v;
+}
+
+std::optional<char> drive_letter(std::string_view s) {
+    if (s.size() != 1 || !std::isalpha(static_cast<unsigned char>(s[0]))) return std::nullopt;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+}
+
+std::string set_drive(Options& o, const std::string& v) {
+    size_t eq = v.find('=');
+    auto letter = drive_letter(std::string_view(v).substr(0, eq == std::string::npos ? v.size() : eq));
+    if (eq == std::string::npos || !letter || eq + 1 == v.size())
+        return "--drive wants X=FOLDER, not '" + v + "'";
+    o.drives.emplace_back(*letter, v.substr(eq + 1));
+    return "";
+}
+
+std::string set_current_drive(Options& o, const std::string& v) {
+    std::string_view s = v;
+    if (s.size() == 2 && s[1] == ':') s.remove_suffix(1);
+    o.current_drive = drive_letter(s);
+    return o.current_drive ? "" : "--current-drive wants a drive letter, not '" + v + "'";
+}
+
+std::string set_clock(Options& o, const std::string& v) {
+    o.clock = options_parse_clock(v);
+    return o.clock ? "" : "--clock wants YYYY-MM-DDTHH:MM[:SS] from 1980 to 2099, not '" + v + "'";
+}
+
+std::string set_planes(Options& o, const std::string& v) {
+    auto n = parse_int(v);
+    if (!n || (*n != 1 && *n != 4)) return "--planes wants 1 or 4, not '" + v + "'";
+    o.planes = *n;
+    return "";
+}
+
+std::string set_scale(Options& o, const std::string& v) {
+    auto n = parse_int(v);
+    if (!n || *n < 1 || *n > 8) return "--scale wants a whole number from 1 to 8, not '" + v + "'";
+    o.scale = *n;
+    return "";
+}
+
+std::string set_non_empty(std::string& field, std::string_view option, const std::string& v) {
+    if (v.empty()) return std::string(option) + " wants a value";
+    field = v;
+    return "";
+}
+
+const std::array kOptions{
+    OptionRow{"--help", "", "show this help and end",
+              [](Options& o, const std::string&) { o.help = true; return std::string(); }},
+    OptionRow{"--version", "", "show the program's version and end",
+              [](Options& o, const std::string&) { o.version = true; return std::string(); }},
+    OptionRow{"--headless", "", "run without a window, input from --script",
+              [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
+    OptionRow{"--script", "FILE", "the headless script to run; - reads standard input",
+              [](Options& o, const std::string& v) {
+                  o.headless = true;
+                  return set_non_empty(o.script, "--script", v);
+              }},
+    OptionRow{"--data", "DIR", "folder holding one folder per drive (DIR/C is drive C:)",
+              [](Options& o, const std::string& v) { return set_non_empty(o.data, "--data", v); }},
+    OptionRow{"--drive", "X=DIR", "drive X: is the folder DIR (may be given again)", set_drive},
+    OptionRow{"--current-drive", "X", "the drive current at start-up", set_current_drive},
+    OptionRow{"--clock", "YYYY-MM-DDTHH:MM[:SS]", "the DOS clock at start-up", set_clock},
+    OptionRow{"--planes", "1|4", "colour planes of the screen: 1 monochrome, 4 sixteen colours",
+              set_planes},
+    OptionRow{"--scale", "N", "window pixels per screen pixel (default: fit the display)",
+              set_scale},
+    OptionRow{"--mute", "", "no sound",
+              [](Options& o, const std::string&) { o.mute = true; return std::string(); }},
+    OptionRow{"--sound-log", "FILE", "log every tone: time in ms, frequency, duration",
+              [](Options& o, const std::string& v) {
+                  return set_non_empty(o.sound_log, "--sound-log", v);
+              }},
+};
+
+const OptionRow* find_option(std::string_view name) {
+    for (const OptionRow& row : kOptions)
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
+std::optional<int> field(std::string_view text, size_t at, size_t len) {
+    if (at + len > text.size()) return std::nullopt;
+    for (char c : text.substr(at, len))
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    return parse_int(text.substr(at, len));
+}
+
+bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int days_in_month(int y, int m) {
+    constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && is_leap(y) ? 29 : kDays[m - 1];
+}
+
+} // namespace
+
+std::optional<ClockSetting> options_parse_clock(const std::string& text) {
+    std::string_view t = text;
+    if (t.size() != 16 && t.size() != 19) return std::nullopt;
+    if (t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':') return std::nullopt;
+    if (t.size() == 19 && t[16] != ':') return std::nullopt;
+    auto y = field(t, 0, 4), mo = field(t, 5, 2), d = field(t, 8, 2);
+    auto h = field(t, 11, 2), mi = field(t, 14, 2);
+    auto s = t.size() == 19 ? field(t, 17, 2) : std::optional<int>(0);
+    if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
+    if (*y < 1980 || *y > 2099 || *mo < 1 || *mo > 12) return std::nullopt;
+    if (*d < 1 || *d > days_in_month(*y, *mo) || *h > 23 || *mi > 59 || *s > 59)
+        return std::nullopt;
+    return ClockSetting{*y, *mo, *d, *h, *mi, *s};
+}
+
+ParsedOptions options_parse(int argc, const char* const* argv) {
+    ParsedOptions out;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        size_t eq = arg.find('=');
+        bool inline_value = arg.starts_with("--") && eq != std::string::npos;
+        std::string name = inline_value ? arg.substr(0, eq) : arg;
+        const OptionRow* row = find_option(name);
+        if (!row) {
+            out.error = "unknown option '" + arg + "' (see --help)";
+            return out;
+        }
+        if (!row->value.empty()) {
+            if (inline_value) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                out.error = name + " wants a value: " + std::string(row->value);
+                return out;
+            }
+        } else if (inline_value) {
+            out.error = name + " takes no value";
+            return out;
+        }
+        out.error = row->set(out.options, value);
+        if (!out.error.empty()) return out;
+    }
+    if (out.options.headless && out.options.script.empty() && !out.options.help &&
+        !out.options.version)
+        out.error = "--headless wants a --script FILE to read its input from";
+    return out;
+}
+
+std::string options_help() {
+    std::string text = "Usage: orva [OPTION]...\n"
+                       "ORVA Desk, a card index and an office calendar for GEM, on this host.\n\n";
+    for (const OptionRow& row : kOptions) {
+        std::string left = "  " + std::string(row.name);
+        if (!row.value.empty()) left += " " + std::string(row.value);
+        if (left.size() < 34) left.resize(34, ' ');
+        else left += "\n" + std::string(34, ' ');
+        text += left + std::string(row.help) + "\n";
+    }
+    return text;
+}
+
+std::string options_version() { return std::string("orva ") + ORVA_VERSION; }
+
+} // namespace app

@@ -1,0 +1,119 @@
+// Start-up of the host: every stateful module is reset, then configured from the options, in
+// the order the accessory will need them: drives and clock, screen, desktop, sound.
+#include "app/program.h"
+
+#include "app/options.h"
+#include "host/aes/events/application.h"
+#include "host/aes/events/events.h"
+#include "host/aes/menus/menus.h"
+#include "host/aes/queue/modal.h"
+#include "host/aes/queue/queue.h"
+#include "host/aes/windows/windows.h"
+#include "host/core/session.h"
+#include "host/core/sound.h"
+#include "host/dos/config.h"
+#include "host/front/headless/headless.h"
+#include "host/front/loop/run_loop.h"
+#include "host/vdi/screen.h"
+#ifdef ORVA_WITH_SDL
+#include "host/front/sdl/sdl_frontend.h"
+#endif
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace app {
+namespace {
+
+void reset_host(const Options& o) {
+    host::session::reset();
+    host::sound::reset();
+    host::aes::queue_reset();
+    host::aes::modal_clear();
+    host::aes::application_reset();
+    host::aes::events_reset();
+    host::vdi::screen_reset(o.planes);
+    host::aes::windows_reset();
+    host::aes::menus_reset();
+}
+
+bool configure_dos(const Options& o) {
+    host::dos::DosConfig config;
+    config.data_dir = o.data;
+    for (const auto& [letter, dir] : o.drives) config.drives.emplace_back(letter, dir);
+    if (o.current_drive) config.current_drive = *o.current_drive;
+    if (o.clock) {
+        const ClockSetting& c = *o.clock;
+        config.clock = host::dos::DosClock{c.year, c.month, c.day, c.hour, c.minute, c.second};
+    }
+    std::string error = host::dos::dos_configure(config);
+    if (!error.empty()) std::fprintf(stderr, "orva: %s\n", error.c_str());
+    return error.empty();
+}
+
+bool configure_sound(const Options& o) {
+    host::sound::set_mute(o.mute);
+    return o.sound_log.empty() || host::sound::open_log(o.sound_log);
+}
+
+void draw_desktop() {
+    host::aes::desktop_draw(host::aes::kDesktop);
+    host::aes::menus_draw_bar();
+}
+
+int run_headless(const Options& o, void (*accessory)()) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    std::string name = "stdin";
+    if (o.script != "-") {
+        file.open(o.script, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "orva: cannot read the script %s\n", o.script.c_str());
+            return 1;
+        }
+        in = &file;
+        name = o.script;
+    }
+    host::front::HeadlessFrontend fe(*in, name);
+    return host::front::run(fe, accessory);
+}
+
+int run_window(const Options& o, void (*accessory)()) {
+#ifdef ORVA_WITH_SDL
+    std::unique_ptr<host::front::SdlFrontend> fe = host::front::SdlFrontend::open(o.scale);
+    if (!fe) return 1;
+    return host::front::run(*fe, accessory);
+#else
+    (void)o;
+    (void)accessory;
+    std::fprintf(stderr, "orva: this build has no window; use --headless --script FILE\n");
+    return 1;
+#endif
+}
+
+} // namespace
+
+int program_main(int argc, const char* const* argv, void (*accessory)()) {
+    ParsedOptions parsed = options_parse(argc, argv);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "orva: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(options_help().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("%s\n", options_version().c_str());
+        return 0;
+    }
+    reset_host(o);
+    if (!configure_dos(o) || !configure_sound(o)) return 1;
+    draw_desktop();
+    return o.headless ? run_headless(o, accessory) : run_window(o, accessory);
+}
+
+} // namespace app

@@ -1,0 +1,11 @@
+// The program around an accessory: reads the command line, sets up the host (drives, clock,
+// screen, sound), runs the accessory in the chosen front end and gives the exit status.
+#pragma once
+
+namespace app {
+
+// 0 after a clean end, 1 when a script line failed or the host could not start, 2 for a bad
+// command line. accessory is the accessory's entry point; it never returns.
+int program_main(int argc, const char* const* argv, void (*accessory)());
+
+} // namespace app

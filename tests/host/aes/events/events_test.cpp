@@ -1,0 +1,217 @@
+// evnt_multi and evnt_timer as an accessory sees them: each test runs a small accessory body
+// on the accessory thread with a headless script as its input and the virtual clock.
+#include "gem/aes.h"
+#include "host/aes/events/application.h"
+#include "host/aes/events/events.h"
+#include "host/aes/menus/menus.h"
+#include "host/aes/queue/modal.h"
+#include "host/aes/queue/queue.h"
+#include "host/aes/windows/windows.h"
+#include "host/core/clock.h"
+#include "host/core/session.h"
+#include "host/front/headless/headless.h"
+#include "host/front/loop/run_loop.h"
+#include "host/vdi/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    int16_t events;
+    uint64_t at_ms;
+    int16_t msg0, msg3, key, mx, my, clicks;
+};
+
+// What the bodies saw; the bodies are plain functions, as accessories are.
+struct Record {
+    std::vector<Seen> seen;
+    int16_t window = 0;
+} record;
+
+constexpr GRECT kWindowPlace{100, 100, 300, 200};
+
+Seen wait_once(int16_t flags, uint32_t timer_ms) {
+    int16_t msg[8] = {}, mx, my, mb, ks, key, clicks;
+    int16_t ev = evnt_multi(flags, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, msg,
+                            static_cast<uint16_t>(timer_ms & 0xFFFF),
+                            static_cast<uint16_t>(timer_ms >> 16), &mx, &my, &mb, &ks, &key,
+                            &clicks);
+    Seen s{ev, host::clock::now_ms(), (ev & MU_MESAG) ? msg[0] : int16_t(0),
+           (ev & MU_MESAG) ? msg[3] : int16_t(0), key, mx, my, clicks};
+    record.seen.push_back(s);
+    return s;
+}
+
+void open_window() {
+    const GRECT& p = kWindowPlace;
+    record.window = wind_create(NAME | MOVER | CLOSER, p.g_x, p.g_y, p.g_w, p.g_h);
+    wind_open(record.window, p.g_x, p.g_y, p.g_w, p.g_h);
+}
+
+// Waits as the accessory's loop does, answering nothing but recording everything.
+[[noreturn]] void loop_forever(int16_t flags, uint32_t timer_ms) {
+    for (;;) wait_once(flags, timer_ms);
+}
+
+constexpr int16_t kAll = MU_KEYBD | MU_BUTTON | MU_MESAG | MU_TIMER;
+
+class EventsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::session::reset();
+        host::aes::queue_reset();
+        host::aes::modal_clear();
+        host::aes::events_reset();
+        host::aes::application_reset();
+        host::vdi::screen_reset(4);
+        host::aes::windows_reset();
+        host::aes::menus_reset();
+        record = Record{};
+    }
+
+    int run(const std::string& script, void (*body)()) {
+        std::istringstream in(script);
+        host::front::HeadlessFrontend fe(in, "test.orva");
+        return host::front::run(fe, body);
+    }
+
+    std::vector<Seen> with(int16_t bit) const {
+        std::vector<Seen> out;
+        for (const Seen& s : record.seen)
+            if (s.events & bit) out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(EventsTest, TimerFiresAtEachDeadlineWithinAWait) {
+    int status = run("wait 3500ms\n", [] { loop_forever(MU_MESAG | MU_TIMER, 1000); });
+    EXPECT_EQ(status, 0);
+    std::vector<Seen> timers = with(MU_TIMER);
+    ASSERT_EQ(timers.size(), 3u);
+    for (size_t i = 0; i < timers.size(); ++i) EXPECT_EQ(timers[i].at_ms, 1000 * (i + 1));
+}
+
+TEST_F(EventsTest, TimerUsesTheHighWord) {
+    run("wait 70s\n", [] { loop_forever(MU_MESAG | MU_TIMER, 65536 + 1000); });
+    std::vector<Seen> timers = with(MU_TIMER);
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_EQ(timers[0].at_ms, 66536u);
+}
+
+TEST_F(EventsTest, KeysReachTheAccessoryOnlyWithItsWindowOnTop) {
+    run("key Return\ntype aZ\n", [] { loop_forever(kAll, 60000); });
+    EXPECT_TRUE(with(MU_KEYBD).empty()); // the desktop is on top
+
+    SetUp();
+    run("key Return\ntype aZ\n", [] {
+        open_window();
+        loop_forever(kAll, 60000);
+    });
+    std::vector<Seen> keys = with(MU_KEYBD);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].key, 0x1C0D);
+    EXPECT_EQ(keys[1].key, 0x1E61);
+    EXPECT_EQ(keys[2].key, 0x2C5A);
+}
+
+TEST_F(EventsTest, ClicksInTheTopWorkAreaAreButtonEvents) {
+    // Work area of a window with a title: below the 19-pixel bar of its frame.
+    run("click 250 200\nclick 20 400\nrelease 250 200\n", [] {
+        open_window();
+        loop_forever(kAll, 60000);
+    });
+    std::vector<Seen> clicks = with(MU_BUTTON);
+    ASSERT_EQ(clicks.size(), 1u); // the desktop click and the lone release are not events
+    EXPECT_EQ(clicks[0].mx, 250);
+    EXPECT_EQ(clicks[0].my, 200);
+    EXPECT_EQ(clicks[0].clicks, 1);
+}
+
+TEST_F(EventsTest, AQueuedMessageReturnsAtOnceWithTheTimer) {
+    run("", [] {
+        open_window(); // queues the window's first WM_REDRAW
+        Seen s = wait_once(MU_MESAG | MU_TIMER, 0);
+        EXPECT_EQ(s.events, MU_MESAG | MU_TIMER);
+        EXPECT_EQ(s.msg0, WM_REDRAW);
+        EXPECT_EQ(s.at_ms, 0u);
+        loop_forever(MU_MESAG, 0);
+    });
+    ASSERT_FALSE(record.seen.empty());
+}
+
+TEST_F(EventsTest, EvntTimerKeepsInputForLater) {
+    run("key Esc\nwait 2s\n", [] {
+        open_window();
+        wait_once(MU_MESAG | MU_TIMER, 0); // takes the first redraw
+        evnt_timer(1000, 0);
+        loop_forever(MU_KEYBD, 0);
+    });
+    std::vector<Seen> keys = with(MU_KEYBD);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].key, 0x011B);
+    EXPECT_EQ(keys[0].at_ms, 1000u); // after the timer, not before
+}
+
+TEST_F(EventsTest, QuitSendsOneAcCloseAndEndsWhenTheAccessoryWaitsAgain) {
+    int status = run("wait 1s\nquit\nwait 1h\n", [] {
+        for (;;) {
+            Seen s = wait_once(MU_MESAG | MU_TIMER, 400);
+            if (s.msg0 == AC_CLOSE) evnt_timer(5000, 0); // tidying up takes its time
+        }
+    });
+    EXPECT_EQ(status, 0);
+    std::vector<Seen> messages = with(MU_MESAG);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].msg0, AC_CLOSE);
+    EXPECT_EQ(messages[0].msg3, host::aes::kFirstMenuId);
+    EXPECT_EQ(messages[0].at_ms, 1000u); // at the quit, not after the rest of the script
+    EXPECT_TRUE(host::aes::events_ended());
+    EXPECT_EQ(host::clock::now_ms(), 6000u);
+}
+
+TEST_F(EventsTest, QuitWithADialogOpenEndsTheHeadlessRunAtOnce) {
+    int status = run("wait 1s\n", [] {
+        host::aes::modal_info().kind = host::aes::ModalInfo::Kind::Alert;
+        for (;;) host::aes::input_next(std::nullopt); // a dialog that nobody answers
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(host::session::ac_close_sent());
+}
+
+TEST_F(EventsTest, AScriptLineThatFailsEndsTheRunWithStatusOne) {
+    testing::internal::CaptureStderr();
+    int status = run("wait 1s\nbutton OK\n", [] { loop_forever(kAll, 60000); });
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("test.orva:2: no alert, dialog or item selector is open"), std::string::npos)
+        << err;
+}
+
+TEST(Application, RegistrationAndLock) {
+    host::vdi::screen_reset(1);
+    host::aes::queue_reset();
+    EXPECT_EQ(appl_init(), host::aes::kAccessoryApId);
+    EXPECT_EQ(aes_global[0], 0x0300);
+    EXPECT_EQ(aes_global[2], host::aes::kAccessoryApId);
+    EXPECT_EQ(aes_global[10], 1);
+    int16_t wc, hc, wb, hb;
+    EXPECT_EQ(graf_handle(&wc, &hc, &wb, &hb), host::aes::kPhysicalHandle);
+    EXPECT_EQ(std::vector<int16_t>({wc, hc, wb, hb}), std::vector<int16_t>({8, 16, 19, 19}));
+
+    wind_update(BEG_UPDATE);
+    wind_update(BEG_UPDATE);
+    wind_update(END_UPDATE);
+    EXPECT_EQ(host::aes::update_depth(), 1);
+    graf_mouse(M_OFF, nullptr);
+    graf_mouse(M_OFF, nullptr);
+    graf_mouse(M_ON, nullptr);
+    graf_mouse(HOURGLASS, nullptr);
+    EXPECT_EQ(host::aes::mouse_hide_count(), 1);
+    EXPECT_EQ(host::aes::mouse_form(), HOURGLASS);
+}
+
+} // namespace
