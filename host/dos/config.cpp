@@ -33,7 +33,9 @@ std::optional<char> drive_letter(char c) {
     return std::nullopt;
 }
 
-std::string bad_letter(char c) { return std::string("'") + c + "' is no drive letter (A to Z)"; }
+std::string bad_letter(char c) {
+    return std::string("'") + c + "' is no drive letter (A to Z)";
+}
 
 // XDG's rule: a relative XDG_DATA_HOME is ignored.
 std::optional<fs::path> default_data_dir() {
@@ -55,7 +57,8 @@ std::string map_folder(char letter, const fs::path& folder) {
                (ec ? ec.message() : "it is a file");
     fs::path real = fs::canonical(folder, ec);
     if (ec)
-        return "cannot use the folder " + folder.string() + " for drive " + letter + ": " + ec.message();
+        return "cannot use the folder " + folder.string() + " for drive " + letter + ": " +
+               ec.message();
     drive_map(letter, real.string());
     return "";
 }
@@ -83,7 +86,9 @@ std::string map_data_dir(const DosConfig& config, char current) {
     if (!data_dir)
         return "no folder for the drives: give --data DIR, or set HOME or XDG_DATA_HOME";
     map_letter_folders(*data_dir);
-    return current_given || drive_find(current) ? "" : map_folder(current, *data_dir / std::string(1, current));
+    return current_given || drive_find(current)
+               ? ""
+               : map_folder(current, *data_dir / std::string(1, current));
 }
 
 // Made through the path mapping, so a PLANOX folder spelt in lower case is the one used.
@@ -105,7 +110,8 @@ std::string configure(const DosConfig& config) {
         char text[64];
         std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day,
                       c.hour, c.minute, c.second);
-        return std::string("the clock ") + text + " is no date and time DOS can hold (1980 to 2099)";
+        return std::string("the clock ") + text +
+               " is no date and time DOS can hold (1980 to 2099)";
     }
     std::optional<char> current = drive_letter(config.current_drive.value_or('C'));
     if (!current)

@@ -62,8 +62,12 @@ int16_t list_dir(std::string_view dos_dir, std::string_view pattern, std::vector
     return 0;
 }
 
-std::vector<char> mapped_drives() { return drive_letters(); }
+std::vector<char> mapped_drives() {
+    return drive_letters();
+}
 
-char current_drive_letter() { return drive_current(); }
+char current_drive_letter() {
+    return drive_current();
+}
 
 } // namespace host::dos

@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,7 +27,9 @@ namespace {
 constexpr int16_t kSeekSet = 0, kSeekCurrent = 1, kSeekEnd = 2;
 constexpr size_t kDirBufferSize = 64;
 
-int16_t fail_errno() { return dos_fail(dos_error_from_errno(errno)); }
+int16_t fail_errno() {
+    return dos_fail(dos_error_from_errno(errno));
+}
 
 // For the services whose result is 1 or 0: the failure, with the code kept for sys_ext_error.
 int16_t refuse(int16_t code) {
@@ -37,9 +39,12 @@ int16_t refuse(int16_t code) {
 
 int open_flags(Access access) {
     switch (access) {
-    case Access::read: return O_RDONLY;
-    case Access::write: return O_WRONLY;
-    case Access::read_write: return O_RDWR;
+    case Access::read:
+        return O_RDONLY;
+    case Access::write:
+        return O_WRONLY;
+    case Access::read_write:
+        return O_RDWR;
     }
     return O_RDONLY;
 }
@@ -48,7 +53,9 @@ int open_flags(Access access) {
 int16_t open_mapped(const MappedPath& path, Access access, int extra_flags) {
     if (!handle_available())
         return dos_fail(DOS_TOO_MANY_FILES);
-    HostFd fd(::open(path.host.c_str(), open_flags(access) | extra_flags | O_CLOEXEC, 0666));
+    // Non-blocking, so that a FIFO in a drive's folder is refused below instead of waiting.
+    int flags = open_flags(access) | extra_flags | O_CLOEXEC | O_NONBLOCK;
+    HostFd fd(::open(path.host.c_str(), flags, 0666));
     if (fd.get() < 0)
         return fail_errno();
     struct stat st;
@@ -112,7 +119,9 @@ uint16_t write_nothing(OpenFile& file) {
 int16_t seek_base(int fd, int16_t method, off_t* base) {
     struct stat st;
     switch (method) {
-    case kSeekSet: *base = 0; return 0;
+    case kSeekSet:
+        *base = 0;
+        return 0;
     case kSeekCurrent:
         *base = lseek(fd, 0, SEEK_CUR);
         return *base < 0 ? dos_error_from_errno(errno) : 0;
@@ -121,7 +130,8 @@ int16_t seek_base(int fd, int16_t method, off_t* base) {
             return dos_error_from_errno(errno);
         *base = st.st_size;
         return 0;
-    default: return DOS_INVALID_FUNCTION;
+    default:
+        return DOS_INVALID_FUNCTION;
     }
 }
 
@@ -346,4 +356,6 @@ int16_t sys_set_time(int16_t field, int16_t value) {
     return 1;
 }
 
-void sys_beep() { host::sound::bell(); }
+void sys_beep() {
+    host::sound::bell();
+}

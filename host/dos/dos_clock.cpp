@@ -26,7 +26,9 @@ State& state() {
     return s;
 }
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int days_in_month(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -55,7 +57,9 @@ void civil_from_days(int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-int64_t epoch_days() { return days_from_civil(kFirstYear, 1, 1); }
+int64_t epoch_days() {
+    return days_from_civil(kFirstYear, 1, 1);
+}
 
 int64_t moment_ms(int year, int month, int day, int64_t time_of_day_ms) {
     return (days_from_civil(year, month, day) - epoch_days()) * kMsPerDay + time_of_day_ms;
@@ -76,7 +80,9 @@ int64_t now_moment_ms() {
     return s.start_ms + static_cast<int64_t>(host::clock::now_ms()) + s.offset_ms;
 }
 
-int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t floor_div(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 } // namespace
 
@@ -97,7 +103,8 @@ bool clock_start_at(const DosClock& c) {
         return false;
     state() = State{};
     state().start_ms =
-        moment_ms(c.year, c.month, c.day, c.hour * kMsPerHour + c.minute * kMsPerMinute + c.second * kMsPerSecond);
+        moment_ms(c.year, c.month, c.day,
+                  c.hour * kMsPerHour + c.minute * kMsPerMinute + c.second * kMsPerSecond);
     return true;
 }
 
@@ -118,7 +125,8 @@ bool clock_set_date(int year, int month, int day) {
     if (!clock_valid_date(year, month, day))
         return false;
     DosDateTime now = clock_now();
-    int64_t days = days_from_civil(year, month, day) - days_from_civil(now.year, now.month, now.day);
+    int64_t days =
+        days_from_civil(year, month, day) - days_from_civil(now.year, now.month, now.day);
     state().offset_ms += days * kMsPerDay;
     return true;
 }

@@ -12,8 +12,8 @@ struct DosClock {
 };
 
 struct DosDateTime {
-    int year, month, day;                   // 1980..2099, 1..12, 1..31
-    int hour, minute, second, hundredths;   // 0..23, 0..59, 0..59, 0..99
+    int year, month, day;                 // 1980..2099, 1..12, 1..31
+    int hour, minute, second, hundredths; // 0..23, 0..59, 0..59, 0..99
 };
 
 // The clock starts from the host's local time now.

@@ -30,7 +30,9 @@ int drive_index(char letter) {
 
 } // namespace
 
-void drives_reset() { state() = State{}; }
+void drives_reset() {
+    state() = State{};
+}
 
 void drive_map(char letter, std::string root) {
     int i = drive_index(letter);
@@ -59,6 +61,8 @@ void drive_set_current(char letter) {
         state().current = static_cast<char>('A' + i);
 }
 
-char drive_current() { return state().current; }
+char drive_current() {
+    return state().current;
+}
 
 } // namespace host::dos

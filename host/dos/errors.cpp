@@ -24,27 +24,37 @@ State& state() {
 
 int16_t dos_error_from_errno(int err) {
     switch (err) {
-    case ENOENT: return DOS_FILE_NOT_FOUND;
+    case ENOENT:
+        return DOS_FILE_NOT_FOUND;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return DOS_PATH_NOT_FOUND;
+    case ELOOP:
+        return DOS_PATH_NOT_FOUND;
     case EMFILE:
-    case ENFILE: return DOS_TOO_MANY_FILES;
+    case ENFILE:
+        return DOS_TOO_MANY_FILES;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EEXIST:
     case ENOTEMPTY:
     case EBUSY:
-    case ETXTBSY: return DOS_ACCESS_DENIED;
-    case EBADF: return DOS_INVALID_HANDLE;
-    case ENOMEM: return DOS_NO_MEMORY;
-    case EXDEV: return DOS_NOT_SAME_DEVICE;
-    case EROFS: return DOS_WRITE_PROTECTED;
+    case ETXTBSY:
+        return DOS_ACCESS_DENIED;
+    case EBADF:
+        return DOS_INVALID_HANDLE;
+    case ENOMEM:
+        return DOS_NO_MEMORY;
+    case EXDEV:
+        return DOS_NOT_SAME_DEVICE;
+    case EROFS:
+        return DOS_WRITE_PROTECTED;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return DOS_DISK_FULL; // a file the disk cannot hold
-    default: return DOS_GENERAL_FAILURE;
+    case EFBIG:
+        return DOS_DISK_FULL; // a file the disk cannot hold
+    default:
+        return DOS_GENERAL_FAILURE;
     }
 }
 
@@ -54,9 +64,13 @@ int16_t dos_fail(int16_t code) {
     return code;
 }
 
-void dos_succeed() { sys_error = 0; }
+void dos_succeed() {
+    sys_error = 0;
+}
 
-int16_t dos_last_error() { return state().last_error; }
+int16_t dos_last_error() {
+    return state().last_error;
+}
 
 void errors_reset() {
     sys_error = 0;

@@ -25,7 +25,9 @@ State& state() {
 
 } // namespace
 
-void faults_reset() { state() = State{}; }
+void faults_reset() {
+    state() = State{};
+}
 
 void fault_fail_at(uint32_t nth, int16_t dos_error, uint16_t bytes_kept) {
     State& s = state();
@@ -43,11 +45,17 @@ void fault_power_cut_at(uint32_t nth, std::function<void()> hook) {
     s.hook = std::move(hook);
 }
 
-uint32_t dos_call_count() { return state().calls; }
+uint32_t dos_call_count() {
+    return state().calls;
+}
 
-int dos_open_handles() { return handles_open_count(); }
+int dos_open_handles() {
+    return handles_open_count();
+}
 
-std::vector<std::string> dos_unflushed_files() { return handles_unflushed(); }
+std::vector<std::string> dos_unflushed_files() {
+    return handles_unflushed();
+}
 
 Injected fault_begin_call() {
     State& s = state();

@@ -4,10 +4,10 @@
 //   sys_close still frees its handle and a sys_write with DOS_DISK_FULL first writes the
 //   bytes it is told to keep; services DOS never fails (19h, 2Ah, 2Ch, 59h) are not changed;
 // - a power cut: the hook runs before the call does anything (a test may longjmp or throw out
-//   of it, or end a child process, but not call the DOS services from it); if it returns, this call and every later one fail with
-//   DOS_DRIVE_NOT_READY until faults_reset. Data reaches the host file at once and sys_close
-//   syncs it; what a real cut would lose is the data written through handles still open, which
-//   dos_unflushed_files names.
+//   of it, or end a child process, but not call the DOS services from it); if it returns, this call
+//   and every later one fail with DOS_DRIVE_NOT_READY until faults_reset. Data reaches the host
+//   file at once and sys_close syncs it; what a real cut would lose is the data written through
+//   handles still open, which dos_unflushed_files names.
 #pragma once
 
 #include <cstdint>

@@ -19,7 +19,9 @@ State& state() {
     return s;
 }
 
-bool is_file_handle(int16_t handle) { return handle >= kFirstFileHandle && handle < kHandleCount; }
+bool is_file_handle(int16_t handle) {
+    return handle >= kFirstFileHandle && handle < kHandleCount;
+}
 
 } // namespace
 
@@ -43,7 +45,9 @@ int HostFd::release() {
     return fd;
 }
 
-void handles_reset() { state() = State{}; }
+void handles_reset() {
+    state() = State{};
+}
 
 bool handle_available() {
     for (int16_t h = kFirstFileHandle; h < kHandleCount; ++h)

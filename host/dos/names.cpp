@@ -19,7 +19,9 @@ struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool is_name_char(char c, bool wildcards) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
@@ -42,8 +44,10 @@ bool is_part(std::string_view part, size_t max_length, bool wildcards) {
 std::optional<std::string> normalise(std::string_view name, bool wildcards) {
     size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-    if (base.empty() || !is_part(base, kBaseLength, wildcards) || !is_part(ext, kExtLength, wildcards))
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    if (base.empty() || !is_part(base, kBaseLength, wildcards) ||
+        !is_part(ext, kExtLength, wildcards))
         return std::nullopt;
     std::string out;
     for (char c : base)
@@ -76,7 +80,8 @@ void fill_field(std::string_view part, size_t length, char* field) {
 std::array<char, kBaseLength + kExtLength> entry_form(std::string_view name) {
     std::array<char, kBaseLength + kExtLength> form{};
     size_t dot = name.find('.');
-    std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
     fill_field(name.substr(0, dot), kBaseLength, form.data());
     fill_field(ext, kExtLength, form.data() + kBaseLength);
     return form;
@@ -84,9 +89,13 @@ std::array<char, kBaseLength + kExtLength> entry_form(std::string_view name) {
 
 } // namespace
 
-std::optional<std::string> dos_name(std::string_view name) { return normalise(name, false); }
+std::optional<std::string> dos_name(std::string_view name) {
+    return normalise(name, false);
+}
 
-std::optional<std::string> dos_pattern(std::string_view pattern) { return normalise(pattern, true); }
+std::optional<std::string> dos_pattern(std::string_view pattern) {
+    return normalise(pattern, true);
+}
 
 bool name_matches(std::string_view name, std::string_view pattern) {
     auto n = entry_form(name);

@@ -20,7 +20,9 @@ struct Split {
     std::string_view rest;
 };
 
-char drive_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char drive_letter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 Split split_drive(std::string_view path) {
     if (path.size() >= 2 && path[1] == ':')
@@ -35,7 +37,8 @@ bool resolve(std::string_view rest, std::vector<std::string>& parts) {
     size_t start = 0;
     for (;;) {
         size_t end = rest.find('\\', start);
-        std::string_view part = rest.substr(start, end == std::string_view::npos ? rest.npos : end - start);
+        std::string_view part =
+            rest.substr(start, end == std::string_view::npos ? rest.npos : end - start);
         if (part == "..") {
             if (parts.empty())
                 return false;
@@ -109,7 +112,8 @@ bool within_drive(const std::string& root, const std::string& host) {
     if (!realpath(host.c_str(), real))
         return false;
     std::string_view r = real;
-    return r == root || root == "/" || (r.size() > root.size() && r.starts_with(root) && r[root.size()] == '/');
+    return r == root || root == "/" ||
+           (r.size() > root.size() && r.starts_with(root) && r[root.size()] == '/');
 }
 
 std::string dos_path_text(const MappedPath& path) {

@@ -121,9 +121,9 @@ TEST_F(DosConfigTest, BadSettingsAreRefusedWithAReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {bad_letter, "'1' is no drive letter"},   {bad_current, "'#' is no drive letter"},
+        {bad_letter, "'1' is no drive letter"},    {bad_current, "'#' is no drive letter"},
         {file_as_drive, "cannot make the folder"}, {under_a_file, "cannot make the folder"},
-        {bad_clock, "2023-02-29T12:00:00"},       {planox_is_a_file, "P:\\PLANOX"},
+        {bad_clock, "2023-02-29T12:00:00"},        {planox_is_a_file, "P:\\PLANOX"},
     };
     for (const Case& c : cases) {
         std::string error = configure(c.config);

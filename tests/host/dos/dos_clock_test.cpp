@@ -18,8 +18,8 @@ struct Reading {
 };
 
 std::ostream& operator<<(std::ostream& out, const Reading& r) {
-    return out << r.year << '-' << r.month << '-' << r.day << ' ' << r.hour << ':' << r.minute << ':'
-               << r.second << '.' << r.hundredths;
+    return out << r.year << '-' << r.month << '-' << r.day << ' ' << r.hour << ':' << r.minute
+               << ':' << r.second << '.' << r.hundredths;
 }
 
 Reading read_clock() {
@@ -75,7 +75,7 @@ TEST_F(DosClockTest, SetDateAcceptsExactlyTheDatesDosHolds) {
         {{2024, 1, 31, 10, 0, 0}, SYS_MONTH, 2, false}, // 31 February
         {{1988, 1, 29, 10, 0, 0}, SYS_MONTH, 2, true},  // 29 February of a leap year
         {{1989, 1, 29, 10, 0, 0}, SYS_MONTH, 2, false},
-        {{2000, 2, 1, 10, 0, 0}, SYS_DAY, 29, true},    // every 400 years a leap year
+        {{2000, 2, 1, 10, 0, 0}, SYS_DAY, 29, true}, // every 400 years a leap year
         {{2024, 4, 1, 10, 0, 0}, SYS_DAY, 31, false},
         {{2024, 4, 1, 10, 0, 0}, SYS_DAY, 0, false},
         {{2024, 4, 1, 10, 0, 0}, SYS_MONTH, 13, false},
@@ -85,7 +85,7 @@ TEST_F(DosClockTest, SetDateAcceptsExactlyTheDatesDosHolds) {
         {{2024, 4, 1, 10, 0, 0}, SYS_YEAR, 2099, true},
         {{2024, 4, 1, 10, 0, 0}, SYS_YEAR, 2100, false},
         {{2024, 2, 29, 10, 0, 0}, SYS_YEAR, 2023, false}, // the day the change would produce
-        {{2024, 4, 1, 10, 0, 0}, 3, 1, false},           // no such field
+        {{2024, 4, 1, 10, 0, 0}, 3, 1, false},            // no such field
     };
     for (const DateCase& c : cases) {
         start_at(c.from);
@@ -108,7 +108,8 @@ TEST_F(DosClockTest, SetTimeKeepsTheOtherFieldsAndTheDate) {
     EXPECT_EQ(read_clock(), (Reading{2024, 3, 10, 9, 25, 40, 12}));
     EXPECT_EQ(sys_set_time(SYS_MINUTE, 0), 1);
     EXPECT_EQ(read_clock(), (Reading{2024, 3, 10, 9, 0, 40, 12}));
-    for (auto [field, value] : {std::pair{SYS_HOUR, 24}, {SYS_MINUTE, 60}, {SYS_HOUR, -1}, {2, 0}}) {
+    for (auto [field, value] :
+         {std::pair{SYS_HOUR, 24}, {SYS_MINUTE, 60}, {SYS_HOUR, -1}, {2, 0}}) {
         EXPECT_EQ(sys_set_time(field, static_cast<int16_t>(value)), 0) << field << '=' << value;
         EXPECT_EQ(sys_error, 1);
     }

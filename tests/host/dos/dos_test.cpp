@@ -177,7 +177,7 @@ TEST_F(DosFiles, SeekRefusesBadMethodsAndPositionsBeforeTheStart) {
     EXPECT_EQ(sys_error, 1);
     EXPECT_EQ(sys_seek(h, 0, -1), 25);
     EXPECT_EQ(sys_error, 1);
-    EXPECT_EQ(sys_seek(h, 1, 0), 3); // the position did not move
+    EXPECT_EQ(sys_seek(h, 1, 0), 3);   // the position did not move
     EXPECT_EQ(sys_seek(h, 0, 10), 10); // beyond the end is allowed, as in DOS
     EXPECT_EQ(sys_error, 0);
     sys_close(h);
@@ -186,14 +186,16 @@ TEST_F(DosFiles, SeekRefusesBadMethodsAndPositionsBeforeTheStart) {
 TEST_F(DosFiles, DeleteAndRename) {
     sys_close(create_with("C:\\PLANOX\\TIMFILE\\TEMP.TMP", "day"));
     sys_close(create_with("C:\\PLANOX\\TIMFILE\\OTHER", "x"));
-    EXPECT_EQ(sys_rename("C:\\PLANOX\\TIMFILE\\TEMP.TMP", "C:\\PLANOX\\TIMFILE\\OTHER"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_rename("C:\\PLANOX\\TIMFILE\\TEMP.TMP", "C:\\PLANOX\\TIMFILE\\OTHER"),
+              DOS_ACCESS_DENIED);
     EXPECT_EQ(sys_error, 1);
     EXPECT_EQ(sys_delete("C:\\PLANOX\\TIMFILE\\other"), 0);
     EXPECT_EQ(sys_error, 0);
     EXPECT_EQ(sys_rename("C:\\PLANOX\\TIMFILE\\TEMP.TMP", "C:\\PLANOX\\TIMFILE\\other"), 0);
     EXPECT_EQ(sys_error, 0);
     EXPECT_EQ(read_host(drive_dir() / "PLANOX" / "TIMFILE" / "OTHER"), "day");
-    EXPECT_EQ(sys_rename("C:\\PLANOX\\TIMFILE\\TEMP.TMP", "C:\\PLANOX\\TIMFILE\\NEW"), DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(sys_rename("C:\\PLANOX\\TIMFILE\\TEMP.TMP", "C:\\PLANOX\\TIMFILE\\NEW"),
+              DOS_FILE_NOT_FOUND);
     EXPECT_EQ(sys_rename("C:\\PLANOX\\TIMFILE\\OTHER", "C:\\NODIR\\NEW"), DOS_PATH_NOT_FOUND);
     EXPECT_EQ(sys_rename("C:\\PLANOX\\TIMFILE\\OTHER", "C:\\..\\NEW"), DOS_PATH_NOT_FOUND);
     EXPECT_EQ(sys_delete("C:\\PLANOX\\TIMFILE\\OTHER"), 0);

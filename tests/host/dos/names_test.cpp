@@ -67,13 +67,13 @@ struct MatchCase {
 
 TEST(DosNames, WildcardsMatchAsDirectorySearch) {
     const MatchCase cases[] = {
-        {"STANDARD.DTA", "*.DTA", true},  {"STANDARD.NDX", "*.DTA", false},
-        {"STANDARD.DTA", "*.*", true},    {"00010124", "*.*", true},
-        {"00010124", "*", true},          {"STANDARD.DTA", "*", false},
+        {"STANDARD.DTA", "*.DTA", true},   {"STANDARD.NDX", "*.DTA", false},
+        {"STANDARD.DTA", "*.*", true},     {"00010124", "*.*", true},
+        {"00010124", "*", true},           {"STANDARD.DTA", "*", false},
         {"STANDARD.DTA", "ST*.D?A", true}, {"STANDARD.DTA", "S*X.DTA", true}, // "*" ends its part
-        {"AB.DTA", "A?.DTA", true},       {"A.DTA", "A?.DTA", true}, // "?" also takes the padding
-        {"ABC.DTA", "A?.DTA", false},     {"STANDARD.DTA", "STANDARD.DTA", true},
-        {"STANDARD", "STANDARD.*", true}, {"X.DT", "*.DTA", false},
+        {"AB.DTA", "A?.DTA", true},        {"A.DTA", "A?.DTA", true}, // "?" also takes the padding
+        {"ABC.DTA", "A?.DTA", false},      {"STANDARD.DTA", "STANDARD.DTA", true},
+        {"STANDARD", "STANDARD.*", true},  {"X.DT", "*.DTA", false},
     };
     for (const MatchCase& c : cases)
         EXPECT_EQ(name_matches(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;

@@ -41,9 +41,17 @@ TEST_F(DosPaths, ResolvesDotsAndCurrentDirectoryInDosTerms) {
 
 TEST_F(DosPaths, NothingLeavesTheDriveOrNamesAnInvalidComponent) {
     const char* refused[] = {
-        "C:\\..\\C\\X.DTA", "C:\\PLANOX\\..\\..\\X", "..", "C:\\TOOLONGNAME.DTA",
-        "C:\\A.TEXT",       "C:\\PLANOX/CARDFILE",   "C:\\A B",  "C:\\A\x01",
-        "C:\\PLANOX\\\\CARDFILE", "C:\\PLANOX\\",    "C:\\*.DTA",
+        "C:\\..\\C\\X.DTA",
+        "C:\\PLANOX\\..\\..\\X",
+        "..",
+        "C:\\TOOLONGNAME.DTA",
+        "C:\\A.TEXT",
+        "C:\\PLANOX/CARDFILE",
+        "C:\\A B",
+        "C:\\A\x01",
+        "C:\\PLANOX\\\\CARDFILE",
+        "C:\\PLANOX\\",
+        "C:\\*.DTA",
     };
     for (const char* dos : refused)
         EXPECT_EQ(map_dos_path(dos).error, DOS_PATH_NOT_FOUND) << dos;
