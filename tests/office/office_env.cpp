@@ -1,0 +1,101 @@
+// The office tests' world: fake GEM, the host DOS over a temporary folder with a fixed clock.
+#include "office_env.h"
+
+#include "host/core/clock.h"
+#include "host/core/sound.h"
+#include "host/dos/config.h"
+#include "host/dos/faults.h"
+#include "office/calendar.h"
+#include "office/clock.h"
+#include "office/dayfile.h"
+#include "office/entry.h"
+#include "support/objtext/objtext.h"
+#include "support/trees/trees.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+std::string data_root;
+int bell_count;
+
+void count_bell(int, int) { bell_count++; }
+
+} // namespace
+
+namespace env {
+
+void set_clock(int year, int month, int day, int hour, int minute, int second)
+{
+    ASSERT_TRUE(host::dos::clock_start_at({year, month, day, hour, minute, second}));
+}
+
+std::string timfile(const std::string& name)
+{
+    std::string folder = data_root + "/C/PLANOX/TIMFILE";
+    return name.empty() ? folder : folder + "/" + name;
+}
+
+bool exists(const std::string& name) { return std::filesystem::exists(timfile(name)); }
+
+std::vector<uint8_t> read(const std::string& name)
+{
+    std::ifstream in(timfile(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(timfile(name), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string office_text(int16_t obj) { return obj_text_ptr(OFFICETREE, obj); }
+std::string cal_text(int16_t obj) { return obj_text_ptr(CALTREE, obj); }
+void set_office_text(int16_t obj, const std::string& text)
+{
+    obj_set_text(OFFICETREE, obj, text.c_str());
+}
+
+// As the accessory finds itself at start-up, on drive C.
+void reset_office()
+{
+    ofc_cal = CAL_STATE{0, 0, 0, 0, 0, 0, 0, 0, {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}, {}};
+    ofc_clock = CLOCK_STATE{};
+    ofc_alarm = ALARMREC{};
+    ofc_entry = ENTRY_STATE{0, 2, 0};
+    for (uint8_t& flag : page_given)
+        flag = 0;
+    office_path[0] = 'C';
+}
+
+int beeps() { return bell_count; }
+
+} // namespace env
+
+void OfficeTest::SetUp()
+{
+    char pattern[] = "/tmp/office-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = data_root = pattern;
+    host::clock::use_virtual(true);
+    host::sound::reset();
+    host::sound::set_sink(count_bell);
+    bell_count = 0;
+    host::dos::DosConfig config;
+    config.data_dir = root;
+    config.clock = host::dos::DosClock{1986, 9, 1, 8, 0, 0};
+    ASSERT_EQ(host::dos::dos_configure(config), "");
+    fake::reset();
+    env::reset_office();
+}
+
+void OfficeTest::TearDown()
+{
+    host::dos::dos_reset();
+    host::dos::faults_reset();
+    std::filesystem::remove_all(root);
+}
