@@ -27,6 +27,8 @@
 namespace app {
 namespace {
 
+constexpr int kBadCommandLine = 2;
+
 void reset_host(const Options& o) {
     host::session::reset();
     host::sound::reset();
@@ -71,7 +73,7 @@ int run_headless(const Options& o, void (*accessory)()) {
         file.open(o.script, std::ios::binary);
         if (!file) {
             std::fprintf(stderr, "orva: cannot read the script %s\n", o.script.c_str());
-            return 1;
+            return kBadCommandLine;
         }
         in = &file;
         name = o.script;
@@ -99,7 +101,7 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
     ParsedOptions parsed = options_parse(argc, argv);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "orva: %s\n", parsed.error.c_str());
-        return 2;
+        return kBadCommandLine;
     }
     const Options& o = parsed.options;
     if (o.help) {
@@ -111,7 +113,9 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         return 0;
     }
     reset_host(o);
-    if (!configure_dos(o) || !configure_sound(o)) return 1;
+    // A folder that cannot serve as a drive, or a log that cannot be written, is a bad value
+    // on the command line like any other.
+    if (!configure_dos(o) || !configure_sound(o)) return kBadCommandLine;
     draw_desktop();
     return o.headless ? run_headless(o, accessory) : run_window(o, accessory);
 }
