@@ -164,13 +164,15 @@ static int16_t card_copy_without(int16_t position, int16_t old_count)
     return 1;
 }
 
-// Asks whether to delete the card in front (Cancel the default); 1 for OK.
+// Asks whether to delete the card in front (Cancel the default); 1 for OK. A slot that
+// cannot be read is not offered: its record number is unknown.
 static int16_t card_confirm_delete(int16_t position)
 {
+    if (!card_read_slot(position, &old_entry))
+        return 0;
     card_prepare_dialog(CARD_DELETE_HEADING);
     obj_set_flag(SEARCHTREE, SEARCH_OK, DEFAULT, 0);
     obj_set_flag(SEARCHTREE, SEARCH_CANCEL, DEFAULT, 1);
-    card_read_slot(position, &old_entry);
     obj_set_text(SEARCHTREE, SEARCH_TITLE, old_entry.title);
     int16_t exit = card_dialog(SEARCHTREE, -1);
     obj_set_flag(SEARCHTREE, SEARCH_CANCEL, DEFAULT, 0);

@@ -58,7 +58,13 @@ static void card_put_word(uint8_t* p, int16_t value)
     p[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-static void card_report() { form_error(sys_ext_error()); }
+static int16_t io_failed; // set by every failure shown; cleared by the callers that look at it
+
+static void card_report()
+{
+    io_failed = 1;
+    form_error(sys_ext_error());
+}
 
 static int16_t card_seek(int16_t handle, int32_t offset)
 {
@@ -340,12 +346,18 @@ int16_t card_open_free()
     }
     free_handle = handle;
     free_count = 0;
+    io_failed = 0;
     card_read_word(free_handle, 0, &free_count);
+    if (io_failed) {
+        card_close_free();
+        return 0;
+    }
     if (free_count < 0)
         free_count = 0;
     return 1;
 }
 
+// A record is only given out once the list no longer holds it.
 int16_t card_pop_free()
 {
     if (!card_open_free())
@@ -361,7 +373,8 @@ int16_t card_pop_free()
         } else {
             free_count = 0;
         }
-        card_write_word(free_handle, 0, free_count);
+        if (io_failed || !card_write_word(free_handle, 0, free_count))
+            record = -1;
     }
     card_close_free();
     return record;

@@ -1,0 +1,366 @@
+// The four files of a card file set: names, opening and creating, data records, the free list,
+// the window title, damaged files and interrupted inserts and deletes.
+#include "card_fixture.h"
+
+#include "cardfile/index.h"
+
+#include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Storage = CardTest;
+
+TEST_F(Storage, ExtensionReplacesOrAppends)
+{
+    struct Case {
+        const char* path;
+        int16_t kind;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\PLANOX\\CARDFILE\\STANDARD.DTA", CARD_EXT_NDX, "C:\\PLANOX\\CARDFILE\\STANDARD.NDX"},
+        {"C:\\CARDS.TXT", CARD_EXT_TMP, "C:\\CARDS.TMP"},
+        {"C:\\CARDS.X", CARD_EXT_FRE, "C:\\CARDS.FRE"},
+        {"C:\\MY.DIR\\CARDS", CARD_EXT_DTA, "C:\\MY.DIR\\CARDS.DTA"},
+        {"C:\\CARDS.", CARD_EXT_NDX, "C:\\CARDS.NDX"},
+        {"CARDS", CARD_EXT_DTA, "CARDS.DTA"},
+    };
+    for (const Case& c : cases) {
+        std::strcpy(card_path, c.path);
+        card_set_extension(c.kind);
+        EXPECT_STREQ(card_path, c.expected) << c.path;
+    }
+}
+
+TEST_F(Storage, WindowTitleShowsThePathAndKeepsTheEndOfALongOne)
+{
+    acc_card_win.handle = 3;
+    std::strcpy(card_path, "C:\\PLANOX\\CARDFILE\\STANDARD.NDX");
+    card_set_window_title();
+    EXPECT_EQ(fake::state.title, " ORVA Cardfile    : C:\\PLANOX\\CARDFILE\\STANDARD.DTA ");
+
+    std::string path = "C:\\" + std::string(84, 'D') + "\\END.DTA"; // 95 characters
+    std::strcpy(card_path, path.c_str());
+    card_set_window_title();
+    EXPECT_EQ(fake::state.title.size(), 99u);
+    EXPECT_EQ(fake::state.title.substr(0, 23), " ORVA Cardfile    : ...");
+    EXPECT_EQ(fake::state.title.substr(fake::state.title.size() - 10), "D\\END.DTA ");
+}
+
+TEST_F(Storage, OpeningAMissingSetCreatesAnEmptyIndexAndDataFile)
+{
+    ASSERT_EQ(card_open_set(0), 1);
+    EXPECT_EQ(card_count, 0);
+    EXPECT_EQ(read_host(standard("NDX")), index_bytes({}));
+    EXPECT_EQ(read_host(standard("DTA")), "");
+    EXPECT_FALSE(fs::exists(standard("FRE")));
+    EXPECT_TRUE(fake::state.errors.empty());
+}
+
+TEST_F(Storage, AnOpenSetIsNotOpenedTwice)
+{
+    open_set();
+    write_host(standard("NDX"), index_bytes({{"A", 0}}));
+    EXPECT_EQ(card_open_index(), 1);
+    EXPECT_EQ(card_count, 0);
+}
+
+TEST_F(Storage, OtherOpenErrorsAreShownAndFail)
+{
+    fs::create_directories(standard("DTA")); // a folder where the data file should be
+    EXPECT_EQ(card_open_set(1), 0);
+    EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_ACCESS_DENIED});
+}
+
+TEST_F(Storage, DataFileWithoutIndexReusesRecordsFromZero)
+{
+    write_host(standard("DTA"), record_bytes({"old"}) + record_bytes({"older"}));
+    open_set();
+    EXPECT_EQ(card_count, 0);
+    EXPECT_EQ(card_pop_free(), 0);
+}
+
+TEST_F(Storage, LinesOfARecordRoundTripAndBeyondTheEndReadEmpty)
+{
+    open_set();
+    std::strcpy(obj_text_ptr(CARDTREE, 9), "first line");
+    std::strcpy(obj_text_ptr(CARDTREE, 15), "seventh line");
+    card_write_lines(2);
+    EXPECT_EQ(fs::file_size(standard("DTA")), 3u * 217u);
+    for (int k = 1; k <= 7; k++)
+        std::strcpy(obj_text_ptr(CARDTREE, static_cast<int16_t>(8 + k)), "stale");
+    card_read_lines(2);
+    EXPECT_EQ(line(1), "first line");
+    EXPECT_EQ(line(2), "");
+    EXPECT_EQ(line(7), "seventh line");
+    card_read_lines(9);
+    for (int k = 1; k <= 7; k++)
+        EXPECT_EQ(line(k), "") << k;
+    EXPECT_TRUE(fake::state.errors.empty());
+}
+
+TEST_F(Storage, FreeListReuseAfterDeletingTheSecondOfThree)
+{
+    open_set();
+    fake::answer_dialogs({{"A", 2}, {"B", 2}, {"C", 2}, {"", 2}, {"D", 2}});
+    card_insert();
+    card_insert();
+    card_insert();
+    EXPECT_EQ(read_host(standard("FRE")), free_bytes({0}));
+    card_pos = 2;
+    card_display();
+    card_delete();
+    EXPECT_EQ(read_host(standard("FRE")), free_bytes({1, 1}));
+    card_insert();
+    EXPECT_EQ(read_index(standard("NDX")),
+              (std::vector<Card>{{"A", 0}, {"C", 2}, {"D", 1}}));
+    EXPECT_EQ(read_host(standard("FRE")), free_bytes({0, 1}));
+}
+
+TEST_F(Storage, DeleteCommandRemovesTheSetAndOffersTheSelector)
+{
+    open_set();
+    fake::answer_dialogs({{"A", 2}});
+    card_insert();
+    fake::state.alert_answers = {1};
+    fake::state.selectors.clear();
+    card_cmd_delete_file();
+    EXPECT_EQ(fake::state.alerts[0].default_button, 2);
+    EXPECT_EQ(fake::state.alerts[0].text, "[3][A T T E N T I O N! | The active cardfile will| "
+                                          "be deleted    ][ OK | Cancel  ]");
+    ASSERT_EQ(fake::state.selectors.size(), 1u);
+    EXPECT_EQ(fake::state.selectors[0].path, "C:\\PLANOX\\CARDFILE\\*.DTA");
+    // Cancel in the selector: the standard set comes back empty.
+    EXPECT_EQ(read_host(standard("NDX")), index_bytes({}));
+    EXPECT_EQ(read_host(standard("DTA")), "");
+    EXPECT_FALSE(fs::exists(standard("FRE")));
+    EXPECT_EQ(card_count, 0);
+}
+
+TEST_F(Storage, DeleteCommandCancelledKeepsEverything)
+{
+    open_set();
+    fake::answer_dialogs({{"A", 2}});
+    card_insert();
+    fake::state.alert_answers = {2};
+    card_cmd_delete_file();
+    EXPECT_EQ(titles(), std::vector<std::string>{"A"});
+    EXPECT_EQ(card_count, 1);
+}
+
+// ---- damaged and foreign files ----
+
+TEST_F(Storage, IndexCountIsBoundedByTheSlotsPresent)
+{
+    struct Case {
+        int claimed;
+        int slots;
+        int16_t expected;
+    };
+    const Case cases[] = {{5, 3, 3}, {-1, 4, 4}, {-32768, 0, 0}, {2, 5, 2}, {1000, 999, 999}};
+    for (const Case& c : cases) {
+        std::vector<Card> cards;
+        for (int i = 0; i < c.slots; i++)
+            cards.push_back({"T" + std::to_string(i), static_cast<int16_t>(i)});
+        write_host(standard("NDX"), index_bytes(cards, c.claimed));
+        open_set();
+        EXPECT_EQ(card_count, c.expected) << c.claimed << " claimed, " << c.slots << " slots";
+        card_close_set();
+    }
+}
+
+TEST_F(Storage, ShortIndexFileGivesNoCards)
+{
+    write_host(standard("NDX"), word(3) + "abc");
+    open_set();
+    EXPECT_EQ(card_count, 0);
+}
+
+TEST_F(Storage, TitlesAndLinesWithoutNulKeepThirtyCharacters)
+{
+    std::string index = index_bytes({}, 1) + std::string(31, 'T') + word(0);
+    write_host(standard("NDX"), index);
+    write_host(standard("DTA"), std::string(217, 'L'));
+    open_set();
+    card_display();
+    EXPECT_EQ(obj_text(CARDTREE, 35), std::string(30, 'T'));
+    for (int k = 1; k <= 7; k++)
+        EXPECT_EQ(line(k), std::string(30, 'L'));
+}
+
+TEST_F(Storage, ARecordCutByTheEndOfTheFileReadsWhatIsThere)
+{
+    write_host(standard("DTA"), field("one") + "tw");
+    open_set();
+    card_read_lines(0);
+    EXPECT_EQ(line(1), "one");
+    EXPECT_EQ(line(2), "tw");
+    EXPECT_EQ(line(3), "");
+}
+
+TEST_F(Storage, NegativeRecordNumberIsReportedNotRead)
+{
+    write_host(standard("NDX"), index_bytes({{"Bad", -2}}));
+    open_set();
+    card_display();
+    EXPECT_EQ(obj_text(CARDTREE, 35), "Bad");
+    EXPECT_EQ(fake::state.errors, std::vector<int16_t>{25});
+    EXPECT_EQ(line(1), "");
+}
+
+TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing)
+{
+    for (const std::string& list : {free_bytes({9, 4}), free_bytes({-3, 7})}) {
+        write_host(standard("NDX"), index_bytes({{"A", 0}}));
+        write_host(standard("FRE"), list);
+        open_set();
+        EXPECT_EQ(card_pop_free(), 1);
+        card_close_set();
+    }
+}
+
+// ---- failures and interruptions of insert and delete ----
+
+// A set of three cards A, B, C in records 0, 2, 3 with record 1 in the free list, its files
+// kept to be laid down again before each run.
+class Interrupted : public CardTest {
+  protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        open_set();
+        fake::answer_dialogs({{"A", 2}, {"X", 2}, {"B", 2}, {"C", 2}});
+        card_insert();
+        card_insert();
+        card_insert();
+        card_insert();
+        card_pos = 4;
+        card_display();
+        fake::answer_dialogs({{"", 2}});
+        card_delete(); // X, record 1
+        card_close_set();
+        for (const char* ext : {"DTA", "NDX", "FRE"})
+            files_.push_back({standard(ext), read_host(standard(ext))});
+        ASSERT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
+    }
+
+    // The files as they were, the set open, the dialogs answered for one insert of "Baker" or
+    // one delete of the card in front (B).
+    void restore(bool insert) {
+        card_close_set();
+        for (auto& [path, bytes] : files_)
+            write_host(path, bytes);
+        fs::remove(standard("TMP"));
+        open_set();
+        card_pos = 2;
+        card_display();
+        fake::answer_dialogs({{"Baker", 2}});
+        operation_ = insert;
+    }
+
+    void run() {
+        if (operation_)
+            card_insert();
+        else
+            card_delete();
+    }
+
+    // The DOS calls of one whole operation.
+    uint32_t calls_of_operation(bool insert) {
+        restore(insert);
+        host::dos::faults_reset();
+        run();
+        uint32_t calls = host::dos::dos_call_count();
+        host::dos::faults_reset();
+        return calls;
+    }
+
+    // Reopened as at the next start: the old or the new index, complete, and the free list
+    // holding exactly the records no card holds, below n + f.
+    void expect_old_or_new(bool insert, uint32_t n) {
+        card_close_set();
+        open_set();
+        std::vector<std::string> now = titles();
+        std::vector<std::string> old_titles{"A", "B", "C"};
+        std::vector<std::string> new_titles =
+            insert ? std::vector<std::string>{"A", "B", "Baker", "C"}
+                   : std::vector<std::string>{"A", "C"};
+        EXPECT_TRUE(now == old_titles || now == new_titles) << "call " << n;
+        std::string index = read_host(standard("NDX"));
+        EXPECT_EQ(word_at(index, 0), static_cast<int>(now.size())) << "call " << n;
+        EXPECT_EQ(index.size(), 33 * (now.size() + 1)) << "call " << n;
+        std::string free_list = read_host(standard("FRE"));
+        std::vector<int> seen;
+        for (const Card& c : read_index(standard("NDX")))
+            seen.push_back(c.record);
+        int f = word_at(free_list, 0);
+        for (int i = 1; i <= f; i++)
+            seen.push_back(word_at(free_list, 2 * i));
+        std::sort(seen.begin(), seen.end());
+        std::vector<int> expected(seen.size());
+        for (size_t i = 0; i < expected.size(); i++)
+            expected[i] = static_cast<int>(i);
+        EXPECT_EQ(seen, expected) << "call " << n;
+        EXPECT_FALSE(fs::exists(standard("TMP"))) << "call " << n;
+    }
+
+    std::vector<std::pair<fs::path, std::string>> files_;
+    bool operation_ = true;
+};
+
+TEST_F(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet)
+{
+    for (bool insert : {true, false}) {
+        uint32_t calls = calls_of_operation(insert);
+        ASSERT_GT(calls, 10u);
+        for (uint32_t n = 1; n <= calls; n++) {
+            restore(insert);
+            host::dos::faults_reset();
+            host::dos::fault_fail_at(n, DOS_DISK_FULL, 40);
+            run();
+            host::dos::faults_reset();
+            expect_old_or_new(insert, n);
+        }
+    }
+}
+
+TEST_F(Interrupted, DiskFullWhileWritingTheNewIndexIsShownAndKeepsTheOldOne)
+{
+    uint32_t calls = calls_of_operation(true);
+    for (uint32_t n = 1; n <= calls; n++) {
+        restore(true);
+        std::string old_index = read_host(standard("NDX"));
+        host::dos::faults_reset();
+        host::dos::fault_fail_at(n, DOS_DISK_FULL, 40);
+        fake::state.errors.clear();
+        run();
+        host::dos::faults_reset();
+        if (!fs::exists(standard("TMP")) && read_host(standard("NDX")) == old_index &&
+            !fake::state.errors.empty() && fake::state.errors[0] == DOS_DISK_FULL) {
+            EXPECT_EQ(card_count, 3);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no disk-full write left the old index";
+}
+
+TEST_F(Interrupted, AProcessKilledAnywhereInAnInsertOrDeleteLeavesTheOldOrTheNewIndex)
+{
+    for (bool insert : {true, false}) {
+        uint32_t calls = calls_of_operation(insert);
+        for (uint32_t n = 1; n <= calls; n++) {
+            restore(insert);
+            host::dos::faults_reset();
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                host::dos::fault_power_cut_at(n, [] { _exit(0); });
+                run();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            expect_old_or_new(insert, n);
+        }
+    }
+}
