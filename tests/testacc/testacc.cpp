@@ -3,7 +3,8 @@
 //   MSG <type> <w3> <w4> <w5> <w6> <w7>           KEY <hex>   BUTTON <x> <y>   TIMER hh:mm:ss
 //   RECT <handle> <x> <y> <w> <h>  (each rectangle of a list that a redraw painted)
 //   ALERT <button>   FSEL <ok> <path> <name>
-// F1 shows an alert and F2 the item selector; Up/Down move the position like the arrows.
+// F1 shows an alert, F2 the item selector, F3 plays a tone; Up/Down move the position like
+// the arrows.
 // Every 30 s the timer shows the DOS time in both windows.
 #include "tests/testacc/testacc.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 constexpr int16_t kKind = NAME | CLOSER | FULLER | MOVER | INFO | SIZER | UPARROW | DNARROW |
                           VSLIDE | LFARROW | RTARROW | HSLIDE;
-constexpr uint16_t kKeyUp = 0x4800, kKeyDown = 0x5000, kKeyF1 = 0x3B00, kKeyF2 = 0x3C00;
+constexpr uint16_t kKeyUp = 0x4800, kKeyDown = 0x5000, kKeyF1 = 0x3B00, kKeyF2 = 0x3C00,
+                   kKeyF3 = 0x3D00;
 constexpr int16_t kTimer_ms = 30000;
 
 // One window's tree: a white box with three lines of text.
@@ -253,10 +255,21 @@ void ask_file() {
     logf("FSEL %d %s %s", ok, path, name);
 }
 
+// A tone of 440 Hz for half a second, a rest, then the bell.
+void beep() {
+    int16_t wc, hc, wb, hb;
+    int16_t handle = graf_handle(&wc, &hc, &wb, &hb);
+    v_sound(handle, 440, 9);
+    evnt_timer(500, 0);
+    v_sound(handle, 20000, 2);
+    sys_beep();
+}
+
 void key(TestWindow& w, uint16_t code) {
     logf("KEY %04x", code);
     if (code == kKeyF1) return ask_alert();
     if (code == kKeyF2) return ask_file();
+    if (code == kKeyF3) return beep();
     if (code == kKeyUp || code == kKeyDown) return scroll(w, code == kKeyUp ? WA_UPLINE : WA_DNLINE);
     char text[32];
     std::snprintf(text, sizeof text, "key %04x '%c'", code, code & 0xFF ? code & 0xFF : ' ');

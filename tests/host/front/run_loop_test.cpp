@@ -1,0 +1,105 @@
+// The run loop with a hand-driven front end, as the window gives it: a quit while a dialog is
+// open waits for the dialog, a second quit does not, and tones reach the front end.
+#include "host/front/loop/run_loop.h"
+
+#include "gem/aes.h"
+#include "host/aes/events/application.h"
+#include "host/aes/events/events.h"
+#include "host/aes/menus/menus.h"
+#include "host/aes/queue/modal.h"
+#include "host/aes/queue/queue.h"
+#include "host/aes/windows/windows.h"
+#include "host/core/clock.h"
+#include "host/core/session.h"
+#include "host/core/sound.h"
+#include "host/vdi/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+namespace host::front {
+namespace {
+
+class FakeFrontend final : public Frontend {
+public:
+    std::deque<Poll> polls;
+    std::vector<std::pair<int, int>> tones;
+    int presents = 0;
+
+    void present() override { ++presents; }
+    Poll next(std::optional<uint64_t>) override {
+        if (polls.empty()) return Poll{Poll::Kind::End, {}, 99}; // the run should have ended
+        Poll p = polls.front();
+        polls.pop_front();
+        return p;
+    }
+    uint64_t now_ms() override { return host::clock::now_ms(); }
+    void sound(int freq_hz, int duration_ms) override { tones.emplace_back(freq_hz, duration_ms); }
+};
+
+struct Seen {
+    std::vector<int16_t> messages;
+} seen;
+
+Poll quit() { return Poll{Poll::Kind::Quit, {}, 0}; }
+Poll press() { return Poll{Poll::Kind::Event, InputEvent{InputKind::Press, 10, 100, 0}, 0}; }
+
+// An alert that a press answers, then the accessory's loop.
+void alert_then_loop() {
+    host::sound::tone(440, 18);
+    host::aes::modal_info().kind = host::aes::ModalInfo::Kind::Alert;
+    while (host::aes::input_next(std::nullopt)->kind != InputKind::Press) {
+    }
+    host::aes::modal_clear();
+    for (;;) {
+        int16_t msg[8], mx, my, mb, ks, key, clicks;
+        if (evnt_multi(MU_MESAG, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, msg, 0, 0, &mx, &my, &mb,
+                       &ks, &key, &clicks) & MU_MESAG)
+            seen.messages.push_back(msg[0]);
+    }
+}
+
+class RunLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::clock::use_virtual(true);
+        host::session::reset();
+        host::sound::reset();
+        host::aes::queue_reset();
+        host::aes::modal_clear();
+        host::aes::events_reset();
+        host::vdi::screen_reset(4);
+        host::aes::windows_reset();
+        host::aes::menus_reset();
+        seen = Seen{};
+    }
+};
+
+TEST_F(RunLoopTest, AQuitWaitsForTheOpenDialog) {
+    FakeFrontend fe;
+    fe.polls = {quit(), press()};
+    EXPECT_EQ(run(fe, alert_then_loop), 0);
+    EXPECT_EQ(seen.messages, std::vector<int16_t>{AC_CLOSE});
+    EXPECT_TRUE(host::aes::events_ended());
+    EXPECT_EQ(fe.tones, (std::vector<std::pair<int, int>>{{440, 989}}));
+    EXPECT_GT(fe.presents, 0);
+}
+
+TEST_F(RunLoopTest, ASecondQuitEndsAtOnce) {
+    FakeFrontend fe;
+    fe.polls = {quit(), quit()};
+    EXPECT_EQ(run(fe, alert_then_loop), 0);
+    EXPECT_TRUE(seen.messages.empty());
+    EXPECT_FALSE(host::session::ac_close_sent());
+}
+
+TEST_F(RunLoopTest, TheFrontEndsEndGivesTheStatus) {
+    FakeFrontend fe;
+    fe.polls = {Poll{Poll::Kind::End, {}, 1}};
+    EXPECT_EQ(run(fe, alert_then_loop), 1);
+}
+
+} // namespace
+} // namespace host::front
