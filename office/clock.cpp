@@ -21,7 +21,8 @@ static constexpr int16_t ALARM_CALL = 99;
 static constexpr uint8_t GIVEN = 65;
 static constexpr uint16_t REST = 20000;
 
-// Three bursts of seven high-low pairs.
+// clang-format off
+// Three bursts of seven high-low pairs, a rest between bursts.
 const TONE APPOINTMENT_TONES[] = {
     {586, 1}, {782, 1}, {586, 1}, {782, 1}, {586, 1}, {782, 1}, {586, 1},
     {782, 1}, {586, 1}, {782, 1}, {586, 1}, {782, 1}, {586, 1}, {782, 1},
@@ -34,11 +35,12 @@ const TONE APPOINTMENT_TONES[] = {
     {0, 0},
 };
 
-// Three rising runs of four notes.
+// Three rising runs of four notes, a rest between runs.
 const TONE ALARM_TONES[] = {
     {522, 3}, {658, 3}, {782, 3}, {930, 3}, {REST, 10},
     {522, 3}, {658, 3}, {782, 3}, {930, 3}, {REST, 10},
-    {522, 3}, {658, 3}, {782, 3}, {930, 3}, {0, 0},
+    {522, 3}, {658, 3}, {782, 3}, {930, 3},
+    {0, 0},
 };
 
 // The information box's tune: two phrases split by a short rest.
@@ -48,27 +50,26 @@ const TONE INFO_TONES[] = {
     {329, 2}, {439, 9}, {439, 3}, {391, 9}, {329, 3}, {348, 12},
     {0, 0},
 };
+// clang-format on
 
-static const char REMINDER_ALERT[] = "[2][ ORVA Diary          : | You wanted to be reminded about  "
-                                     "| your worklist   !!! ][ Cancel  | Examine ]";
+static const char REMINDER_ALERT[] =
+    "[2][ ORVA Diary          : | You wanted to be reminded about  "
+    "| your worklist   !!! ][ Cancel  | Examine ]";
 static constexpr int16_t EXAMINE = 2;
 
-int32_t ofc_timer_interval()
-{
+int32_t ofc_timer_interval() {
     int16_t hour, minute, second, hundredths;
     sys_get_time(&hour, &minute, &second, &hundredths);
     return (61 - second) * 1000L;
 }
 
-static uint16_t time_now()
-{
+static uint16_t time_now() {
     int16_t hour, minute, second, hundredths;
     sys_get_time(&hour, &minute, &second, &hundredths);
     return static_cast<uint16_t>(hour << 8 | minute);
 }
 
-static int16_t slot_object(int16_t slot)
-{
+static int16_t slot_object(int16_t slot) {
     return slot < APPOINTMENT_SLOTS ? OFC_ALARM_FIRST + slot
                                     : OFC_REMIND_FIRST + slot - APPOINTMENT_SLOTS;
 }
@@ -76,8 +77,7 @@ static int16_t slot_object(int16_t slot)
 // Reads a time field as its template shows it: hour from the first two characters, minute from
 // the next two, positions past the text counting as nothing. Hours past 23 and minutes past 59
 // are no time at all.
-static uint16_t field_time(int16_t object)
-{
+static uint16_t field_time(int16_t object) {
     const char* text = obj_text_ptr(OFFICETREE, object);
     if (text[0] == '\0')
         return OFC_NO_TIME;
@@ -91,8 +91,7 @@ static uint16_t field_time(int16_t object)
     return static_cast<uint16_t>(hour << 8 | minute);
 }
 
-void ofc_rebuild_slots()
-{
+void ofc_rebuild_slots() {
     for (int16_t s = 0; s < SLOT_COUNT; s++) {
         uint16_t value = field_time(slot_object(s));
         if (value != ofc_clock.slot_time[s])
@@ -101,15 +100,13 @@ void ofc_rebuild_slots()
     }
 }
 
-static void redraw_office(GRECT area)
-{
+static void redraw_office(GRECT area) {
     if (acc_office_win.handle != 0)
         acc_redraw(acc_office_win.handle, CALTREE, ROOT, area);
 }
 
 // The clock box grown by a pixel on each side, to cover its outer border.
-static void redraw_clock()
-{
+static void redraw_clock() {
     int16_t x, y;
     objc_offset(CALTREE, CAL_CLOCK, &x, &y);
     const OBJECT& clock = CALTREE[CAL_CLOCK];
@@ -118,8 +115,7 @@ static void redraw_clock()
                    static_cast<int16_t>(clock.ob_height + 2)});
 }
 
-static void show_clock()
-{
+static void show_clock() {
     uint16_t t = ofc_clock.alarm_setting == 1 ? ofc_alarm.alarm_time : time_now();
     obj_set_number(CALTREE, CAL_HOURS, t >> 8, 2, 1);
     obj_set_number(CALTREE, CAL_MINUTES, t & 0xFF, 2, 0);
@@ -128,8 +124,7 @@ static void show_clock()
     ofc_clock.last_clock = static_cast<int16_t>(t);
 }
 
-static void follow_day_change()
-{
+static void follow_day_change() {
     int16_t year, month, day;
     sys_get_date(&year, &month, &day);
     if (day == ofc_cal.today_day)
@@ -139,8 +134,7 @@ static void follow_day_change()
 }
 
 // "Examine" opens the planner on today, bringing the calendar back to today's month first.
-static void examine_today()
-{
+static void examine_today() {
     if (ofc_cal.shown_year != ofc_cal.today_year || ofc_cal.shown_month != ofc_cal.today_month) {
         ofc_cal.shown_year = ofc_cal.today_year;
         ofc_cal.shown_month = ofc_cal.today_month;
@@ -150,8 +144,7 @@ static void examine_today()
 }
 
 // The given flag goes into today's day file at once, so a restart does not call again.
-static void give_slot(int16_t s, uint16_t now)
-{
+static void give_slot(int16_t s, uint16_t now) {
     ofc_play_tones(APPOINTMENT_TONES);
     if (s < APPOINTMENT_SLOTS)
         ofc_announce(s + 1, now);
@@ -163,8 +156,7 @@ static void give_slot(int16_t s, uint16_t now)
     ofc_page_store(ofc_cal.today_year, ofc_cal.today_month, ofc_cal.today_day);
 }
 
-static void give_due_calls()
-{
+static void give_due_calls() {
     uint16_t now = time_now();
     for (int16_t s = 0; s < SLOT_COUNT; s++)
         if (ofc_clock.slot_given[s] == 0 && ofc_clock.slot_time[s] <= now)
@@ -177,8 +169,7 @@ static void give_due_calls()
     }
 }
 
-void ofc_tick()
-{
+void ofc_tick() {
     show_clock();
     follow_day_change();
     give_due_calls();
@@ -186,16 +177,14 @@ void ofc_tick()
 
 // The alarm call is armed again while its time is still ahead today, or when the record was
 // last written on another day.
-static void load_alarm_call(int16_t month, int16_t day)
-{
+static void load_alarm_call(int16_t month, int16_t day) {
     if (!ofc_load_alarm())
         return;
     if (ofc_alarm.alarm_time > time_now() || ofc_alarm.saved_date != (month << 8 | day))
         ofc_alarm.given = 0;
 }
 
-void ofc_go_today()
-{
+void ofc_go_today() {
     int16_t year, month, day;
     sys_get_date(&year, &month, &day);
     ofc_cal.today_year = ofc_cal.shown_year = year;
@@ -212,15 +201,13 @@ void ofc_go_today()
     ofc_set_boxchar(CALTREE, CAL_ALARM_SWITCH, 11 + 3 * on, 1 + on);
 }
 
-void ofc_set_alarm_hour(int16_t hour)
-{
+void ofc_set_alarm_hour(int16_t hour) {
     ofc_alarm.given = 0;
     ofc_alarm.alarm_time = static_cast<uint16_t>(hour << 8 | (ofc_alarm.alarm_time & 0xFF));
     ofc_save_alarm();
 }
 
-void ofc_set_alarm_minute(int16_t minute)
-{
+void ofc_set_alarm_minute(int16_t minute) {
     ofc_alarm.given = 0;
     ofc_alarm.alarm_time = static_cast<uint16_t>((ofc_alarm.alarm_time & 0xFF00) | minute);
     ofc_save_alarm();
@@ -228,8 +215,7 @@ void ofc_set_alarm_minute(int16_t minute)
 
 // The appointment time with a colon before its minutes: " 800" reads " 8:00". A time of fewer
 // than two characters gets the colon behind it.
-static void append_time(char* text, int16_t object)
-{
+static void append_time(char* text, int16_t object) {
     char* end = text + str_len(text);
     obj_append_text(end, OFFICETREE, object);
     int16_t length = str_len(end);
@@ -239,8 +225,7 @@ static void append_time(char* text, int16_t object)
     end[colon] = ':';
 }
 
-void ofc_announce(int16_t row, uint16_t now)
-{
+void ofc_announce(int16_t row, uint16_t now) {
     char text[200];
     char number[3];
     str_copy(text, "[1][ ORVA Office:          | It is now    ");
@@ -262,8 +247,7 @@ void ofc_announce(int16_t row, uint16_t now)
     form_alert(1, text);
 }
 
-void ofc_play_tones(const TONE* sequence)
-{
+void ofc_play_tones(const TONE* sequence) {
     int16_t wchar, hchar, wbox, hbox;
     int16_t handle = graf_handle(&wchar, &hchar, &wbox, &hbox);
     evnt_timer(200, 0);

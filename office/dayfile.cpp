@@ -16,7 +16,7 @@ ALARMREC ofc_alarm;
 
 static constexpr int16_t NAME_OFFSET = 18; // the eight name characters after the directory
 static constexpr int16_t SLOT_COUNT = 14;
-static constexpr uint8_t GIVEN = 65;       // a given flag as the file stores it ("A")
+static constexpr uint8_t GIVEN = 65; // a given flag as the file stores it ("A")
 static constexpr int16_t MAX_CAPACITY = 59;
 
 // The page's texts in file order: object numbers, counts and capacities in characters.
@@ -24,11 +24,11 @@ struct PAGE_GROUP {
     int16_t first, count, capacity;
 };
 static const PAGE_GROUP PAGE_GROUPS[] = {
-    {OFC_ALARM_FIRST, 11, 4},  // alarm times of the appointment rows
-    {OFC_REMIND_FIRST, 3, 4},  // work-list reminder times
-    {OFC_TIME_FIRST, 11, 4},   // appointment times
-    {OFC_TEXT_FIRST, 11, 30},  // appointment texts
-    {OFC_WORK_FIRST, 6, 59},   // work-list lines
+    {OFC_ALARM_FIRST, 11, 4}, // alarm times of the appointment rows
+    {OFC_REMIND_FIRST, 3, 4}, // work-list reminder times
+    {OFC_TIME_FIRST, 11, 4},  // appointment times
+    {OFC_TEXT_FIRST, 11, 30}, // appointment texts
+    {OFC_WORK_FIRST, 6, 59},  // work-list lines
 };
 static constexpr int16_t PAGE_CHARS = 11 * 5 + 3 * 5 + 11 * 5 + 11 * 31 + 6 * 60;
 
@@ -60,19 +60,16 @@ static char page_copy[PAGE_CHARS];             // the page's texts at the last s
 
 // Scrambles the first count bytes of a block of n bytes. The counter starts at the block's own
 // length; the key repeats for blocks longer than any field.
-static void scramble_part(uint8_t* block, uint16_t count, uint16_t n)
-{
+static void scramble_part(uint8_t* block, uint16_t count, uint16_t n) {
     for (uint16_t i = 0; i < count && i + 1 < n; i++)
         block[i] ^= static_cast<uint8_t>(n + i) ^ SCRAMBLE_KEY[i % KEY_LENGTH];
 }
 
-void ofc_scramble(uint8_t* block, uint16_t n)
-{
+void ofc_scramble(uint8_t* block, uint16_t n) {
     scramble_part(block, n, n);
 }
 
-void ofc_day_path(int16_t year, int16_t month, int16_t day)
-{
+void ofc_day_path(int16_t year, int16_t month, int16_t day) {
     char* name = office_path + NAME_OFFSET;
     name[0] = '0';
     name[1] = '0';
@@ -81,8 +78,7 @@ void ofc_day_path(int16_t year, int16_t month, int16_t day)
     int_to_text(name + 6, year, 2, 0);
 }
 
-static void make_temp_path()
-{
+static void make_temp_path() {
     str_copy(temp_path, office_path);
     str_append(temp_path, ".TMP");
 }
@@ -90,8 +86,7 @@ static void make_temp_path()
 // Opens (reading) or creates the file. A missing directory asks for the disk until the open
 // succeeds or the user cancels; other errors but "file not found" get GEM's error alert.
 // Returns the handle, or -1 when the transfer gives up; *missing tells "file not found".
-static int16_t open_day_file(const char* name, int16_t reading, int16_t* missing)
-{
+static int16_t open_day_file(const char* name, int16_t reading, int16_t* missing) {
     *missing = 0;
     str_copy(disk_alert, DISK_ALERT);
     disk_alert[ALERT_DRIVE] = office_path[0];
@@ -112,16 +107,14 @@ static int16_t open_day_file(const char* name, int16_t reading, int16_t* missing
     }
 }
 
-static uint16_t read_bytes(int16_t handle, uint16_t count, void* buffer)
-{
+static uint16_t read_bytes(int16_t handle, uint16_t count, void* buffer) {
     if (count == 0)
         return 0;
     uint16_t got = sys_read(handle, count, buffer);
     return sys_error ? 0 : got;
 }
 
-static int16_t read_flags(int16_t handle)
-{
+static int16_t read_flags(int16_t handle) {
     uint8_t block[SLOT_COUNT];
     if (read_bytes(handle, SLOT_COUNT, block) != SLOT_COUNT)
         return 0;
@@ -133,8 +126,7 @@ static int16_t read_flags(int16_t handle)
 
 // Reads one text record into the field, at most its capacity. 0 when the record is longer than
 // the field or the file ends inside it: such a file holds nothing trustworthy after it.
-static int16_t read_text(int16_t handle, int16_t object, uint16_t capacity)
-{
+static int16_t read_text(int16_t handle, int16_t object, uint16_t capacity) {
     uint8_t word[2];
     if (read_bytes(handle, 2, word) != 2)
         return 0;
@@ -147,8 +139,7 @@ static int16_t read_text(int16_t handle, int16_t object, uint16_t capacity)
 }
 
 // Reads a page over the cleared one; 1 when the file held a whole page.
-static int16_t read_page(int16_t handle)
-{
+static int16_t read_page(int16_t handle) {
     if (!read_flags(handle))
         return 0;
     for (const PAGE_GROUP& group : PAGE_GROUPS)
@@ -160,8 +151,7 @@ static int16_t read_page(int16_t handle)
 
 // The day file is missing: a replacement was interrupted after the old file was deleted, or
 // there never was one. A complete temporary file is the page; it takes the day file's name.
-static void recover_temp()
-{
+static void recover_temp() {
     int16_t handle = sys_open(temp_path, 0);
     if (sys_error)
         return;
@@ -173,8 +163,7 @@ static void recover_temp()
         ofc_clear_page();
 }
 
-static void read_day()
-{
+static void read_day() {
     ofc_clear_page();
     make_temp_path();
     int16_t missing;
@@ -188,14 +177,12 @@ static void read_day()
     }
 }
 
-static int16_t write_block(int16_t handle, const void* block, uint16_t n)
-{
+static int16_t write_block(int16_t handle, const void* block, uint16_t n) {
     uint16_t written = sys_write(handle, n, block);
     return !sys_error && written == n;
 }
 
-static int16_t write_flags(int16_t handle)
-{
+static int16_t write_flags(int16_t handle) {
     uint8_t block[SLOT_COUNT];
     for (int16_t s = 0; s < SLOT_COUNT; s++)
         block[s] = page_given[s] ? GIVEN : 0;
@@ -205,8 +192,7 @@ static int16_t write_flags(int16_t handle)
 
 // The length word and the scrambled text go out in one write, never one of 0 bytes (which DOS
 // takes as "truncate here").
-static int16_t write_text(int16_t handle, int16_t object, uint16_t capacity)
-{
+static int16_t write_text(int16_t handle, int16_t object, uint16_t capacity) {
     uint8_t record[2 + MAX_CAPACITY];
     const char* text = obj_text_ptr(OFFICETREE, object);
     uint16_t length = 0;
@@ -220,8 +206,7 @@ static int16_t write_text(int16_t handle, int16_t object, uint16_t capacity)
     return write_block(handle, record, 2 + length);
 }
 
-static int16_t write_page(int16_t handle)
-{
+static int16_t write_page(int16_t handle) {
     if (!write_flags(handle))
         return 0;
     for (const PAGE_GROUP& group : PAGE_GROUPS)
@@ -232,8 +217,7 @@ static int16_t write_page(int16_t handle)
 }
 
 // Only a temporary file written whole replaces the day file; a failed write leaves the old one.
-static void write_day()
-{
+static void write_day() {
     make_temp_path();
     int16_t missing;
     int16_t handle = open_day_file(temp_path, 0, &missing);
@@ -251,8 +235,7 @@ static void write_day()
     sys_rename(temp_path, office_path);
 }
 
-void ofc_page_transfer(int16_t year, int16_t month, int16_t day, int16_t direction)
-{
+void ofc_page_transfer(int16_t year, int16_t month, int16_t day, int16_t direction) {
     ofc_day_path(year, month, day);
     if (direction == 1)
         read_day();
@@ -260,8 +243,7 @@ void ofc_page_transfer(int16_t year, int16_t month, int16_t day, int16_t directi
         write_day();
 }
 
-void ofc_page_store(int16_t year, int16_t month, int16_t day)
-{
+void ofc_page_store(int16_t year, int16_t month, int16_t day) {
     if (!ofc_page_empty()) {
         ofc_page_transfer(year, month, day, 0);
         return;
@@ -272,8 +254,7 @@ void ofc_page_store(int16_t year, int16_t month, int16_t day)
     sys_delete(office_path);
 }
 
-void ofc_clear_page()
-{
+void ofc_clear_page() {
     for (const PAGE_GROUP& group : PAGE_GROUPS)
         for (int16_t k = 0; k < group.count; k++)
             obj_clear_text(OFFICETREE, group.first + k);
@@ -283,8 +264,7 @@ void ofc_clear_page()
         obj_set_text(OFFICETREE, OFC_TIME_FIRST + row, DEFAULT_TIMES[row]);
 }
 
-static int16_t texts_empty(int16_t first, int16_t count)
-{
+static int16_t texts_empty(int16_t first, int16_t count) {
     for (int16_t k = 0; k < count; k++)
         if (obj_text_len(OFFICETREE, first + k) != 0)
             return 0;
@@ -292,22 +272,19 @@ static int16_t texts_empty(int16_t first, int16_t count)
 }
 
 // Appointment and reminder times alone are not worth a file.
-int16_t ofc_page_empty()
-{
+int16_t ofc_page_empty() {
     return texts_empty(OFC_TEXT_FIRST, 11) && texts_empty(OFC_ALARM_FIRST, 11) &&
            texts_empty(OFC_WORK_FIRST, 6);
 }
 
-void ofc_page_snapshot()
-{
+void ofc_page_snapshot() {
     char* copy = page_copy;
     for (const PAGE_GROUP& group : PAGE_GROUPS)
         for (int16_t k = 0; k < group.count; k++, copy += group.capacity + 1)
             str_copy(copy, obj_text_ptr(OFFICETREE, group.first + k));
 }
 
-static int16_t same_text(const char* a, const char* b)
-{
+static int16_t same_text(const char* a, const char* b) {
     while (*a != '\0' && *a == *b) {
         a++;
         b++;
@@ -315,8 +292,7 @@ static int16_t same_text(const char* a, const char* b)
     return *a == *b;
 }
 
-int16_t ofc_page_changed()
-{
+int16_t ofc_page_changed() {
     const char* copy = page_copy;
     for (const PAGE_GROUP& group : PAGE_GROUPS)
         for (int16_t k = 0; k < group.count; k++, copy += group.capacity + 1)
@@ -325,19 +301,16 @@ int16_t ofc_page_changed()
     return 0;
 }
 
-static void put_word(uint8_t* bytes, uint16_t value)
-{
+static void put_word(uint8_t* bytes, uint16_t value) {
     bytes[0] = static_cast<uint8_t>(value);
     bytes[1] = static_cast<uint8_t>(value >> 8);
 }
 
-static uint16_t get_word(const uint8_t* bytes)
-{
+static uint16_t get_word(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-void ofc_save_alarm()
-{
+void ofc_save_alarm() {
     int16_t year, month, day;
     ofc_day_path(0, 0, 0);
     sys_get_date(&year, &month, &day);
@@ -355,8 +328,7 @@ void ofc_save_alarm()
 }
 
 // The switches toggle with 1 - value, so anything but 0 stored in them counts as 1.
-int16_t ofc_load_alarm()
-{
+int16_t ofc_load_alarm() {
     ofc_day_path(0, 0, 0);
     int16_t handle = sys_open(office_path, 0);
     if (sys_error)

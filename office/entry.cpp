@@ -15,8 +15,7 @@ ENTRY_STATE ofc_entry = {0, 2, 0};
 // Two-digit years: 85..99 are 1985..1999, 00..84 are 2000..2084.
 static constexpr int16_t CENTURY_PIVOT = 85;
 
-static int16_t set_hour(int16_t v)
-{
+static int16_t set_hour(int16_t v) {
     if (v >= 24)
         return 0;
     if (ofc_clock.alarm_setting == 1)
@@ -26,8 +25,7 @@ static int16_t set_hour(int16_t v)
     return 1;
 }
 
-static int16_t set_minute(int16_t v)
-{
+static int16_t set_minute(int16_t v) {
     if (v >= 60)
         return 0;
     if (ofc_clock.alarm_setting == 1)
@@ -39,8 +37,7 @@ static int16_t set_minute(int16_t v)
 
 // 0 when the value is out of range for the field. A change DOS refuses (31 February, day 00,
 // a year it cannot hold) still counts as accepted: no beep, and the date stays.
-static int16_t set_field(int16_t field, int16_t v)
-{
+static int16_t set_field(int16_t field, int16_t v) {
     switch (field) {
     case CAL_HOURS:
         return set_hour(v);
@@ -64,8 +61,7 @@ static int16_t set_field(int16_t field, int16_t v)
     return 1;
 }
 
-void ofc_key(OBJECT* tree, int16_t key)
-{
+void ofc_key(OBJECT* tree, int16_t key) {
     char c = static_cast<char>(key & 0xFF);
     if (ofc_entry.entry_count >= 2 || c < '0' || c > '9')
         return;

@@ -15,14 +15,12 @@
 static constexpr int16_t FIND_DEPTH = 10;
 static constexpr int16_t FIRST_EDIT = OFC_TEXT_FIRST; // editing starts at the first appointment
 
-static void redraw_area(GRECT area)
-{
+static void redraw_area(GRECT area) {
     if (acc_office_win.handle != 0)
         acc_redraw(acc_office_win.handle, CALTREE, ROOT, area);
 }
 
-void ofc_set_boxchar(OBJECT* tree, int16_t object, int16_t character, int16_t colour)
-{
+void ofc_set_boxchar(OBJECT* tree, int16_t object, int16_t character, int16_t colour) {
     // Character in bits 24..31, text colour in bits 8..11; thickness and other colours stay.
     uint32_t spec = ob_packed(tree[object]) & 0x00FFF0FFu;
     spec |= static_cast<uint32_t>(character & 0xFF) << 24;
@@ -33,15 +31,13 @@ void ofc_set_boxchar(OBJECT* tree, int16_t object, int16_t character, int16_t co
     redraw_area({x, y, tree[object].ob_width, tree[object].ob_height});
 }
 
-static int16_t is_field(int16_t object)
-{
+static int16_t is_field(int16_t object) {
     return object == CAL_HOURS || object == CAL_MINUTES || object == CAL_DAY ||
            object == CAL_DATE_MONTH || object == CAL_DATE_YEAR;
 }
 
 // Blank cells, labels, week numbers and the separators take no clicks.
-static int16_t is_live(int16_t object)
-{
+static int16_t is_live(int16_t object) {
     if (object > ofc_cal.day0_cell && object < ofc_cal.end_cell)
         return 1;
     return object == CAL_MONTH || object == CAL_YEAR || object == CAL_BACK ||
@@ -50,8 +46,7 @@ static int16_t is_live(int16_t object)
 }
 
 // The live object pressed and released inside, or 0.
-static int16_t clicked_object(int16_t mx, int16_t my)
-{
+static int16_t clicked_object(int16_t mx, int16_t my) {
     int16_t object = objc_find(CALTREE, ROOT, FIND_DEPTH, mx, my);
     if (object < 0 || !is_live(object))
         return 0;
@@ -61,15 +56,13 @@ static int16_t clicked_object(int16_t mx, int16_t my)
     return object;
 }
 
-static void choose_step_unit(int16_t chosen, int16_t other, int16_t unit)
-{
+static void choose_step_unit(int16_t chosen, int16_t other, int16_t unit) {
     obj_check(CALTREE, chosen, 1);
     obj_normal(CALTREE, other, 1);
     ofc_cal.step_unit = unit;
 }
 
-static void step_calendar(int16_t forward)
-{
+static void step_calendar(int16_t forward) {
     if (ofc_cal.step_unit == 1)
         forward ? ofc_month_forward() : ofc_month_back();
     else
@@ -79,8 +72,7 @@ static void step_calendar(int16_t forward)
 }
 
 // The field shows SELECTED while it waits for its two digits.
-static void select_field(int16_t field)
-{
+static void select_field(int16_t field) {
     if (ofc_entry.entry_field != 0)
         obj_normal(CALTREE, ofc_entry.entry_field, 1);
     obj_select(CALTREE, field, 1);
@@ -89,21 +81,18 @@ static void select_field(int16_t field)
     ofc_entry.entry_count = 0;
 }
 
-static void switch_clock()
-{
+static void switch_clock() {
     int16_t setting = ofc_clock.alarm_setting = 1 - ofc_clock.alarm_setting;
     ofc_set_boxchar(CALTREE, CAL_CLOCK_SWITCH, 9 + setting, 1 + setting);
 }
 
-static void switch_alarm()
-{
+static void switch_alarm() {
     int16_t on = ofc_alarm.alarm_on = static_cast<uint16_t>(1 - ofc_alarm.alarm_on);
     ofc_set_boxchar(CALTREE, CAL_ALARM_SWITCH, 11 + 3 * on, 1 + on);
     ofc_save_alarm();
 }
 
-void ofc_click(int16_t mx, int16_t my)
-{
+void ofc_click(int16_t mx, int16_t my) {
     int16_t object = clicked_object(mx, my);
     if (object == 0)
         return;
@@ -124,8 +113,7 @@ void ofc_click(int16_t mx, int16_t my)
 }
 
 // The heading of the page: weekday, day, month name and year, at most 29 characters.
-static void set_heading(int16_t cell, int16_t day)
-{
+static void set_heading(int16_t cell, int16_t day) {
     char heading[31];
     char number[5];
     str_copy(heading, WEEKDAY_NAMES[(cell - CAL_CELL_FIRST) % 7]);
@@ -140,8 +128,7 @@ static void set_heading(int16_t cell, int16_t day)
 }
 
 // The day the exit object leads to, stepping the shown month across its ends; 0 to leave.
-static int16_t next_day(int16_t exit, int16_t day)
-{
+static int16_t next_day(int16_t exit, int16_t day) {
     if (exit == OFC_NEXT_DAY) {
         if (++day > ofc_cal.days_in_month[ofc_cal.shown_month]) {
             ofc_month_forward();
@@ -160,8 +147,7 @@ static int16_t next_day(int16_t exit, int16_t day)
 }
 
 // Shows one page until an exit object is chosen, then stores the page if it changed.
-static int16_t edit_page(int16_t cell, GRECT area)
-{
+static int16_t edit_page(int16_t cell, GRECT area) {
     int16_t day = cell - CAL_CELL_FIRST - ofc_cal.lead[ofc_cal.shown_month];
     ofc_page_transfer(ofc_cal.shown_year, ofc_cal.shown_month, day, 1);
     ofc_page_snapshot();
@@ -176,8 +162,7 @@ static int16_t edit_page(int16_t cell, GRECT area)
 
 // The dialog's rectangle from form_center, its x moved to a multiple of 16 (down when less than
 // 4 pixels above one); the root keeps its place inside the rectangle, outline included.
-static GRECT place_dialog()
-{
+static GRECT place_dialog() {
     GRECT area;
     form_center(OFFICETREE, &area.g_x, &area.g_y, &area.g_w, &area.g_h);
     int16_t inset_x = OFFICETREE[ROOT].ob_x - area.g_x;
@@ -189,8 +174,7 @@ static GRECT place_dialog()
     return area;
 }
 
-void ofc_planner(int16_t cell)
-{
+void ofc_planner(int16_t cell) {
     int16_t year = ofc_cal.shown_year, month = ofc_cal.shown_month;
     GRECT area = place_dialog();
     form_dial(FMD_START, 0, 0, 0, 0, area.g_x, area.g_y, area.g_w, area.g_h);

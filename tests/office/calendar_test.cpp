@@ -11,22 +11,22 @@
 
 namespace {
 
-std::string cal_text(int16_t obj) { return obj_text_ptr(CALTREE, obj); }
+std::string cal_text(int16_t obj) {
+    return obj_text_ptr(CALTREE, obj);
+}
 
-void show(int16_t year, int16_t month)
-{
+void show(int16_t year, int16_t month) {
     ofc_cal.shown_year = year;
     ofc_cal.shown_month = month;
     ofc_layout_month(year);
 }
 
 class Calendar : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fake::reset(); }
 };
 
-TEST_F(Calendar, LeapYears)
-{
+TEST_F(Calendar, LeapYears) {
     struct Case {
         int16_t year, leap, february;
     } cases[] = {{1900, 0, 28}, {2100, 0, 28}, {1988, 1, 29}, {2000, 1, 29},
@@ -38,8 +38,7 @@ TEST_F(Calendar, LeapYears)
     }
 }
 
-TEST_F(Calendar, MonthLayouts)
-{
+TEST_F(Calendar, MonthLayouts) {
     struct Case {
         int16_t year, month;
         int16_t lead, first_week, day0_cell, end_cell;
@@ -74,8 +73,7 @@ TEST_F(Calendar, MonthLayouts)
     }
 }
 
-TEST_F(Calendar, KnownCellsOfKnownDays)
-{
+TEST_F(Calendar, KnownCellsOfKnownDays) {
     show(1986, 8);
     EXPECT_EQ(cal_text(19), " 1");
     EXPECT_EQ(cal_text(48), "30");
@@ -88,8 +86,7 @@ TEST_F(Calendar, KnownCellsOfKnownDays)
     EXPECT_EQ((14 - CAL_CELL_FIRST) % 7, 2); // row Wednesday
 }
 
-TEST_F(Calendar, LayoutSetsEveryCellNormal)
-{
+TEST_F(Calendar, LayoutSetsEveryCellNormal) {
     CALTREE[20].ob_state = SELECTED;
     CALTREE[53].ob_state = SELECTED;
     show(1986, 8);
@@ -97,17 +94,16 @@ TEST_F(Calendar, LayoutSetsEveryCellNormal)
         EXPECT_EQ(CALTREE[cell].ob_state, NORMAL) << cell;
 }
 
-TEST_F(Calendar, SteppingKeepsYearsInRangeAndWrapsMonths)
-{
+TEST_F(Calendar, SteppingKeepsYearsInRangeAndWrapsMonths) {
     struct Case {
         int16_t year, month;
         void (*step)();
         int16_t want_year, want_month;
     } cases[] = {
-        {1583, 0, ofc_month_back, 1583, 11},   {9999, 11, ofc_month_forward, 9999, 0},
+        {1583, 0, ofc_month_back, 1583, 11},    {9999, 11, ofc_month_forward, 9999, 0},
         {1986, 11, ofc_month_forward, 1987, 0}, {1987, 0, ofc_month_back, 1986, 11},
-        {1583, 5, ofc_year_back, 1583, 5},     {9999, 5, ofc_year_forward, 9999, 5},
-        {1584, 5, ofc_year_back, 1583, 5},     {9998, 5, ofc_year_forward, 9999, 5},
+        {1583, 5, ofc_year_back, 1583, 5},      {9999, 5, ofc_year_forward, 9999, 5},
+        {1584, 5, ofc_year_back, 1583, 5},      {9998, 5, ofc_year_forward, 9999, 5},
     };
     for (auto c : cases) {
         ofc_cal.shown_year = c.year;
@@ -118,8 +114,7 @@ TEST_F(Calendar, SteppingKeepsYearsInRangeAndWrapsMonths)
     }
 }
 
-TEST_F(Calendar, DateBox)
-{
+TEST_F(Calendar, DateBox) {
     ofc_show_date(5, 3, 2003);
     EXPECT_EQ(cal_text(CAL_DAY), " 5");
     EXPECT_EQ(cal_text(CAL_DATE_MONTH), " 3");
@@ -130,8 +125,7 @@ TEST_F(Calendar, DateBox)
     EXPECT_EQ(cal_text(CAL_DATE_YEAR), "86");
 }
 
-TEST_F(Calendar, TodayIsMarkedOnlyInItsOwnMonth)
-{
+TEST_F(Calendar, TodayIsMarkedOnlyInItsOwnMonth) {
     ofc_cal.today_year = 1986;
     ofc_cal.today_month = 8;
     ofc_cal.today_day = 15;

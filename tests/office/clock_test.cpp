@@ -21,16 +21,14 @@ const std::string HEAD = "[1][ ORVA Office:          | It is now    ";
 const std::string REMINDER = "[2][ ORVA Diary          : | You wanted to be reminded about  "
                              "| your worklist   !!! ][ Cancel  | Examine ]";
 
-std::vector<fake::Tone> tones_of(const TONE* sequence)
-{
+std::vector<fake::Tone> tones_of(const TONE* sequence) {
     std::vector<fake::Tone> tones;
     for (; sequence->frequency != 0; sequence++)
         tones.push_back({static_cast<int16_t>(sequence->frequency), sequence->duration});
     return tones;
 }
 
-bool same(const std::vector<fake::Tone>& a, const std::vector<fake::Tone>& b)
-{
+bool same(const std::vector<fake::Tone>& a, const std::vector<fake::Tone>& b) {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); i++)
@@ -40,36 +38,31 @@ bool same(const std::vector<fake::Tone>& a, const std::vector<fake::Tone>& b)
 }
 
 // Today's page (1 September 1986) with the given alarm times, stored in its day file.
-void store_today(std::initializer_list<std::pair<int16_t, const char*>> texts)
-{
+void store_today(std::initializer_list<std::pair<int16_t, const char*>> texts) {
     ofc_clear_page();
     for (auto& [obj, text] : texts)
         set_office_text(obj, text);
     ofc_page_transfer(1986, 8, 1, 0);
 }
 
-void tick_at(int hour, int minute, int second = 5)
-{
+void tick_at(int hour, int minute, int second = 5) {
     env::set_clock(1986, 9, 1, hour, minute, second);
     ofc_tick();
 }
 
 class Clock : public OfficeTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         OfficeTest::SetUp();
         env::set_clock(1986, 9, 1, 8, 0);
     }
-    void restart()
-    {
+    void restart() {
         env::reset_office();
         ofc_go_today();
     }
 };
 
-TEST_F(Clock, TimerWakesOneSecondAfterTheMinute)
-{
+TEST_F(Clock, TimerWakesOneSecondAfterTheMinute) {
     struct Case {
         int second;
         int32_t ms;
@@ -80,8 +73,7 @@ TEST_F(Clock, TimerWakesOneSecondAfterTheMinute)
     }
 }
 
-TEST_F(Clock, AppointmentAlarmIsGivenOnceAndTheFileRemembersIt)
-{
+TEST_F(Clock, AppointmentAlarmIsGivenOnceAndTheFileRemembersIt) {
     store_today({{OFC_ALARM_FIRST + 1, "0930"}, {OFC_TEXT_FIRST + 1, "Dentist"}});
     restart();
     tick_at(9, 29);
@@ -90,7 +82,7 @@ TEST_F(Clock, AppointmentAlarmIsGivenOnceAndTheFileRemembersIt)
     tick_at(9, 30);
     ASSERT_EQ(fake::state.alerts.size(), 1u);
     EXPECT_EQ(fake::state.alerts[0], HEAD + " 9:30Hours| You have an appointment at 9:00Hours| | "
-                                           "Dentist ][ OK ]");
+                                            "Dentist ][ OK ]");
     EXPECT_TRUE(same(fake::state.tones, tones_of(APPOINTMENT_TONES)));
     EXPECT_EQ(fake::state.events.front(), "wait"); // the tones come first
     EXPECT_EQ(fake::state.events.back(), "alert");
@@ -114,10 +106,11 @@ TEST_F(Clock, AppointmentAlarmIsGivenOnceAndTheFileRemembersIt)
     EXPECT_EQ(fake::state.alerts.size(), 2u);
 }
 
-TEST_F(Clock, EmptyAndImpossibleTimesNeverFire)
-{
-    store_today({{OFC_ALARM_FIRST, "2570"}, {OFC_ALARM_FIRST + 1, "0970"},
-                 {OFC_ALARM_FIRST + 2, "2400"}, {OFC_REMIND_FIRST, "0060"},
+TEST_F(Clock, EmptyAndImpossibleTimesNeverFire) {
+    store_today({{OFC_ALARM_FIRST, "2570"},
+                 {OFC_ALARM_FIRST + 1, "0970"},
+                 {OFC_ALARM_FIRST + 2, "2400"},
+                 {OFC_REMIND_FIRST, "0060"},
                  {OFC_TEXT_FIRST + 3, "no alarm time"}});
     restart();
     tick_at(23, 59, 59);
@@ -129,22 +122,25 @@ TEST_F(Clock, EmptyAndImpossibleTimesNeverFire)
 
 // A time shorter than its four places reads as the template shows it: "9" is 9:00, whatever
 // an earlier text left in the buffer behind it.
-TEST_F(Clock, ShortTimeReadsAsTyped)
-{
+TEST_F(Clock, ShortTimeReadsAsTyped) {
     store_today({{OFC_TEXT_FIRST, "x"}});
     restart();
     char* alarm = obj_text_ptr(OFFICETREE, OFC_ALARM_FIRST);
-    std::memcpy(alarm, "9\0" "30", 5);
+    std::memcpy(alarm,
+                "9\0"
+                "30",
+                5);
     ofc_rebuild_slots();
     EXPECT_EQ(ofc_clock.slot_time[0], 0x0900);
     tick_at(9, 0);
     EXPECT_EQ(fake::state.alerts.size(), 1u);
 }
 
-TEST_F(Clock, DueSlotsFireInOrderAndTheAlarmCallLast)
-{
-    store_today({{OFC_ALARM_FIRST + 2, "0800"}, {OFC_TEXT_FIRST + 2, "third"},
-                 {OFC_ALARM_FIRST, "0745"}, {OFC_TEXT_FIRST, "first"},
+TEST_F(Clock, DueSlotsFireInOrderAndTheAlarmCallLast) {
+    store_today({{OFC_ALARM_FIRST + 2, "0800"},
+                 {OFC_TEXT_FIRST + 2, "third"},
+                 {OFC_ALARM_FIRST, "0745"},
+                 {OFC_TEXT_FIRST, "first"},
                  {OFC_REMIND_FIRST + 1, "0700"}});
     ofc_alarm = {0x0730, 0x0901, 0, 1};
     ofc_save_alarm();
@@ -168,8 +164,7 @@ TEST_F(Clock, DueSlotsFireInOrderAndTheAlarmCallLast)
     EXPECT_EQ(page_given[1], 0);
 }
 
-TEST_F(Clock, AlarmCallComesOnceADayWhenSwitchedOn)
-{
+TEST_F(Clock, AlarmCallComesOnceADayWhenSwitchedOn) {
     // Set to 7:00 and given yesterday; started at 8:00 today.
     ofc_alarm = {0x0700, 0, 1, 1};
     ofc_save_alarm();
@@ -197,8 +192,7 @@ TEST_F(Clock, AlarmCallComesOnceADayWhenSwitchedOn)
     EXPECT_EQ(fake::state.alerts.size(), 2u);
 }
 
-TEST_F(Clock, AlarmCallStillAheadIsArmedAtTheRefresh)
-{
+TEST_F(Clock, AlarmCallStillAheadIsArmedAtTheRefresh) {
     ofc_alarm = {0x0900, 0, 1, 1};
     ofc_save_alarm(); // written today, given
     ofc_alarm.given = 1;
@@ -209,8 +203,7 @@ TEST_F(Clock, AlarmCallStillAheadIsArmedAtTheRefresh)
     EXPECT_EQ(env::read("00000100")[1], 7);
 }
 
-TEST_F(Clock, ReminderAnsweredWithCancelOrExamine)
-{
+TEST_F(Clock, ReminderAnsweredWithCancelOrExamine) {
     store_today({{OFC_REMIND_FIRST, "0900"}, {OFC_WORK_FIRST, "call the bank"}});
     restart();
     fake::state.alert_answers = {1};
@@ -238,8 +231,7 @@ TEST_F(Clock, ReminderAnsweredWithCancelOrExamine)
     EXPECT_EQ(ofc_cal.shown_year, 1986);
 }
 
-TEST_F(Clock, PassingMidnightRefreshesToTheNewDay)
-{
+TEST_F(Clock, PassingMidnightRefreshesToTheNewDay) {
     ofc_clear_page();
     set_office_text(OFC_WORK_FIRST, "October's first");
     ofc_page_transfer(1986, 9, 1, 0);
@@ -266,8 +258,7 @@ TEST_F(Clock, PassingMidnightRefreshesToTheNewDay)
     EXPECT_TRUE(whole);
 }
 
-TEST_F(Clock, ClockFieldShowsTheTimeOrTheAlarmTime)
-{
+TEST_F(Clock, ClockFieldShowsTheTimeOrTheAlarmTime) {
     restart();
     acc_office_win.handle = 1;
     tick_at(10, 7);
@@ -297,8 +288,7 @@ TEST_F(Clock, ClockFieldShowsTheTimeOrTheAlarmTime)
     EXPECT_EQ(fake::state.redraws.size(), 2u);
 }
 
-TEST_F(Clock, AnnouncementsReadExactly)
-{
+TEST_F(Clock, AnnouncementsReadExactly) {
     struct Case {
         int16_t row;
         const char *time, *text;
@@ -306,8 +296,7 @@ TEST_F(Clock, AnnouncementsReadExactly)
         std::string body;
     } cases[] = {
         {99, "", "", 0x0705, "You have an alarm call!     "},
-        {11, "1800", "Train home", 0x1200,
-         "You have an appointment at18:00Hours| | Train home"},
+        {11, "1800", "Train home", 0x1200, "You have an appointment at18:00Hours| | Train home"},
         {1, " 800", "123456789012345678901234567890", 0x0000,
          "You have an appointment at 8:00Hours| | 123456789012345678901234567890"},
         {2, "9", "short", 0x0000, "You have an appointment at9:Hours| | short"},
@@ -327,8 +316,7 @@ TEST_F(Clock, AnnouncementsReadExactly)
     }
 }
 
-TEST_F(Clock, TonePlayerWaitsBeforeAndAfterEachTone)
-{
+TEST_F(Clock, TonePlayerWaitsBeforeAndAfterEachTone) {
     struct Case {
         const TONE* sequence;
         size_t tones;

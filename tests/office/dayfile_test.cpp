@@ -15,8 +15,7 @@ namespace {
 using env::office_text;
 using env::set_office_text;
 
-std::string name_of(int16_t year, int16_t month, int16_t day)
-{
+std::string name_of(int16_t year, int16_t month, int16_t day) {
     ofc_day_path(year, month, day);
     return std::string(office_path).substr(18);
 }
@@ -28,8 +27,7 @@ struct Parsed {
     size_t size;
 };
 
-Parsed parse(std::vector<uint8_t> bytes)
-{
+Parsed parse(std::vector<uint8_t> bytes) {
     Parsed p{};
     p.size = bytes.size();
     std::memcpy(p.flags, bytes.data(), 14);
@@ -45,8 +43,7 @@ Parsed parse(std::vector<uint8_t> bytes)
     return p;
 }
 
-std::vector<uint8_t> record(const std::string& text)
-{
+std::vector<uint8_t> record(const std::string& text) {
     std::vector<uint8_t> r{static_cast<uint8_t>(text.size()),
                            static_cast<uint8_t>(text.size() >> 8)};
     std::vector<uint8_t> t(text.begin(), text.end());
@@ -56,8 +53,7 @@ std::vector<uint8_t> record(const std::string& text)
 }
 
 // A stored page: 14 plain flag bytes, then the given records (unscrambled texts).
-std::vector<uint8_t> page_file(std::vector<uint8_t> flags, const std::vector<std::string>& texts)
-{
+std::vector<uint8_t> page_file(std::vector<uint8_t> flags, const std::vector<std::string>& texts) {
     flags.resize(14);
     ofc_scramble(flags.data(), 14);
     std::vector<uint8_t> bytes = flags;
@@ -69,22 +65,25 @@ std::vector<uint8_t> page_file(std::vector<uint8_t> flags, const std::vector<std
 }
 
 // The 42 objects in file order.
-std::vector<int16_t> file_order()
-{
+std::vector<int16_t> file_order() {
     std::vector<int16_t> objects;
-    for (int16_t k = 0; k < 11; k++) objects.push_back(OFC_ALARM_FIRST + k);
-    for (int16_t k = 0; k < 3; k++) objects.push_back(OFC_REMIND_FIRST + k);
-    for (int16_t k = 0; k < 11; k++) objects.push_back(OFC_TIME_FIRST + k);
-    for (int16_t k = 0; k < 11; k++) objects.push_back(OFC_TEXT_FIRST + k);
-    for (int16_t k = 0; k < 6; k++) objects.push_back(OFC_WORK_FIRST + k);
+    for (int16_t k = 0; k < 11; k++)
+        objects.push_back(OFC_ALARM_FIRST + k);
+    for (int16_t k = 0; k < 3; k++)
+        objects.push_back(OFC_REMIND_FIRST + k);
+    for (int16_t k = 0; k < 11; k++)
+        objects.push_back(OFC_TIME_FIRST + k);
+    for (int16_t k = 0; k < 11; k++)
+        objects.push_back(OFC_TEXT_FIRST + k);
+    for (int16_t k = 0; k < 6; k++)
+        objects.push_back(OFC_WORK_FIRST + k);
     return objects;
 }
 
 const char* const DEFAULTS[11] = {" 800", " 900", "1000", "1100", "1200", "1300",
                                   "1400", "1500", "1600", "1700", "1800"};
 
-void expect_empty_page()
-{
+void expect_empty_page() {
     for (int16_t row = 0; row < 11; row++) {
         EXPECT_EQ(office_text(OFC_TIME_FIRST + row), DEFAULTS[row]);
         EXPECT_EQ(office_text(OFC_TEXT_FIRST + row), "");
@@ -100,8 +99,7 @@ void expect_empty_page()
 
 using DayFile = OfficeTest;
 
-TEST_F(DayFile, NamesFromDates)
-{
+TEST_F(DayFile, NamesFromDates) {
     struct Case {
         int16_t year, month, day;
         const char* name;
@@ -112,8 +110,7 @@ TEST_F(DayFile, NamesFromDates)
     EXPECT_EQ(std::string(office_path).substr(0, 18), "C:\\PLANOX\\TIMFILE\\");
 }
 
-TEST_F(DayFile, ScrambleCountsFromTheBlockLengthAndLeavesTheLastByte)
-{
+TEST_F(DayFile, ScrambleCountsFromTheBlockLengthAndLeavesTheLastByte) {
     uint8_t one[1] = {'x'};
     ofc_scramble(one, 1);
     EXPECT_EQ(one[0], 'x');
@@ -135,8 +132,7 @@ TEST_F(DayFile, ScrambleCountsFromTheBlockLengthAndLeavesTheLastByte)
     }
 }
 
-TEST_F(DayFile, OneTextAtRowThreeMakesA149BytePage)
-{
+TEST_F(DayFile, OneTextAtRowThreeMakesA149BytePage) {
     ofc_clear_page();
     set_office_text(OFC_TEXT_FIRST + 2, "Dentist");
     ofc_page_transfer(1986, 8, 1, 0);
@@ -155,8 +151,7 @@ TEST_F(DayFile, OneTextAtRowThreeMakesA149BytePage)
     EXPECT_FALSE(env::exists("00010986.TMP"));
 }
 
-TEST_F(DayFile, OneCharacterTextIsStoredPlain)
-{
+TEST_F(DayFile, OneCharacterTextIsStoredPlain) {
     ofc_clear_page();
     set_office_text(OFC_WORK_FIRST, "Q");
     ofc_page_transfer(1986, 8, 1, 0);
@@ -166,8 +161,7 @@ TEST_F(DayFile, OneCharacterTextIsStoredPlain)
     EXPECT_EQ(tail, (std::vector<uint8_t>{1, 0, 'Q'}));
 }
 
-TEST_F(DayFile, FullPageComesBackAsWritten)
-{
+TEST_F(DayFile, FullPageComesBackAsWritten) {
     ofc_clear_page();
     auto objects = file_order();
     for (size_t i = 0; i < objects.size(); i++) {
@@ -194,8 +188,7 @@ TEST_F(DayFile, FullPageComesBackAsWritten)
     EXPECT_TRUE(fake::state.alerts.empty());
 }
 
-TEST_F(DayFile, MissingFileReadsAsEmptyPageWithoutMessage)
-{
+TEST_F(DayFile, MissingFileReadsAsEmptyPageWithoutMessage) {
     set_office_text(OFC_TEXT_FIRST, "left over");
     set_office_text(OFC_TIME_FIRST, "0715");
     page_given[3] = 65;
@@ -208,8 +201,7 @@ TEST_F(DayFile, MissingFileReadsAsEmptyPageWithoutMessage)
 
 // A length word beyond the field, or a file ending inside its records: each field gets at most
 // its capacity, and what follows counts as an empty page.
-TEST_F(DayFile, BadFilesStayInsideTheBuffers)
-{
+TEST_F(DayFile, BadFilesStayInsideTheBuffers) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -255,8 +247,7 @@ TEST_F(DayFile, BadFilesStayInsideTheBuffers)
     EXPECT_EQ(office_text(OFC_ALARM_FIRST + 2), "");
 }
 
-TEST_F(DayFile, MissingDirectoryAsksForTheDiskWithItsDriveLetter)
-{
+TEST_F(DayFile, MissingDirectoryAsksForTheDiskWithItsDriveLetter) {
     std::filesystem::remove_all(env::timfile());
     fake::state.alert_answers = {1, 1, 2}; // OK twice, then Cancel
     set_office_text(OFC_TEXT_FIRST, "left over");
@@ -268,13 +259,15 @@ TEST_F(DayFile, MissingDirectoryAsksForTheDiskWithItsDriveLetter)
     expect_empty_page();
 }
 
-TEST_F(DayFile, EmptyPageIsNotWorthAFile)
-{
+TEST_F(DayFile, EmptyPageIsNotWorthAFile) {
     struct Case {
         int16_t object;
         int16_t empty;
-    } cases[] = {{OFC_TEXT_FIRST + 10, 0}, {OFC_ALARM_FIRST, 0},  {OFC_WORK_FIRST + 5, 0},
-                 {OFC_REMIND_FIRST, 1},    {OFC_TIME_FIRST, 1}};
+    } cases[] = {{OFC_TEXT_FIRST + 10, 0},
+                 {OFC_ALARM_FIRST, 0},
+                 {OFC_WORK_FIRST + 5, 0},
+                 {OFC_REMIND_FIRST, 1},
+                 {OFC_TIME_FIRST, 1}};
     for (auto c : cases) {
         ofc_clear_page();
         EXPECT_EQ(ofc_page_empty(), 1);
@@ -283,8 +276,7 @@ TEST_F(DayFile, EmptyPageIsNotWorthAFile)
     }
 }
 
-TEST_F(DayFile, StoringAnEmptyPageRemovesTheFile)
-{
+TEST_F(DayFile, StoringAnEmptyPageRemovesTheFile) {
     ofc_clear_page();
     set_office_text(OFC_TEXT_FIRST, "Lunch");
     ofc_page_store(1986, 8, 5);
@@ -295,8 +287,7 @@ TEST_F(DayFile, StoringAnEmptyPageRemovesTheFile)
     EXPECT_FALSE(env::exists("00050986"));
 }
 
-TEST_F(DayFile, SnapshotTellsAChangedPage)
-{
+TEST_F(DayFile, SnapshotTellsAChangedPage) {
     ofc_clear_page();
     ofc_page_snapshot();
     EXPECT_EQ(ofc_page_changed(), 0);
@@ -310,8 +301,7 @@ TEST_F(DayFile, SnapshotTellsAChangedPage)
 
 // Replacing a day file: NAME.TMP is written, NAME deleted, NAME.TMP renamed. These are the
 // states an interruption can leave on disk, and what the next read makes of them.
-TEST_F(DayFile, ReadingAfterAnInterruptedReplacement)
-{
+TEST_F(DayFile, ReadingAfterAnInterruptedReplacement) {
     std::vector<std::string> old_texts(42, ""), new_texts(42, "");
     old_texts[25] = "old";
     new_texts[25] = "new";
@@ -342,8 +332,7 @@ TEST_F(DayFile, ReadingAfterAnInterruptedReplacement)
     EXPECT_FALSE(env::exists("00080986.TMP"));
 }
 
-TEST_F(DayFile, RefusedWriteKeepsTheOldFile)
-{
+TEST_F(DayFile, RefusedWriteKeepsTheOldFile) {
     ofc_clear_page();
     set_office_text(OFC_TEXT_FIRST, "kept");
     ofc_page_transfer(1986, 8, 9, 0);
@@ -361,8 +350,7 @@ TEST_F(DayFile, RefusedWriteKeepsTheOldFile)
 
 // A power cut at any DOS call of a replacement: the next read finds the old page or the new
 // one, never less.
-TEST_F(DayFile, PowerCutDuringAReplacementNeverCostsThePage)
-{
+TEST_F(DayFile, PowerCutDuringAReplacementNeverCostsThePage) {
     for (bool had_file : {true, false}) {
         ofc_clear_page();
         set_office_text(OFC_TEXT_FIRST, "old");
@@ -374,7 +362,8 @@ TEST_F(DayFile, PowerCutDuringAReplacementNeverCostsThePage)
         uint32_t calls = host::dos::dos_call_count();
         ASSERT_GT(calls, 40u);
         for (uint32_t cut = 1; cut <= calls; cut++) {
-            SCOPED_TRACE("cut before call " + std::to_string(cut) + (had_file ? "" : ", first page"));
+            SCOPED_TRACE("cut before call " + std::to_string(cut) +
+                         (had_file ? "" : ", first page"));
             std::filesystem::remove(env::timfile("00200986.TMP"));
             std::filesystem::remove(env::timfile("00200986"));
             if (had_file)
@@ -394,8 +383,7 @@ TEST_F(DayFile, PowerCutDuringAReplacementNeverCostsThePage)
     }
 }
 
-TEST_F(DayFile, FullDiskKeepsTheOldFileAndSaysSo)
-{
+TEST_F(DayFile, FullDiskKeepsTheOldFileAndSaysSo) {
     ofc_clear_page();
     set_office_text(OFC_TEXT_FIRST, "old");
     ofc_page_transfer(1986, 8, 21, 0);
@@ -409,13 +397,11 @@ TEST_F(DayFile, FullDiskKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_DISK_FULL});
 }
 
-TEST_F(DayFile, AlarmRecordIsEightPlainBytes)
-{
+TEST_F(DayFile, AlarmRecordIsEightPlainBytes) {
     env::set_clock(1986, 9, 14, 8, 0);
     ofc_alarm = {0x071E, 0, 1, 1};
     ofc_save_alarm();
-    EXPECT_EQ(env::read("00000100"),
-              (std::vector<uint8_t>{0x1E, 0x07, 14, 9, 1, 0, 1, 0}));
+    EXPECT_EQ(env::read("00000100"), (std::vector<uint8_t>{0x1E, 0x07, 14, 9, 1, 0, 1, 0}));
     ofc_alarm = {};
     EXPECT_EQ(ofc_load_alarm(), 1);
     EXPECT_EQ(ofc_alarm.alarm_time, 0x071E);

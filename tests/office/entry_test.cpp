@@ -14,8 +14,7 @@ namespace {
 
 using env::cal_text;
 
-int16_t key_of(char c)
-{
+int16_t key_of(char c) {
     static const int16_t scan[10] = {0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
     return c >= '0' && c <= '9' ? static_cast<int16_t>(scan[c - '0'] << 8 | c)
                                 : static_cast<int16_t>(0x1E00 | c);
@@ -25,8 +24,7 @@ struct Moment {
     int16_t year, month, day, hour, minute, second;
 };
 
-Moment now()
-{
+Moment now() {
     Moment m{};
     int16_t hundredths;
     sys_get_date(&m.year, &m.month, &m.day);
@@ -35,16 +33,14 @@ Moment now()
 }
 
 class Entry : public OfficeTest {
-protected:
-    void start(int year, int month, int day, int hour, int minute, int second)
-    {
+  protected:
+    void start(int year, int month, int day, int hour, int minute, int second) {
         env::set_clock(year, month, day, hour, minute, second);
         ofc_go_today();
         acc_office_win.handle = 1;
         acc_office_win.work = {16, 40, 200, 176};
     }
-    void type(int16_t field, const char* keys)
-    {
+    void type(int16_t field, const char* keys) {
         fake::state.find_result = field;
         ofc_click(100, 100);
         for (const char* k = keys; *k; k++)
@@ -52,8 +48,7 @@ protected:
     }
 };
 
-TEST_F(Entry, HoursSetTheSystemTimeKeepingTheRest)
-{
+TEST_F(Entry, HoursSetTheSystemTimeKeepingTheRest) {
     start(1986, 9, 1, 10, 30, 20);
     fake::state.redraws.clear();
     type(CAL_HOURS, "09");
@@ -70,12 +65,11 @@ TEST_F(Entry, HoursSetTheSystemTimeKeepingTheRest)
     EXPECT_EQ(now().hour, 9);
 }
 
-TEST_F(Entry, ValuesOutOfRangeBeepAndChangeNothing)
-{
+TEST_F(Entry, ValuesOutOfRangeBeepAndChangeNothing) {
     struct Case {
         int16_t field;
         const char* digits;
-    } cases[] = {{CAL_HOURS, "25"}, {CAL_HOURS, "24"}, {CAL_MINUTES, "60"},
+    } cases[] = {{CAL_HOURS, "25"}, {CAL_HOURS, "24"},      {CAL_MINUTES, "60"},
                  {CAL_DAY, "31"},   {CAL_DATE_MONTH, "13"}, {CAL_DATE_MONTH, "00"}};
     start(1986, 9, 1, 10, 30, 0);
     int beeps = 0;
@@ -93,13 +87,15 @@ TEST_F(Entry, ValuesOutOfRangeBeepAndChangeNothing)
     }
 }
 
-TEST_F(Entry, TwoDigitYears)
-{
+TEST_F(Entry, TwoDigitYears) {
     struct Case {
         const char* digits;
         int16_t year;
         const char* shown;
-    } cases[] = {{"84", 2084, "84"}, {"85", 1985, "85"}, {"00", 2000, "00"}, {"99", 1999, "99"},
+    } cases[] = {{"84", 2084, "84"},
+                 {"85", 1985, "85"},
+                 {"00", 2000, "00"},
+                 {"99", 1999, "99"},
                  {"79", 2079, "79"}};
     for (auto c : cases) {
         start(1986, 9, 1, 10, 0, 0);
@@ -111,8 +107,7 @@ TEST_F(Entry, TwoDigitYears)
     EXPECT_EQ(env::beeps(), 0);
 }
 
-TEST_F(Entry, YearTheSystemCannotHoldStaysWithoutABeep)
-{
+TEST_F(Entry, YearTheSystemCannotHoldStaysWithoutABeep) {
     start(2000, 2, 29, 10, 0, 0);
     type(CAL_DATE_YEAR, "01"); // 29 February 2001
     EXPECT_EQ(now().year, 2000);
@@ -120,8 +115,7 @@ TEST_F(Entry, YearTheSystemCannotHoldStaysWithoutABeep)
     EXPECT_EQ(env::beeps(), 0);
 }
 
-TEST_F(Entry, RefusedDatesStayWithoutABeep)
-{
+TEST_F(Entry, RefusedDatesStayWithoutABeep) {
     start(1986, 1, 31, 10, 0, 0);
     type(CAL_DATE_MONTH, "02"); // 31 February
     Moment m = now();
@@ -135,8 +129,7 @@ TEST_F(Entry, RefusedDatesStayWithoutABeep)
     EXPECT_EQ(cal_text(CAL_DAY), "15");
 }
 
-TEST_F(Entry, NewDateRefreshesCalendarAndPage)
-{
+TEST_F(Entry, NewDateRefreshesCalendarAndPage) {
     start(1986, 9, 1, 10, 0, 0);
     ofc_clear_page();
     env::set_office_text(OFC_WORK_FIRST, "on the fifth");
@@ -149,8 +142,7 @@ TEST_F(Entry, NewDateRefreshesCalendarAndPage)
     EXPECT_EQ(env::office_text(OFC_WORK_FIRST), "on the fifth");
 }
 
-TEST_F(Entry, ClockSwitchedToAlarmTimeSetsTheAlarmCall)
-{
+TEST_F(Entry, ClockSwitchedToAlarmTimeSetsTheAlarmCall) {
     start(1986, 9, 1, 10, 30, 0);
     fake::state.find_result = CAL_CLOCK_SWITCH;
     ofc_click(0, 0);
@@ -172,8 +164,7 @@ TEST_F(Entry, ClockSwitchedToAlarmTimeSetsTheAlarmCall)
     EXPECT_NE(fake::state.alerts[0].find("You have an alarm call!"), std::string::npos);
 }
 
-TEST_F(Entry, ClockSetBackBeforeTheAlarmCallArmsItAgain)
-{
+TEST_F(Entry, ClockSetBackBeforeTheAlarmCallArmsItAgain) {
     start(1986, 9, 1, 10, 0, 0);
     ofc_alarm = {0x0900, 0, 1, 1};
     ofc_save_alarm(); // given today
@@ -183,8 +174,7 @@ TEST_F(Entry, ClockSetBackBeforeTheAlarmCallArmsItAgain)
     EXPECT_EQ(ofc_alarm.given, 0);
 }
 
-TEST_F(Entry, StrayKeysDoNothing)
-{
+TEST_F(Entry, StrayKeysDoNothing) {
     start(1986, 9, 1, 10, 30, 0);
     ofc_key(CALTREE, key_of('0')); // before any field was clicked
     ofc_key(CALTREE, key_of('9'));

@@ -22,48 +22,52 @@ namespace {
 std::string data_root;
 int bell_count;
 
-void count_bell(int, int) { bell_count++; }
+void count_bell(int, int) {
+    bell_count++;
+}
 
 } // namespace
 
 namespace env {
 
-void set_clock(int year, int month, int day, int hour, int minute, int second)
-{
+void set_clock(int year, int month, int day, int hour, int minute, int second) {
     ASSERT_TRUE(host::dos::clock_start_at({year, month, day, hour, minute, second}));
 }
 
-std::string timfile(const std::string& name)
-{
+std::string timfile(const std::string& name) {
     std::string folder = data_root + "/C/PLANOX/TIMFILE";
     return name.empty() ? folder : folder + "/" + name;
 }
 
-bool exists(const std::string& name) { return std::filesystem::exists(timfile(name)); }
+bool exists(const std::string& name) {
+    return std::filesystem::exists(timfile(name));
+}
 
-std::vector<uint8_t> read(const std::string& name)
-{
+std::vector<uint8_t> read(const std::string& name) {
     std::ifstream in(timfile(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write(const std::string& name, const std::vector<uint8_t>& bytes)
-{
+void write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream out(timfile(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string office_text(int16_t obj) { return obj_text_ptr(OFFICETREE, obj); }
-std::string cal_text(int16_t obj) { return obj_text_ptr(CALTREE, obj); }
-void set_office_text(int16_t obj, const std::string& text)
-{
+std::string office_text(int16_t obj) {
+    return obj_text_ptr(OFFICETREE, obj);
+}
+std::string cal_text(int16_t obj) {
+    return obj_text_ptr(CALTREE, obj);
+}
+void set_office_text(int16_t obj, const std::string& text) {
     obj_set_text(OFFICETREE, obj, text.c_str());
 }
 
 // As the accessory finds itself at start-up, on drive C.
-void reset_office()
-{
-    ofc_cal = CAL_STATE{0, 0, 0, 0, 0, 0, 0, 0, {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}, {}};
+void reset_office() {
+    ofc_cal =
+        CAL_STATE{0, 0, 0, 0, 0, 0, 0, 0, {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}, {}};
     ofc_clock = CLOCK_STATE{};
     ofc_alarm = ALARMREC{};
     ofc_entry = ENTRY_STATE{0, 2, 0};
@@ -72,12 +76,13 @@ void reset_office()
     office_path[0] = 'C';
 }
 
-int beeps() { return bell_count; }
+int beeps() {
+    return bell_count;
+}
 
 } // namespace env
 
-void OfficeTest::SetUp()
-{
+void OfficeTest::SetUp() {
     char pattern[] = "/tmp/office-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = data_root = pattern;
@@ -93,8 +98,7 @@ void OfficeTest::SetUp()
     env::reset_office();
 }
 
-void OfficeTest::TearDown()
-{
+void OfficeTest::TearDown() {
     host::dos::dos_reset();
     host::dos::faults_reset();
     std::filesystem::remove_all(root);

@@ -31,7 +31,7 @@ int beeps();
 
 // A fresh folder, clock, fake GEM and office state for every test.
 class OfficeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     std::string root;

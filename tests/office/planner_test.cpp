@@ -16,36 +16,33 @@ using env::office_text;
 using env::set_office_text;
 
 class Planner : public OfficeTest {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         OfficeTest::SetUp();
         env::set_clock(1986, 9, 1, 8, 0);
         ofc_go_today();
     }
-    void show(int16_t year, int16_t month)
-    {
+    void show(int16_t year, int16_t month) {
         ofc_cal.shown_year = year;
         ofc_cal.shown_month = month;
         ofc_layout_month(year);
     }
-    int16_t cell_of(int16_t day) { return CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.shown_month] + day; }
-    void click(int16_t object)
-    {
+    int16_t cell_of(int16_t day) {
+        return CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.shown_month] + day;
+    }
+    void click(int16_t object) {
         fake::state.find_result = object;
         ofc_click(100, 100);
     }
     // Stores a page holding text as its first appointment for the date (month 0..11).
-    void store(int16_t year, int16_t month, int16_t day, const char* text)
-    {
+    void store(int16_t year, int16_t month, int16_t day, const char* text) {
         ofc_clear_page();
         set_office_text(OFC_TEXT_FIRST, text);
         ofc_page_transfer(year, month, day, 0);
     }
 };
 
-TEST_F(Planner, DeadObjectsTakeNoClick)
-{
+TEST_F(Planner, DeadObjectsTakeNoClick) {
     // September 1986: cell 12..18 blank, 49.. blank; labels, week numbers and separators.
     int16_t dead[] = {-1, 0, 3, 4, 9, 10, 11, 12, 18, 49, 53, 55, 63, 65, 68, 70, 72};
     for (int16_t object : dead) {
@@ -59,8 +56,7 @@ TEST_F(Planner, DeadObjectsTakeNoClick)
     EXPECT_EQ(ofc_entry.entry_field, 0);
 }
 
-TEST_F(Planner, ReleasedOutsideDoesNothing)
-{
+TEST_F(Planner, ReleasedOutsideDoesNothing) {
     fake::state.watch_inside = 0;
     click(cell_of(10));
     click(CAL_CLOCK_SWITCH);
@@ -68,8 +64,7 @@ TEST_F(Planner, ReleasedOutsideDoesNothing)
     EXPECT_EQ(ofc_clock.alarm_setting, 0);
 }
 
-TEST_F(Planner, ClickOnTodayOpensItsPageAndClearsTheMark)
-{
+TEST_F(Planner, ClickOnTodayOpensItsPageAndClearsTheMark) {
     ofc_mark_today();
     ASSERT_EQ(CALTREE[19].ob_state, SELECTED);
     std::string heading;
@@ -85,8 +80,7 @@ TEST_F(Planner, ClickOnTodayOpensItsPageAndClearsTheMark)
     EXPECT_EQ(fake::state.draws, 1);
 }
 
-TEST_F(Planner, DayArrowsWalkAcrossMonthsAndYears)
-{
+TEST_F(Planner, DayArrowsWalkAcrossMonthsAndYears) {
     struct Case {
         int16_t year, month, day, arrow;
         const char *first, *second;
@@ -124,8 +118,7 @@ TEST_F(Planner, DayArrowsWalkAcrossMonthsAndYears)
     }
 }
 
-TEST_F(Planner, DayFileStaysWhileItsPageIsOpen)
-{
+TEST_F(Planner, DayFileStaysWhileItsPageIsOpen) {
     store(1986, 8, 10, "old");
     auto before = env::read("00100986");
     bool there = false;
@@ -142,8 +135,7 @@ TEST_F(Planner, DayFileStaysWhileItsPageIsOpen)
     EXPECT_FALSE(env::exists("00100986.TMP"));
 }
 
-TEST_F(Planner, UnchangedPageLeavesItsFileAsItWas)
-{
+TEST_F(Planner, UnchangedPageLeavesItsFileAsItWas) {
     store(1986, 8, 11, "as it was");
     auto bytes = env::read("00110986");
     bytes[0] ^= 0x01; // a given flag stored as another non-zero value than a rewrite would
@@ -153,8 +145,7 @@ TEST_F(Planner, UnchangedPageLeavesItsFileAsItWas)
     EXPECT_EQ(env::read("00110986"), bytes);
 }
 
-TEST_F(Planner, EmptiedPageLosesItsFile)
-{
+TEST_F(Planner, EmptiedPageLosesItsFile) {
     store(1986, 8, 12, "gone soon");
     fake::state.form_do = [](int call) {
         set_office_text(OFC_TEXT_FIRST, "");
@@ -165,8 +156,7 @@ TEST_F(Planner, EmptiedPageLosesItsFile)
     EXPECT_FALSE(env::exists("00130986")); // visited, left empty
 }
 
-TEST_F(Planner, CancelWhileWritingKeepsTheStoredPage)
-{
+TEST_F(Planner, CancelWhileWritingKeepsTheStoredPage) {
     store(1986, 8, 14, "stored");
     auto before = env::read("00140986");
     fake::state.form_do = [&](int) {
@@ -181,8 +171,7 @@ TEST_F(Planner, CancelWhileWritingKeepsTheStoredPage)
     EXPECT_EQ(env::read("00140986"), before);
 }
 
-TEST_F(Planner, TodaysPageAndSlotsComeBack)
-{
+TEST_F(Planner, TodaysPageAndSlotsComeBack) {
     ofc_clear_page();
     set_office_text(OFC_ALARM_FIRST, "1000");
     set_office_text(OFC_TEXT_FIRST, "today");
@@ -201,8 +190,7 @@ TEST_F(Planner, TodaysPageAndSlotsComeBack)
     EXPECT_EQ(fake::state.dials[1], FMD_FINISH);
 }
 
-TEST_F(Planner, DialogLiesOnSixteenPixelBoundaries)
-{
+TEST_F(Planner, DialogLiesOnSixteenPixelBoundaries) {
     struct Case {
         int16_t root_x, area_x;
     } cases[] = {{64, 64}, {68, 64}, {50, 48}, {51, 48}, {55, 64}, {70, 64}};
@@ -216,8 +204,7 @@ TEST_F(Planner, DialogLiesOnSixteenPixelBoundaries)
     }
 }
 
-TEST_F(Planner, SwitchesChangeSymbolAndColour)
-{
+TEST_F(Planner, SwitchesChangeSymbolAndColour) {
     acc_office_win.handle = 1;
     click(CAL_CLOCK_SWITCH);
     EXPECT_EQ(ofc_clock.alarm_setting, 1);
@@ -239,8 +226,7 @@ TEST_F(Planner, SwitchesChangeSymbolAndColour)
     EXPECT_EQ(env::read("00000100")[6], 0);
 }
 
-TEST_F(Planner, SelectorAndArrowsStepMonthsOrYears)
-{
+TEST_F(Planner, SelectorAndArrowsStepMonthsOrYears) {
     acc_office_win.handle = 1;
     acc_office_win.work = {0, 0, 200, 176};
     click(CAL_YEAR);
@@ -260,8 +246,7 @@ TEST_F(Planner, SelectorAndArrowsStepMonthsOrYears)
     EXPECT_EQ(ofc_cal.shown_year, 1987);
 }
 
-TEST_F(Planner, ClockAndDateFieldsAreSelectedForTyping)
-{
+TEST_F(Planner, ClockAndDateFieldsAreSelectedForTyping) {
     click(CAL_HOURS);
     EXPECT_EQ(CALTREE[CAL_HOURS].ob_state, SELECTED);
     EXPECT_EQ(ofc_entry.entry_field, CAL_HOURS);
