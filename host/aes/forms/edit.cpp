@@ -25,11 +25,6 @@ GRECT intersect(GRECT a, GRECT b) {
     return {int16_t(x1), int16_t(y1), int16_t(x2 - x1), int16_t(y2 - y1)};
 }
 
-void xor_cursor(OBJECT* tree, int16_t obj, int idx) {
-    DrawScope scope;
-    vdi::xor_rect(edit_cursor_rect(tree, obj, idx));
-}
-
 // The characters from text index from to the end of the formatted text are drawn again.
 // The tree is drawn from its root, clipped to them: a G_FTEXT paints no background of its
 // own, and whatever lies behind the field must come back where characters went away.
@@ -86,6 +81,11 @@ GRECT edit_cursor_rect(OBJECT* tree, int16_t obj, int idx) {
             int16_t(place.cell_h + 2 * kCursorOverhang_px)};
 }
 
+void edit_xor_cursor(OBJECT* tree, int16_t obj, int idx) {
+    DrawScope scope;
+    vdi::xor_rect(edit_cursor_rect(tree, obj, idx));
+}
+
 } // namespace host::aes
 
 int16_t objc_edit(OBJECT* tree, int16_t obj, int16_t key, int16_t* idx, int16_t kind) {
@@ -97,18 +97,18 @@ int16_t objc_edit(OBJECT* tree, int16_t obj, int16_t key, int16_t* idx, int16_t 
     case ED_START: return 1;
     case ED_INIT:
         *idx = static_cast<int16_t>(field_text_len(*ted));
-        xor_cursor(tree, obj, *idx);
+        edit_xor_cursor(tree, obj, *idx);
         return 1;
     case ED_CHAR: {
-        xor_cursor(tree, obj, *idx);
+        edit_xor_cursor(tree, obj, *idx);
         FieldEdit edit = field_key(*ted, *idx, static_cast<uint16_t>(key));
         if (edit.changed_from >= 0)
             redraw_from(tree, obj, edit.changed_from);
         *idx = static_cast<int16_t>(edit.idx);
-        xor_cursor(tree, obj, *idx);
+        edit_xor_cursor(tree, obj, *idx);
         return 1;
     }
-    case ED_END: xor_cursor(tree, obj, *idx); return 1;
+    case ED_END: edit_xor_cursor(tree, obj, *idx); return 1;
     default: return 0;
     }
 }

@@ -21,5 +21,7 @@ struct FieldPlace {
 FieldPlace edit_field_place(OBJECT* tree, int16_t obj); // obj must be a field
 // The cursor line for text index idx: 1 pixel wide, 3 pixels beyond the cell above and below.
 GRECT edit_cursor_rect(OBJECT* tree, int16_t obj, int idx);
+// Draws the cursor for idx, or erases it when it is drawn there (XOR).
+void edit_xor_cursor(OBJECT* tree, int16_t obj, int idx);
 
 } // namespace host::aes
