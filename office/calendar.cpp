@@ -6,7 +6,9 @@
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 
-CAL_STATE ofc_cal = {.days_in_month = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+// clang-format off
+CAL_STATE ofc_cal = {0, 0, 0, 0, 0, 0, 0, 0, {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}, {}};
+// clang-format on
 
 // The blanks belong to the names: they are shown and written into page headings as they stand.
 const char* const MONTH_NAMES[12] = {"Jan   ",    "Febuary", "Mar ",     "April",
