@@ -1,0 +1,210 @@
+// The stack display: slider arithmetic, the eleven titles around the card in front, the
+// animation between stack and pulled-out card, the not-found box and what a rebuild reads.
+#include "card_fixture.h"
+
+#include "cardfile/index.h"
+
+namespace {
+
+// The title slots from five before the card in front to five after.
+const int16_t SLOTS[11] = {34, 33, 32, 31, 30, 7, 29, 28, 27, 26, 25};
+
+} // namespace
+
+TEST(CardSlider, SizeIsSixCardsOfTheIndex)
+{
+    const std::pair<int16_t, int16_t> cases[] = {{0, 1000}, {1, 1000}, {6, 1000}, {7, 857},
+                                                 {10, 600}, {12, 500}, {100, 60}, {32767, 0}};
+    for (auto& [count, size] : cases)
+        EXPECT_EQ(card_slider_size(count), size) << count;
+}
+
+TEST(CardSlider, PositionPutsTheLastCardAtTheTop)
+{
+    struct Case {
+        int16_t pos, count, slider;
+    };
+    const Case cases[] = {{1, 10, 1000}, {2, 10, 888}, {5, 10, 555}, {10, 10, 0},
+                          {2, 4, 666},   {1, 1, 1000}, {0, 0, 0},    {32767, 32767, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(card_slider_position(c.pos, c.count), c.slider) << c.pos << " of " << c.count;
+}
+
+TEST(CardSlider, SliderPositionGivesTheCard)
+{
+    struct Case {
+        int16_t slider, count, card;
+    };
+    const Case cases[] = {{500, 10, 5},  {0, 10, 10},   {1000, 10, 0},  {1, 50, 50},
+                          {500, 50, 25}, {1000, 50, 0}, {300, 0, 0},    {0, 32767, 32767},
+                          {0, 1000, 1001}};
+    for (const Case& c : cases)
+        EXPECT_EQ(card_slider_card(c.slider, c.count), c.card) << c.slider << " of " << c.count;
+}
+
+class Display : public CardTest {
+  protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        acc_card_win.handle = 3;
+    }
+
+    // An index of count cards "C01" .. with records count-1 .. 0 and each record's first line
+    // naming its card.
+    void make_cards(int count) {
+        card_close_set();
+        std::vector<Card> cards;
+        std::string data;
+        for (int i = 1; i <= count; i++) {
+            char title[16];
+            std::snprintf(title, sizeof title, "C%02d", i);
+            cards.push_back({title, static_cast<int16_t>(count - i)});
+        }
+        for (int r = 0; r < count; r++)
+            data += record_bytes({"line of " + cards[count - 1 - r].title});
+        write_host(standard("NDX"), index_bytes(cards));
+        write_host(standard("DTA"), data);
+        open_set();
+        fake::take_events();
+    }
+
+    std::vector<std::string> slot_titles() const {
+        std::vector<std::string> result;
+        for (int16_t obj : SLOTS)
+            result.push_back(obj_text(CARDTREE, obj));
+        return result;
+    }
+
+    void show(int16_t pos) {
+        card_pos = pos;
+        card_display();
+    }
+};
+
+TEST_F(Display, EmptyIndexShowsAnEmptyStack)
+{
+    make_cards(0);
+    card_display();
+    EXPECT_EQ(card_pos, 0);
+    EXPECT_EQ(slot_titles(), std::vector<std::string>(11, ""));
+    EXPECT_EQ(card_pulled, 0);
+    EXPECT_EQ(fake::state.vslide, std::vector<int16_t>{0});
+    EXPECT_EQ(fake::state.vslsize, std::vector<int16_t>{1000});
+    for (const std::string& e : fake::take_events())
+        EXPECT_EQ(e.rfind("redraw", 0), 0u) << e;
+}
+
+TEST_F(Display, OneCardIsPulledOutBetweenEmptySlots)
+{
+    make_cards(1);
+    card_display();
+    std::vector<std::string> expected(11, "");
+    expected[5] = "C01";
+    EXPECT_EQ(slot_titles(), expected);
+    EXPECT_EQ(obj_text(CARDTREE, 35), "C01");
+    EXPECT_EQ(line(1), "line of C01");
+    EXPECT_EQ(card_pulled, 1);
+    EXPECT_EQ(fake::state.vslide.back(), 1000);
+    EXPECT_EQ(fake::state.vslsize.back(), 1000);
+}
+
+TEST_F(Display, SlotsShowFiveCardsEachSideWithinTheIndex)
+{
+    make_cards(20);
+    show(1);
+    EXPECT_EQ(slot_titles(), (std::vector<std::string>{"", "", "", "", "", "C01", "C02", "C03",
+                                                       "C04", "C05", "C06"}));
+    show(20);
+    EXPECT_EQ(slot_titles(), (std::vector<std::string>{"C15", "C16", "C17", "C18", "C19", "C20",
+                                                       "", "", "", "", ""}));
+    show(9);
+    EXPECT_EQ(slot_titles().front(), "C04");
+    EXPECT_EQ(slot_titles().back(), "C14");
+    EXPECT_EQ(card_record, 11);
+    EXPECT_EQ(line(1), "line of C09");
+}
+
+TEST_F(Display, MovingAnimatesTheCardBackAndTheNewOneOutAndRollsTheStack)
+{
+    make_cards(20);
+    show(3);
+    fake::take_events();
+    show(4);
+    std::vector<std::string> expected = {"hide 35", "hide 8", "move 256x112 280,160 -> 48,44",
+                                         "show 6", "show 16"};
+    for (int i = 10; i >= 0; i--)
+        expected.push_back("redraw " + std::to_string(SLOTS[i]));
+    for (const char* e : {"hide 6", "hide 16", "move 256x112 48,44 -> 280,160", "show 35",
+                          "show 8"})
+        expected.push_back(e);
+    EXPECT_EQ(fake::take_events(), expected);
+    show(2);
+    std::vector<std::string> events = fake::take_events();
+    ASSERT_EQ(events.size(), expected.size());
+    for (int i = 0; i <= 10; i++)
+        EXPECT_EQ(events[5 + i], "redraw " + std::to_string(SLOTS[i]));
+}
+
+TEST_F(Display, NoMoveOnlySetsTheSlider)
+{
+    make_cards(10);
+    show(10);
+    fake::take_events();
+    fake::state.vslide.clear();
+    show(17); // a page up from the last card
+    EXPECT_EQ(card_pos, 10);
+    EXPECT_TRUE(fake::take_events().empty());
+    EXPECT_EQ(fake::state.vslide, std::vector<int16_t>{0});
+    show(-4); // a page down from card 3
+    EXPECT_EQ(card_pos, 1);
+    card_display(); // a redraw with no change
+    EXPECT_EQ(fake::state.vslide, (std::vector<int16_t>{0, 1000, 1000}));
+}
+
+TEST_F(Display, DraggingTheSliderToTheMiddleShowsCardFive)
+{
+    make_cards(10);
+    show(card_slider_card(500, card_count));
+    EXPECT_EQ(obj_text(CARDTREE, 35), "C05");
+    EXPECT_EQ(fake::state.vslide.back(), 555);
+    show(card_slider_card(1000, card_count));
+    EXPECT_EQ(card_pos, 1);
+    show(card_slider_card(0, card_count));
+    EXPECT_EQ(card_pos, 10);
+}
+
+TEST_F(Display, NotFoundBoxShowsOnceAndGoesWithTheNextMove)
+{
+    make_cards(3);
+    card_nf_show = 1;
+    show(2);
+    EXPECT_EQ(fake::take_events().front(), "show 21");
+    EXPECT_EQ(card_nf_shown, 1);
+    card_nf_hide = card_nf_shown;
+    show(3);
+    EXPECT_EQ(fake::take_events().front(), "hide 21");
+    EXPECT_EQ(card_nf_shown, 0);
+}
+
+TEST_F(Display, ARebuildReadsElevenSlotsAndOneRecord)
+{
+    make_cards(40);
+    show(20);
+    host::dos::faults_reset();
+    show(30);
+    // Each slot is one seek and one read, the record one seek and seven line reads.
+    EXPECT_EQ(host::dos::dos_call_count(), 11u * 2u + 8u);
+}
+
+TEST_F(Display, TheEditOfTheCardInFrontIsWrittenBeforeTheMove)
+{
+    make_cards(5);
+    show(2);
+    card_key(0x1C0D);
+    card_key('x');
+    show(3);
+    EXPECT_EQ(card_editing, 0);
+    EXPECT_EQ(line(1), "line of C03");
+    show(2);
+    EXPECT_EQ(line(1), "line of C02x");
+}
