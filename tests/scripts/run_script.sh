@@ -11,9 +11,9 @@
 # exit 0.
 set -euo pipefail
 
-orva=$1
-testacc=$2
-script=$3
+orva=$(realpath "$1")
+testacc=$(realpath "$2")
+script=$(realpath "$3")
 base=${script%.orva}
 
 program=$orva
