@@ -3,4 +3,6 @@
 #pragma once
 
 [[noreturn]] void acc_event_loop();
+// One pass of the loop: waits for one event and handles it.
+void acc_event_pass();
 void acc_dispatch(); // handles the message in acc_msg
