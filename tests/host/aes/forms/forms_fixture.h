@@ -1,0 +1,132 @@
+// A small tree builder, fields with their own buffers, queued input and a clean host for the
+// forms tests. Input is queued before the call that waits, so no test needs the accessory's
+// thread unless it looks at the screen while a modal call runs.
+#pragma once
+
+#include "gem/gem.h"
+#include "host/aes/forms/fsel.h"
+#include "host/aes/queue/modal.h"
+#include "host/aes/queue/queue.h"
+#include "host/aes/windows/windows.h"
+#include "host/core/clock.h"
+#include "host/core/sound.h"
+#include "host/vdi/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace forms_test {
+
+inline uintptr_t packed(int ch, int thickness, uint16_t colors) {
+    return (uint32_t(uint8_t(ch)) << 24) | (uint32_t(uint8_t(thickness)) << 16) | colors;
+}
+
+inline uintptr_t spec_of(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+
+// Objects appended as the last child of their parent; object 0 is the root. Call done()
+// once to mark the last object.
+struct Tree {
+    std::vector<OBJECT> objs;
+
+    int16_t add(int16_t parent, uint16_t type, uintptr_t spec, int x, int y, int w, int h,
+                uint16_t flags = 0, uint16_t state = 0) {
+        auto id = int16_t(objs.size());
+        objs.push_back({NIL, NIL, NIL, type, flags, state, spec, int16_t(x), int16_t(y),
+                        int16_t(w), int16_t(h)});
+        if (parent >= 0) {
+            OBJECT& p = objs[parent];
+            if (p.ob_head == NIL)
+                p.ob_head = id;
+            else
+                objs[p.ob_tail].ob_next = id;
+            p.ob_tail = id;
+            objs[id].ob_next = parent;
+        }
+        return id;
+    }
+    OBJECT* done() {
+        objs.back().ob_flags |= LASTOB;
+        return objs.data();
+    }
+    OBJECT* data() { return objs.data(); }
+    OBJECT& operator[](int i) { return objs[i]; }
+};
+
+// An editable field's TEDINFO with buffers of its own: a text buffer of txtlen bytes.
+struct Field {
+    std::vector<char> text;
+    std::string tmplt, valid;
+    TEDINFO ted{};
+    Field(const std::string& typed, const std::string& tm, const std::string& va, int txtlen,
+          int16_t just = 0, uint16_t color = 0x1180)
+        : text(size_t(txtlen), '\0'), tmplt(tm), valid(va) {
+        typed.copy(text.data(), std::min<size_t>(typed.size(), size_t(txtlen - 1)));
+        ted = {text.data(), tmplt.data(), valid.data(), 3, 0, just, int16_t(color), 0, 0,
+               int16_t(txtlen), int16_t(tmplt.size() + 1)};
+    }
+    std::string typed() const { return text.data(); }
+    uintptr_t spec() { return spec_of(&ted); }
+};
+
+inline host::InputEvent key(uint16_t code) { return {host::InputKind::Key, 0, 0, code}; }
+inline host::InputEvent press(int x, int y) { return {host::InputKind::Press, int16_t(x), int16_t(y), 0}; }
+inline host::InputEvent release(int x, int y) { return {host::InputKind::Release, int16_t(x), int16_t(y), 0}; }
+inline host::InputEvent move(int x, int y) { return {host::InputKind::Move, int16_t(x), int16_t(y), 0}; }
+
+// Events for the next waiting call, in order.
+inline void queue(std::initializer_list<host::InputEvent> events) {
+    for (const auto& ev : events)
+        host::aes::input_defer(ev);
+}
+inline void queue_click(GRECT r) {
+    int x = r.g_x + r.g_w / 2, y = r.g_y + r.g_h / 2;
+    queue({press(x, y), release(x, y)});
+}
+inline void queue_text(const std::string& s) {
+    for (char c : s)
+        host::aes::input_defer(key(uint16_t(uint8_t(c))));
+}
+
+// Tones played, as (frequency, duration in ms).
+inline std::vector<std::pair<int, int>>& tones() {
+    static std::vector<std::pair<int, int>> t;
+    return t;
+}
+inline void record_tone(int freq_hz, int duration_ms) { tones().emplace_back(freq_hz, duration_ms); }
+
+class Host : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::clock::use_virtual(true);
+        host::vdi::screen_reset(4);
+        host::aes::queue_reset();
+        host::aes::modal_clear();
+        host::aes::windows_reset();
+        host::aes::fsel_reset();
+        host::sound::reset();
+        tones().clear();
+        host::sound::set_sink(record_tone);
+    }
+    void TearDown() override { host::sound::set_sink(nullptr); }
+};
+
+inline int count_color(GRECT r, int color) {
+    int n = 0;
+    for (int y = r.g_y; y < r.g_y + r.g_h; ++y)
+        for (int x = r.g_x; x < r.g_x + r.g_w; ++x)
+            n += host::vdi::pixel(x, y) == color;
+    return n;
+}
+
+inline std::string all_text() {
+    std::string s;
+    for (const auto& run : host::vdi::text_runs())
+        s += (s.empty() ? "" : "|") + run.s;
+    return s;
+}
+
+} // namespace forms_test
