@@ -152,6 +152,13 @@ void reset()
         word = 0;
 }
 
+void reset_counts()
+{
+    State fresh;
+    fresh.form_do = state.form_do;
+    state = fresh;
+}
+
 bool guards_intact()
 {
     for (auto& [buffer, n] : buffers)

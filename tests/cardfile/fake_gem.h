@@ -54,6 +54,8 @@ struct State {
 extern State state;
 
 void reset();
+// Forgets what was recorded and answered so far; the trees and the window stay.
+void reset_counts();
 // True when no text buffer of any tree was written beyond its size.
 bool guards_intact();
 // form_do answers: types text into SEARCHTREE's title field and leaves with exit.
