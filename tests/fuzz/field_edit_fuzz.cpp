@@ -1,0 +1,129 @@
+// Fuzz target: key codes -> objc_edit on the kinds of editable field the accessory has: the
+// time field (" __:__" taking "9999"), the card lines (30 places, "X"), the card title
+// ("Title : " and 30 places, "X") and the planner's text rows (59 places, "X").
+// Input: a shape byte, three placement bytes, then 16-bit key codes, low byte first.
+//   shape bits 0-1 the kind, 2 G_FBOXTEXT (else G_FTEXT), 3-4 te_just, 5 the small font,
+//   6 a '@' placeholder text, 7 a full text at the start
+//   placement: x and y of the field (signed, 5 and 4 pixels a step), width in 1/64 of its
+//   natural width
+// The edit runs ED_INIT, one ED_CHAR per key, ED_END. After every call the text must end with
+// a NUL inside te_txtlen and the cursor index lie within it; template and validation must stay
+// as they were; and after ED_END the screen must be what drawing the tree afresh gives.
+#include "gem/aes.h"
+#include "host/vdi/screen.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FieldKind {
+    std::string tmplt;
+    const char* valid;
+    int16_t txtlen; // the typed characters and their NUL
+};
+
+const std::array<FieldKind, 4>& kinds() {
+    static const std::array<FieldKind, 4> table{{
+        {" __:__", "9999", 5},
+        {std::string(30, '_'), "X", 31},
+        {"Title : " + std::string(30, '_'), "X", 31},
+        {std::string(59, '_'), "X", 60},
+    }};
+    return table;
+}
+
+// Buffers of exactly the sizes the TEDINFO gives, each on the heap of its own.
+struct Field {
+    std::unique_ptr<char[]> text, tmplt, valid;
+    TEDINFO ted{};
+    std::array<OBJECT, 2> tree{};
+};
+
+std::unique_ptr<char[]> heap_copy(const std::string& s) {
+    auto p = std::make_unique<char[]>(s.size() + 1);
+    std::memcpy(p.get(), s.c_str(), s.size() + 1);
+    return p;
+}
+
+void make_field(Field& f, const uint8_t* head) {
+    const FieldKind& kind = kinds()[head[0] & 3];
+    std::string start = (head[0] & 0x40) ? "@" : "";
+    if (head[0] & 0x80)
+        start = std::string(size_t(kind.txtlen - 1), '7');
+    f.text = std::make_unique<char[]>(size_t(kind.txtlen));
+    std::memcpy(f.text.get(), start.c_str(), start.size() + 1);
+    f.tmplt = heap_copy(kind.tmplt);
+    f.valid = heap_copy(kind.valid);
+    bool boxed = head[0] & 4;
+    f.ted = TEDINFO{f.text.get(), f.tmplt.get(), f.valid.get(), int16_t((head[0] & 0x20) ? 5 : 3), 6,
+                    int16_t((head[0] >> 3) & 3), 0x1180, 0, int16_t(boxed ? -1 : 0), kind.txtlen,
+                    int16_t(kind.tmplt.size() + 1)};
+    int16_t natural_w = int16_t(kind.tmplt.size() * 8);
+    f.tree[0] = OBJECT{NIL, 1, 1, G_BOX, NONE, NORMAL, 0x1100, 0, 0, host::vdi::kScreenW, host::vdi::kScreenH};
+    f.tree[1] = OBJECT{0, NIL, NIL, uint16_t(boxed ? G_FBOXTEXT : G_FTEXT), EDITABLE | LASTOB, NORMAL,
+                       reinterpret_cast<uintptr_t>(&f.ted), int16_t(int8_t(head[1]) * 5),
+                       int16_t(int8_t(head[2]) * 4), int16_t(natural_w * head[3] / 64), 16};
+}
+
+void check(const Field& f, int16_t idx, const char* after) {
+    size_t len = strnlen(f.text.get(), size_t(f.ted.te_txtlen));
+    if (len >= size_t(f.ted.te_txtlen)) {
+        std::fprintf(stderr, "field edit: no NUL within te_txtlen after %s\n", after);
+        std::abort();
+    }
+    if (idx < 0 || size_t(idx) > len) {
+        std::fprintf(stderr, "field edit: cursor index %d outside the text (%zu) after %s\n", idx, len, after);
+        std::abort();
+    }
+}
+
+void check_unchanged(const Field& f, const uint8_t* head) {
+    const FieldKind& kind = kinds()[head[0] & 3];
+    if (kind.tmplt != f.tmplt.get() || std::strcmp(kind.valid, f.valid.get()) != 0) {
+        std::fprintf(stderr, "field edit: the template or the validation changed\n");
+        std::abort();
+    }
+}
+
+void check_screen_is_fresh(Field& f) {
+    std::vector<uint8_t> edited = host::vdi::pixels();
+    objc_draw(f.tree.data(), ROOT, MAX_DEPTH, 0, 0, host::vdi::kScreenW, host::vdi::kScreenH);
+    if (edited != host::vdi::pixels()) {
+        std::fprintf(stderr, "field edit: the edited field differs from a fresh drawing of '%s'\n",
+                     f.text.get());
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    constexpr size_t kHead = 4;
+    if (size < kHead)
+        return 0;
+    host::vdi::screen_reset(4);
+    Field f;
+    make_field(f, data);
+    OBJECT* tree = f.tree.data();
+    objc_draw(tree, ROOT, MAX_DEPTH, 0, 0, host::vdi::kScreenW, host::vdi::kScreenH);
+    int16_t idx = 0;
+    objc_edit(tree, 1, 0, &idx, ED_INIT);
+    check(f, idx, "ED_INIT");
+    for (size_t i = kHead; i + 1 < size; i += 2) {
+        int16_t key = int16_t(data[i] | (data[i + 1] << 8));
+        objc_edit(tree, 1, key, &idx, ED_CHAR);
+        check(f, idx, "ED_CHAR");
+    }
+    objc_edit(tree, 1, 0, &idx, ED_END);
+    check(f, idx, "ED_END");
+    check_unchanged(f, data);
+    check_screen_is_fresh(f);
+    return 0;
+}
