@@ -83,6 +83,14 @@ void draw_fuller(GRECT box) {
     vdi::fill({outer.g_x, outer.g_y, 5, 5}, 7, BLACK);
 }
 
+// Two overlapping squares: the window and the size it is dragged to.
+void draw_sizer(GRECT box) {
+    draw_box(box);
+    const GRECT outer = centred_square(box, 11);
+    vdi::frame(outer, BLACK);
+    vdi::frame({outer.g_x, outer.g_y, 7, 7}, BLACK);
+}
+
 enum class Align : uint8_t { Left, Centre };
 
 // As much of s as fits in the bar r, one pixel below its top edge.
@@ -151,8 +159,12 @@ void draw_frame(const Window& w, bool top) {
         draw_scroll_bar(f.vbar, true, top);
     if (!rect_empty(f.hbar.bar))
         draw_scroll_bar(f.hbar, false, top);
-    if (!rect_empty(f.size_box))
-        draw_box(f.size_box);
+    if (!rect_empty(f.size_box)) {
+        if (top && (w.kind & SIZER))
+            draw_sizer(f.size_box);
+        else
+            draw_box(f.size_box);
+    }
     vdi::frame(f.outer, BLACK);
 }
 

@@ -58,25 +58,32 @@ bool track_box(GRECT box) {
     return false;
 }
 
-// A dotted outline that follows the pointer; returns where it was at the release.
-template <typename Place> std::optional<GRECT> drag_outline(GRECT start, Place place) {
+// A dotted outline that follows the pointer; returns where it was at the release. The work
+// area of a window being sized gets an outline of its own inside (inner_kind, -1 for none).
+template <typename Place>
+std::optional<GRECT> drag_outline(GRECT start, Place place, int inner_kind = -1) {
+    auto toggle = [inner_kind](GRECT r) {
+        vdi::xor_frame_dotted(r);
+        if (inner_kind >= 0)
+            vdi::xor_frame_dotted(frame_work_of(static_cast<int16_t>(inner_kind), r));
+    };
     ScreenClipKeeper keep_clip;
     vdi::set_clip(nullptr);
     GRECT shown = start;
-    vdi::xor_frame_dotted(shown);
+    toggle(shown);
     while (std::optional<InputEvent> ev = next_pointer_event()) {
         const GRECT next = place(ev->x, ev->y);
         if (!rect_equal(next, shown)) {
-            vdi::xor_frame_dotted(shown);
-            vdi::xor_frame_dotted(next);
+            toggle(shown);
+            toggle(next);
             shown = next;
         }
         if (ev->kind == InputKind::Release) {
-            vdi::xor_frame_dotted(shown);
+            toggle(shown);
             return shown;
         }
     }
-    vdi::xor_frame_dotted(shown);
+    toggle(shown);
     return std::nullopt;
 }
 
@@ -110,6 +117,20 @@ void drag_elevator(int16_t handle, const ScrollBar& sb, bool vertical, const Inp
         const int16_t position = frame_elevator_position(track_len, elev_len, offset);
         post(vertical ? WM_VSLID : WM_HSLID, handle, {position, 0, 0, 0});
     }
+}
+
+// The size box: the top left corner stays, the size follows the pointer down to seven
+// boxes either way.
+void drag_size(int16_t handle, const Window& w, const InputEvent& press) {
+    constexpr int kMinW = 7 * kBoxW, kMinH = 7 * kBoxH;
+    auto place = [&](int x, int y) {
+        GRECT r = w.outer;
+        r.g_w = static_cast<int16_t>(std::max(kMinW, w.outer.g_w + x - press.x));
+        r.g_h = static_cast<int16_t>(std::max(kMinH, w.outer.g_h + y - press.y));
+        return r;
+    };
+    if (std::optional<GRECT> end = drag_outline(w.outer, place, w.kind))
+        post(WM_SIZED, handle, *end);
 }
 
 void arrow(int16_t handle, int16_t code) {
@@ -165,6 +186,12 @@ void press_frame(int16_t handle, const InputEvent& ev) {
         break;
     case FramePart::HElevator:
         drag_elevator(handle, f.hbar, false, ev);
+        break;
+    case FramePart::SizeBox:
+        if (w.kind & SIZER)
+            drag_size(handle, w, ev);
+        else
+            wait_release();
         break;
     default:
         wait_release();

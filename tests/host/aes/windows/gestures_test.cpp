@@ -123,6 +123,24 @@ TEST_F(GesturesTest, TitleWithoutMoverDoesNothing) {
     EXPECT_EQ(windows_top(), fixed);
 }
 
+TEST_F(GesturesTest, SizeBoxProposesANewSizeWithTheCornerFixed) {
+    const int16_t sized = open_window(NAME | MOVER | SIZER, {100, 50, 300, 200}); // box at 381,231
+    messages();
+    const std::vector<uint8_t> before = vdi::pixels();
+    EXPECT_TRUE(gesture(390, 240, {move(400, 250), release(430, 260)}));
+    EXPECT_TRUE(gesture(390, 240, {release(0, 19)}));
+    EXPECT_EQ(vdi::pixels(), before);
+    std::vector<Message> got = messages();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], (Message{WM_SIZED, kScreenManagerId, 0, sized, 100, 50, 340, 220}));
+    EXPECT_EQ(got[1], (Message{WM_SIZED, kScreenManagerId, 0, sized, 100, 50, 133, 133}));
+    // Without SIZER the corner is an empty box.
+    wind_set(card, WF_TOP, 0, 0, 0, 0);
+    messages();
+    EXPECT_TRUE(gesture(490, 340, {release(530, 400)}));
+    EXPECT_TRUE(messages().empty());
+}
+
 struct SlideCase {
     const char* what;
     int x, y;
