@@ -97,19 +97,19 @@ void build_file_box(FselDialog& d) {
     place(d, kFselFileBox, kFselWildcard, G_BOXTEXT, NONE,
           spec(ted(d, 2, d.wildcard_text.data(), kFselTextBuffer, kNoTemplate, kNoValidation, kJustCentre)),
           cells(kSliderCols, 0, kListCols, 1));
-    d.teds[2].te_thickness = 1;
+    d.teds[2].te_thickness = -1; // outward: the text needs the whole cell height
     for (int i = 0; i < kFselVisible; ++i)
         place(d, kFselFileBox, int16_t(kFselFirstEntry + i), G_BOXTEXT, NONE,
               spec(ted(d, 3 + i, d.entry_text[i].data(), kFselTextBuffer, kNoTemplate, kNoValidation,
                        kJustLeft)),
               cells(0, 1 + i, kListCols, 1));
-    place(d, kFselFileBox, kFselUp, G_BOXCHAR, NONE, packed(1, kBoxColour, kUpArrow),
+    place(d, kFselFileBox, kFselUp, G_BOXCHAR, NONE, packed(-1, kBoxColour, kUpArrow),
           cells(kListCols, 1, kSliderCols, 1));
     place(d, kFselFileBox, kFselTrack, G_BOX, NONE, packed(1, kTrackColour),
           cells(kListCols, 2, kSliderCols, kTrackRows));
     place(d, kFselTrack, kFselElevator, G_BOX, NONE, packed(1, kBoxColour),
           cells(0, 0, kSliderCols, kTrackRows));
-    place(d, kFselFileBox, kFselDown, G_BOXCHAR, NONE, packed(1, kBoxColour, kDownArrow),
+    place(d, kFselFileBox, kFselDown, G_BOXCHAR, NONE, packed(-1, kBoxColour, kDownArrow),
           cells(kListCols, kFselVisible, kSliderCols, 1));
 }
 
