@@ -1,0 +1,26 @@
+// A clean shell over the fakes: prepared trees, both windows closed, no menu bar, and the
+// log emptied, so each test sees only its own calls.
+#pragma once
+
+#include "fakes/fakes.h"
+
+#include "shell/start.h"
+#include "shell/windows.h"
+
+#include <gtest/gtest.h>
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::reset();
+        fake::prepare_trees(4);
+        acc_card_win = {};
+        acc_office_win = {};
+        acc_menubar_shown = 0;
+        acc_desk = fake::state.desk;
+        acc_card_menu_id = 0;
+        acc_office_menu_id = 1;
+        fake::state.log.clear();
+    }
+    using Log = std::vector<std::string>;
+};
