@@ -133,12 +133,14 @@ static void follow_day_change() {
     redraw_office(acc_office_win.work);
 }
 
-// "Examine" opens the planner on today, bringing the calendar back to today's month first.
+// "Examine" opens the planner on today, bringing the calendar back to today's month first
+// (the window shows it beside the dialog too).
 static void examine_today() {
     if (ofc_cal.shown_year != ofc_cal.today_year || ofc_cal.shown_month != ofc_cal.today_month) {
         ofc_cal.shown_year = ofc_cal.today_year;
         ofc_cal.shown_month = ofc_cal.today_month;
         ofc_layout_month(ofc_cal.shown_year);
+        redraw_office(acc_office_win.work);
     }
     ofc_planner(CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.today_month] + ofc_cal.today_day);
 }

@@ -217,6 +217,8 @@ TEST_F(Clock, ReminderAnsweredWithCancelOrExamine) {
     ofc_cal.shown_year = 1990;
     ofc_layout_month(1990);
     fake::state.alert_answers = {2};
+    acc_office_win.handle = 1;
+    acc_office_win.work = {16, 40, 200, 176};
     std::string heading, work;
     fake::state.form_do = [&](int) {
         heading = office_text(OFC_HEADING);
@@ -229,6 +231,8 @@ TEST_F(Clock, ReminderAnsweredWithCancelOrExamine) {
     EXPECT_EQ(work, "call the bank");
     EXPECT_EQ(ofc_cal.shown_month, 8);
     EXPECT_EQ(ofc_cal.shown_year, 1986);
+    ASSERT_FALSE(fake::state.redraws.empty());
+    EXPECT_EQ(fake::state.redraws.back().g_w, 200); // the window shows September again
 }
 
 TEST_F(Clock, PassingMidnightRefreshesToTheNewDay) {
