@@ -127,11 +127,20 @@ static void on_arrowed(OBJECT* tree, int16_t code) {
         return;
     int32_t pos = card_pos;
     switch (code) {
-    case WA_UPPAGE: pos += CARD_PAGE; break;
-    case WA_DNPAGE: pos -= CARD_PAGE; break;
-    case WA_UPLINE: pos += 1; break;
-    case WA_DNLINE: pos -= 1; break;
-    default: break;
+    case WA_UPPAGE:
+        pos += CARD_PAGE;
+        break;
+    case WA_DNPAGE:
+        pos -= CARD_PAGE;
+        break;
+    case WA_UPLINE:
+        pos += 1;
+        break;
+    case WA_DNLINE:
+        pos -= 1;
+        break;
+    default:
+        break;
     }
     show_card_at(pos);
 }
@@ -154,15 +163,34 @@ void acc_dispatch() {
     else if (handle != 0 && handle == acc_office_win.handle)
         tree = CALTREE;
     switch (acc_msg[0]) {
-    case AC_OPEN: on_ac_open(acc_msg[4]); break;
-    case AC_CLOSE: on_ac_close(); break;
-    case WM_REDRAW: on_redraw(handle, tree); break;
-    case WM_TOPPED: on_topped(handle); break;
-    case WM_CLOSED: on_closed(handle); break;
-    case WM_MOVED: acc_move_window(handle, acc_msg[4], acc_msg[5], acc_msg[6], acc_msg[7]); break;
-    case MN_SELECTED: on_menu(); break;
-    case WM_ARROWED: on_arrowed(tree, acc_msg[4]); break;
-    case WM_VSLID: on_vslid(tree, acc_msg[4]); break;
-    default: break;
+    case AC_OPEN:
+        on_ac_open(acc_msg[4]);
+        break;
+    case AC_CLOSE:
+        on_ac_close();
+        break;
+    case WM_REDRAW:
+        on_redraw(handle, tree);
+        break;
+    case WM_TOPPED:
+        on_topped(handle);
+        break;
+    case WM_CLOSED:
+        on_closed(handle);
+        break;
+    case WM_MOVED:
+        acc_move_window(handle, acc_msg[4], acc_msg[5], acc_msg[6], acc_msg[7]);
+        break;
+    case MN_SELECTED:
+        on_menu();
+        break;
+    case WM_ARROWED:
+        on_arrowed(tree, acc_msg[4]);
+        break;
+    case WM_VSLID:
+        on_vslid(tree, acc_msg[4]);
+        break;
+    default:
+        break;
     }
 }

@@ -32,8 +32,8 @@ int16_t acc_box_colour(int16_t colour, int16_t planes) {
     return int16_t(colour | 0x0100);
 }
 
-static OBJECT** const TREE_ADDRESSES[RSC_TREE_COUNT] = {&MENUTREE,  &CARDTREE,   &SEARCHTREE,
-                                                        &INFOTREE,  &OFFICETREE, &CALTREE};
+static OBJECT** const TREE_ADDRESSES[RSC_TREE_COUNT] = {&MENUTREE, &CARDTREE,   &SEARCHTREE,
+                                                        &INFOTREE, &OFFICETREE, &CALTREE};
 
 static void prepare_tedinfo(int16_t index) {
     const TED_STORED& stored = RSC_TED_STORED[index];

@@ -138,8 +138,7 @@ void acc_move_window(int16_t handle, int16_t x, int16_t y, int16_t w, int16_t h)
     if (!win)
         return;
     wind_set(handle, WF_CURRXYWH, int16_t(acc_align_x(x) - 1), y, w, h);
-    wind_get(handle, WF_WORKXYWH, &win->work.g_x, &win->work.g_y, &win->work.g_w,
-             &win->work.g_h);
+    wind_get(handle, WF_WORKXYWH, &win->work.g_x, &win->work.g_y, &win->work.g_w, &win->work.g_h);
     wind_get(handle, WF_CURRXYWH, &win->outer.g_x, &win->outer.g_y, &win->outer.g_w,
              &win->outer.g_h);
     OBJECT* tree = win == &acc_card_win ? CARDTREE : CALTREE;

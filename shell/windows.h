@@ -7,7 +7,7 @@
 struct WINDOW_STATE {
     int16_t handle; // 0 while the window is not open
     GRECT work;
-    GRECT outer;    // kept while closed: the window reopens where it was
+    GRECT outer; // kept while closed: the window reopens where it was
 };
 
 constexpr int16_t CARD_WINDOW_KIND = 0x0FCB;

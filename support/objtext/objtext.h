@@ -6,12 +6,13 @@
 #include "gem/gem.h"
 
 char* obj_text_ptr(OBJECT* tree, int16_t object);
-void obj_clear_text(OBJECT* tree, int16_t object);          // one NUL at the start
+void obj_clear_text(OBJECT* tree, int16_t object); // one NUL at the start
 void obj_set_text(OBJECT* tree, int16_t object, const char* text);
 void obj_append_text(char* dest, OBJECT* tree, int16_t object);
 int16_t obj_text_len(OBJECT* tree, int16_t object);
 // width at most 9; formats with int_to_text, then obj_set_text.
-void obj_set_number(OBJECT* tree, int16_t object, int16_t value, int16_t width, int16_t blank_zeros);
+void obj_set_number(OBJECT* tree, int16_t object, int16_t value, int16_t width,
+                    int16_t blank_zeros);
 
 // Exactly width digits and a NUL (value modulo 10^width); leading zeros blanked on request,
 // all-zero keeps its last "0".

@@ -66,15 +66,15 @@ constexpr int16_t MENU_STANDARD = 25;
 constexpr int16_t MENU_NEW_CARD = 27;
 constexpr int16_t MENU_DELETE_CARD = 28;
 constexpr int16_t MENU_SEARCH = 30;
-constexpr int16_t MENU_DESK_LINE1 = 12;   // lines 12..17: GEM lists the accessories there
-constexpr int16_t MENU_AN_BOX = 32;       // holds the letter items 33..46
-constexpr int16_t MENU_OZ_BOX = 47;       // holds the letter items 48..61
+constexpr int16_t MENU_DESK_LINE1 = 12; // lines 12..17: GEM lists the accessories there
+constexpr int16_t MENU_AN_BOX = 32;     // holds the letter items 33..46
+constexpr int16_t MENU_OZ_BOX = 47;     // holds the letter items 48..61
 
 // CARDTREE
-constexpr int16_t CARD_MIDDLE_BOX = 6;    // the front card's slot in the stack, holds 7
+constexpr int16_t CARD_MIDDLE_BOX = 6; // the front card's slot in the stack, holds 7
 constexpr int16_t CARD_MIDDLE_TITLE = 7;
-constexpr int16_t CARD_FRONT = 8;         // the pulled-out card, holds the seven lines
-constexpr int16_t CARD_LINE1 = 9;         // lines 1..7 are objects 9..15
+constexpr int16_t CARD_FRONT = 8; // the pulled-out card, holds the seven lines
+constexpr int16_t CARD_LINE1 = 9; // lines 1..7 are objects 9..15
 constexpr int16_t CARD_LINE7 = 15;
 constexpr int16_t CARD_STRIP = 16;
 constexpr int16_t CARD_NOTFOUND = 21;
@@ -93,14 +93,15 @@ constexpr int16_t INFO_OK = 5;
 constexpr int16_t INFO_PICTURE = 7;
 
 // OFFICETREE: the day page
-constexpr int16_t OFC_WORK_FIRST = 3;     // work-list lines 3..8
-constexpr int16_t OFC_TIME_FIRST = 9;     // appointment times 9..19
+constexpr int16_t OFC_WORK_FIRST = 3; // work-list lines 3..8
+constexpr int16_t OFC_TIME_FIRST = 9; // appointment times 9..19
 constexpr int16_t OFC_HEADING = 20;
-constexpr int16_t OFC_TEXT_FIRST = 21;    // appointment texts 21..31
-constexpr int16_t OFC_REMIND_FIRST = 32;  // reminder times 32..34
-constexpr int16_t OFC_ALARM_FIRST = 36;   // alarm times 36..46
+constexpr int16_t OFC_TEXT_FIRST = 21;   // appointment texts 21..31
+constexpr int16_t OFC_REMIND_FIRST = 32; // reminder times 32..34
+constexpr int16_t OFC_ALARM_FIRST = 36;  // alarm times 36..46
 // The fourteen alarm slots in slot order: the rows' alarm times, then the reminder times.
-inline constexpr int16_t OFC_ALARM_SLOTS[14] = {36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 32, 33, 34};
+inline constexpr int16_t OFC_ALARM_SLOTS[14] = {36, 37, 38, 39, 40, 41, 42,
+                                                43, 44, 45, 46, 32, 33, 34};
 constexpr int16_t OFC_EXIT = 47;
 constexpr int16_t OFC_PREV_DAY = 48;
 constexpr int16_t OFC_NEXT_DAY = 49;
@@ -108,8 +109,8 @@ constexpr int16_t OFC_NEXT_DAY = 49;
 // CALTREE: the calendar
 constexpr int16_t CAL_MONTH = 1;
 constexpr int16_t CAL_YEAR = 2;
-constexpr int16_t CAL_WEEK_FIRST = 4;     // week numbers 4..9
-constexpr int16_t CAL_CELL_FIRST = 12;    // day cells 12..53
+constexpr int16_t CAL_WEEK_FIRST = 4;  // week numbers 4..9
+constexpr int16_t CAL_CELL_FIRST = 12; // day cells 12..53
 constexpr int16_t CAL_CELL_LAST = 53;
 constexpr int16_t CAL_BACK = 54;
 constexpr int16_t CAL_FORWARD = 59;

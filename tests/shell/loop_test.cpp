@@ -10,8 +10,8 @@
 
 namespace {
 
-fake::Event message(int16_t type, int16_t w3 = 0, int16_t w4 = 0, int16_t w5 = 0,
-                    int16_t w6 = 0, int16_t w7 = 0) {
+fake::Event message(int16_t type, int16_t w3 = 0, int16_t w4 = 0, int16_t w5 = 0, int16_t w6 = 0,
+                    int16_t w7 = 0) {
     fake::Event e;
     e.events = MU_MESAG;
     int16_t msg[8] = {type, 1, 0, w3, w4, w5, w6, w7};
@@ -25,7 +25,7 @@ void dispatch(fake::Event e) {
 }
 
 class LoopTest : public ShellTest {
-protected:
+  protected:
     // The card window as handle 1 and the office window as handle 2, both open.
     void open_both() {
         acc_open_card_window();
@@ -39,12 +39,12 @@ TEST_F(LoopTest, APassWaitsForEverythingWithTheOfficesTimerThenTicksInsideTheLoc
     fake::state.events.push_back(fake::Event{MU_TIMER, {}, 0, 0, 0});
     acc_event_pass();
     EXPECT_EQ(fake::state.log, (Log{
-        "evnt_multi 51 1 1 1 61000 0",
-        "wind_update 1",
-        "wind_get 0 10",
-        "ofc_tick",
-        "wind_update 0",
-    }));
+                                   "evnt_multi 51 1 1 1 61000 0",
+                                   "wind_update 1",
+                                   "wind_get 0 10",
+                                   "ofc_tick",
+                                   "wind_update 0",
+                               }));
 
     // A timer beyond one word is split into its low and high word.
     fake::state.log.clear();
@@ -52,11 +52,11 @@ TEST_F(LoopTest, APassWaitsForEverythingWithTheOfficesTimerThenTicksInsideTheLoc
     fake::state.events.push_back(fake::Event{0, {}, 0, 0, 0});
     acc_event_pass();
     EXPECT_EQ(fake::state.log, (Log{
-        "evnt_multi 51 1 1 1 4464 1",
-        "wind_update 1",
-        "ofc_tick", // no events: no top window is read
-        "wind_update 0",
-    }));
+                                   "evnt_multi 51 1 1 1 4464 1",
+                                   "wind_update 1",
+                                   "ofc_tick", // no events: no top window is read
+                                   "wind_update 0",
+                               }));
 }
 
 TEST_F(LoopTest, KeysAndClicksGoToTheFrontWindowOnly) {
@@ -181,8 +181,8 @@ TEST_F(LoopTest, ArrowsMoveTheCardInFront) {
     open_both();
     const int16_t cases[][3] = {
         // code, position before, position handed to the display
-        {WA_UPPAGE, 3, 10}, {WA_DNPAGE, 3, -4}, {WA_UPLINE, 3, 4},  {WA_DNLINE, 3, 2},
-        {WA_LFPAGE, 3, 3},  {WA_RTPAGE, 3, 3},  {WA_LFLINE, 3, 3},  {WA_RTLINE, 3, 3},
+        {WA_UPPAGE, 3, 10},        {WA_DNPAGE, 3, -4}, {WA_UPLINE, 3, 4}, {WA_DNLINE, 3, 2},
+        {WA_LFPAGE, 3, 3},         {WA_RTPAGE, 3, 3},  {WA_LFLINE, 3, 3}, {WA_RTLINE, 3, 3},
         {WA_UPPAGE, 32765, 32767}, // no wrap into negative positions
     };
     for (const auto& c : cases) {
@@ -202,7 +202,7 @@ TEST_F(LoopTest, TheSliderRunsOppositeToThePosition) {
     open_both();
     const int16_t cases[][3] = {
         // cards, slider, position
-        {50, 1, 50}, {50, 500, 25}, {50, 1000, 0}, {10, 500, 5},
+        {50, 1, 50}, {50, 500, 25}, {50, 1000, 0},   {10, 500, 5},
         {0, 0, 0},   {0, 500, 0},   {1000, 0, 1001}, {32767, 0, 32767},
     };
     for (const auto& c : cases) {

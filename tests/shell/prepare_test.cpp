@@ -21,10 +21,8 @@ TEST(ColourAdaptation, TextColoursBecomeBlackAndWhiteBelowThreePlanes) {
         {0x1172, 0x1071, 0x1172}, // red fill: white text on solid black
         {0x107C, 0x107C, 0x107C}, // light blue fill stays
         {0x1176, 0x1170, 0x1176}, // any other fill: white
-        {0x1280, 0x1380, 0x1280},
-        {0x1400, 0x1500, 0x1400},
-        {0x1200, 0x1300, 0x1200},
-        {0x114E, 0x1140, 0x114E},
+        {0x1280, 0x1380, 0x1280}, {0x1400, 0x1500, 0x1400},
+        {0x1200, 0x1300, 0x1200}, {0x114E, 0x1140, 0x114E},
     };
     for (const ColourCase& c : cases) {
         for (int16_t planes : {0, 1, 2})
@@ -52,7 +50,7 @@ TEST(ColourAdaptation, BoxColoursLoseTheirFillBelowThreePlanesAndAlwaysGetBit8) 
 }
 
 class PreparedTrees : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fake::reset();
         acc_vdi_handle = 42;
@@ -97,7 +95,7 @@ TEST_F(PreparedTrees, StringsAndTextsPointAtTheirOwnData) {
 }
 
 TEST_F(PreparedTrees, CoordinatesAreInPixels) {
-    EXPECT_EQ(MENUTREE[ROOT].ob_width, 640); // 80 cells: the screen's width
+    EXPECT_EQ(MENUTREE[ROOT].ob_width, 640);  // 80 cells: the screen's width
     EXPECT_EQ(MENUTREE[ROOT].ob_height, 480); // 25 cells: the screen's height
     EXPECT_EQ(MENUTREE[1].ob_height, 18);     // 1 cell + 2 px
     EXPECT_EQ(MENUTREE[8].ob_y, 19);          // 1 cell + 3 px

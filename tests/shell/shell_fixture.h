@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fake::reset();
         fake::prepare_trees(4);

@@ -12,7 +12,7 @@
 namespace {
 
 class StartTest : public ShellTest {
-protected:
+  protected:
     void start() {
         fake::restore_stored_trees(); // start-up prepares them itself
         fake::state.log.clear();
@@ -32,28 +32,28 @@ TEST_F(StartTest, RunsItsStepsInOrderInsideTheLockThenPausesAndWaits) {
     aes_global[10] = 2;
     start();
     EXPECT_EQ(steps(), (Log{
-        "appl_init",
-        "wind_update 1",
-        "graf_handle",
-        "v_opnvwk 7",
-        "menu_register 0 [  Cardfile    ]",
-        "menu_register 0 [  Calender]",
-        "graf_mouse 2",
-        "wind_get 0 4",
-        "vr_trnfm 42",
-        "wind_calc 0 4043 16 81 608 336",
-        "wind_calc 0 11 220 161 200 176",
-        "sys_get_drive",
-        "ofc_go_today",
-        "sys_get_drive",
-        "graf_mouse 0",
-        "wind_update 0",
-        "evnt_timer 200 0",
-        "evnt_timer 200 0",
-        "evnt_timer 200 0",
-        "evnt_timer 200 0",
-        "evnt_multi 51 1 1 1 61000 0",
-    }));
+                           "appl_init",
+                           "wind_update 1",
+                           "graf_handle",
+                           "v_opnvwk 7",
+                           "menu_register 0 [  Cardfile    ]",
+                           "menu_register 0 [  Calender]",
+                           "graf_mouse 2",
+                           "wind_get 0 4",
+                           "vr_trnfm 42",
+                           "wind_calc 0 4043 16 81 608 336",
+                           "wind_calc 0 11 220 161 200 176",
+                           "sys_get_drive",
+                           "ofc_go_today",
+                           "sys_get_drive",
+                           "graf_mouse 0",
+                           "wind_update 0",
+                           "evnt_timer 200 0",
+                           "evnt_timer 200 0",
+                           "evnt_timer 200 0",
+                           "evnt_timer 200 0",
+                           "evnt_multi 51 1 1 1 61000 0",
+                       }));
     const int16_t work_in[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2};
     EXPECT_TRUE(std::equal(work_in, work_in + 11, fake::state.work_in));
     EXPECT_EQ(acc_vdi_handle, 42);

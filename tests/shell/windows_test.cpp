@@ -10,7 +10,7 @@
 namespace {
 
 TEST(AlignX, RoundsToMultiplesOf16ByBits2And3) {
-    const int16_t cases[][2] = {{0, 0},   {3, 0},    {4, 16}, {15, 16},   {16, 16},
+    const int16_t cases[][2] = {{0, 0},   {3, 0},     {4, 16}, {15, 16},  {16, 16},
                                 {99, 96}, {100, 112}, {-1, 0}, {-13, -16}};
     for (const auto& c : cases)
         EXPECT_EQ(acc_align_x(c[0]), c[1]) << c[0];
@@ -25,7 +25,7 @@ TEST(Intersect, GivesTheCommonPartAndWhetherItIsEmpty) {
         {{10, 10, 20, 20}, {0, 0, 100, 100}, {10, 10, 20, 20}, 1}, // b holds a
         {{0, 0, 10, 10}, {10, 0, 10, 10}, {10, 0, 0, 10}, 0},      // a shared edge only
         {{0, 0, 10, 10}, {0, 10, 10, 10}, {0, 10, 10, 0}, 0},
-        {{0, 0, 10, 10}, {30, 40, 5, 5}, {30, 40, -20, -30}, 0},   // apart
+        {{0, 0, 10, 10}, {30, 40, 5, 5}, {30, 40, -20, -30}, 0}, // apart
     };
     for (Case& c : cases) {
         GRECT b = c.b;
@@ -54,16 +54,16 @@ TEST_F(ShellTest, OpeningTheCardWindow) {
     acc_card_win.outer = {15, 61, 610, 357};
     acc_open_card_window();
     EXPECT_EQ(fake::state.log, (Log{
-        "graf_mouse 2",
-        "card_open_set 1",
-        "wind_create 4043 -1 19 640 461",
-        "menu_bar 1",
-        "card_set_window_title",
-        "wind_open 1 15 61 610 357",
-        "wind_set 1 15 1000 0 0 0",
-        "wind_get 1 4",
-        "graf_mouse 0",
-    }));
+                                   "graf_mouse 2",
+                                   "card_open_set 1",
+                                   "wind_create 4043 -1 19 640 461",
+                                   "menu_bar 1",
+                                   "card_set_window_title",
+                                   "wind_open 1 15 61 610 357",
+                                   "wind_set 1 15 1000 0 0 0",
+                                   "wind_get 1 4",
+                                   "graf_mouse 0",
+                               }));
     EXPECT_EQ(acc_card_win.handle, 1);
     EXPECT_EQ(acc_menubar_shown, 1);
     EXPECT_EQ(CARDTREE[ROOT].ob_x, 16);
@@ -110,18 +110,18 @@ TEST_F(ShellTest, OpeningTheOfficeWindowStartsTheCalendarAfresh) {
     CALTREE[CAL_YEAR].ob_state = CHECKED;
     acc_open_office_window();
     EXPECT_EQ(fake::calls("w"), (Log{
-        "wind_create 11 -1 19 640 461",
-        "wind_set 1 2 [ ORVA Calender ]",
-        "wind_open 1 223 141 202 197",
-        "wind_get 1 4",
-    }));
+                                    "wind_create 11 -1 19 640 461",
+                                    "wind_set 1 2 [ ORVA Calender ]",
+                                    "wind_open 1 223 141 202 197",
+                                    "wind_get 1 4",
+                                }));
     EXPECT_TRUE(fake::calls("menu_bar").empty()); // none was installed
     EXPECT_EQ(CALTREE[ROOT].ob_x, 224);
     EXPECT_EQ(CALTREE[ROOT].ob_y, 161);
     EXPECT_EQ(CALTREE[CAL_MONTH].ob_state, CHECKED);
     EXPECT_EQ(CALTREE[CAL_YEAR].ob_state, NORMAL);
-    EXPECT_EQ(fake::calls("objc_change"), (Log{"objc_change 1 232 161 96 16 4 0",
-                                               "objc_change 2 336 161 56 16 0 0"}));
+    EXPECT_EQ(fake::calls("objc_change"),
+              (Log{"objc_change 1 232 161 96 16 4 0", "objc_change 2 336 161 56 16 0 0"}));
     EXPECT_EQ(ofc_cal.step_unit, 1);
     EXPECT_EQ(ofc_cal.shown_year, 1987);
     EXPECT_EQ(ofc_cal.shown_month, 2);
@@ -137,7 +137,8 @@ TEST_F(ShellTest, TheMenuBarFollowsTheFrontWindow) {
     acc_top_window(1);
     acc_top_window(1); // already installed: no second call
     EXPECT_EQ(fake::calls("menu_bar"), (Log{"menu_bar 1", "menu_bar 0", "menu_bar 1"}));
-    EXPECT_EQ(fake::calls("wind_set 1 10"), (Log{"wind_set 1 10 0 0 0 0", "wind_set 1 10 0 0 0 0"}));
+    EXPECT_EQ(fake::calls("wind_set 1 10"),
+              (Log{"wind_set 1 10 0 0 0 0", "wind_set 1 10 0 0 0 0"}));
     acc_top_window(2);
     EXPECT_EQ(fake::calls("menu_bar").back(), "menu_bar 0");
     EXPECT_EQ(acc_menubar_shown, 0);
@@ -146,13 +147,13 @@ TEST_F(ShellTest, TheMenuBarFollowsTheFrontWindow) {
     acc_top_window(1);
     acc_close_window(1);
     EXPECT_EQ(fake::state.log, (Log{
-        "menu_bar 1",
-        "wind_set 1 10 0 0 0 0",
-        "card_close_set",
-        "menu_bar 0",
-        "wind_close 1",
-        "wind_delete 1",
-    }));
+                                   "menu_bar 1",
+                                   "wind_set 1 10 0 0 0 0",
+                                   "card_close_set",
+                                   "menu_bar 0",
+                                   "wind_close 1",
+                                   "wind_delete 1",
+                               }));
     EXPECT_EQ(acc_card_win.handle, 0);
 
     // The office window's closing installs the bar even with the card window closed.
@@ -191,10 +192,10 @@ TEST_F(ShellTest, AMovedWindowLandsOnAnAlignedXAndItsTreeFollows) {
     fake::state.log.clear();
     acc_move_window(1, 100, 200, 202, 197);
     EXPECT_EQ(fake::state.log, (Log{
-        "wind_set 1 5 111 200 202 197",
-        "wind_get 1 4",
-        "wind_get 1 5",
-    }));
+                                   "wind_set 1 5 111 200 202 197",
+                                   "wind_get 1 4",
+                                   "wind_get 1 5",
+                               }));
     EXPECT_EQ(acc_office_win.outer.g_x, 111);
     EXPECT_EQ(acc_office_win.outer.g_y, 200);
     EXPECT_EQ(acc_office_win.work.g_x, 112);
@@ -214,15 +215,15 @@ TEST_F(ShellTest, RedrawDrawsTheClipInsideEachVisibleRectangle) {
     fake::state.log.clear();
     acc_redraw(1, CARDTREE, 8, {150, 150, 200, 100});
     EXPECT_EQ(fake::state.log, (Log{
-        "graf_mouse 256",
-        "wind_get 1 11",
-        "objc_draw 8 10 150 150 50 50",
-        "wind_get 1 12",
-        "objc_draw 8 10 300 150 50 50",
-        "wind_get 1 12",
-        "wind_get 1 12",
-        "graf_mouse 257",
-    }));
+                                   "graf_mouse 256",
+                                   "wind_get 1 11",
+                                   "objc_draw 8 10 150 150 50 50",
+                                   "wind_get 1 12",
+                                   "objc_draw 8 10 300 150 50 50",
+                                   "wind_get 1 12",
+                                   "wind_get 1 12",
+                                   "graf_mouse 257",
+                               }));
 }
 
 TEST_F(ShellTest, AFullyCoveredWindowDrawsNothing) {

@@ -118,9 +118,9 @@ int16_t appl_init() {
     return 0;
 }
 
-int16_t evnt_multi(int16_t flags, int16_t bclicks, int16_t bmask, int16_t bstate, int16_t,
+int16_t evnt_multi(int16_t flags, int16_t bclicks, int16_t bmask, int16_t bstate, int16_t, int16_t,
                    int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t,
-                   int16_t, int16_t* msg, uint16_t tlc, uint16_t thc, int16_t* mx, int16_t* my,
+                   int16_t* msg, uint16_t tlc, uint16_t thc, int16_t* mx, int16_t* my,
                    int16_t* mbutton, int16_t* kstate, int16_t* key, int16_t* clicks) {
     note("evnt_multi", {flags, bclicks, bmask, bstate, tlc, thc});
     if (state.events.empty())
@@ -268,8 +268,8 @@ int16_t wind_set(int16_t handle, int16_t field, int16_t w1, int16_t w2, int16_t 
 }
 
 int16_t wind_set(int16_t handle, int16_t field, const char* text) {
-    state.log.push_back("wind_set " + std::to_string(handle) + " " + std::to_string(field) +
-                        " [" + text + "]");
+    state.log.push_back("wind_set " + std::to_string(handle) + " " + std::to_string(field) + " [" +
+                        text + "]");
     return 1;
 }
 
@@ -353,25 +353,51 @@ int16_t card_open_set(int16_t ask) {
     note("card_open_set", {ask});
     return state.card_open_result;
 }
-void card_close_set() { note("card_close_set"); }
-void card_set_window_title() { note("card_set_window_title"); }
-void card_display() { note("card_display", {card_pos, card_nf_hide}); }
-void card_key(int16_t key) { note("card_key", {key}); }
-void card_click(int16_t x, int16_t y) { note("card_click", {x, y}); }
-void card_menu() { note("card_menu", {card_nf_hide}); }
-void card_edit_end() { note("card_edit_end"); }
+void card_close_set() {
+    note("card_close_set");
+}
+void card_set_window_title() {
+    note("card_set_window_title");
+}
+void card_display() {
+    note("card_display", {card_pos, card_nf_hide});
+}
+void card_key(int16_t key) {
+    note("card_key", {key});
+}
+void card_click(int16_t x, int16_t y) {
+    note("card_click", {x, y});
+}
+void card_menu() {
+    note("card_menu", {card_nf_hide});
+}
+void card_edit_end() {
+    note("card_edit_end");
+}
 
 // ---- The office
 
 CAL_STATE ofc_cal;
 char office_path[27];
 
-int32_t ofc_timer_interval() { return state.timer_ms; }
-void ofc_tick() { note("ofc_tick"); }
-void ofc_key(OBJECT* tree, int16_t key) { note("ofc_key", {tree == CALTREE, key}); }
-void ofc_click(int16_t x, int16_t y) { note("ofc_click", {x, y}); }
-void ofc_layout_month(int16_t year) { note("ofc_layout_month", {year, ofc_cal.shown_month}); }
-void ofc_mark_today() { note("ofc_mark_today"); }
+int32_t ofc_timer_interval() {
+    return state.timer_ms;
+}
+void ofc_tick() {
+    note("ofc_tick");
+}
+void ofc_key(OBJECT* tree, int16_t key) {
+    note("ofc_key", {tree == CALTREE, key});
+}
+void ofc_click(int16_t x, int16_t y) {
+    note("ofc_click", {x, y});
+}
+void ofc_layout_month(int16_t year) {
+    note("ofc_layout_month", {year, ofc_cal.shown_month});
+}
+void ofc_mark_today() {
+    note("ofc_mark_today");
+}
 
 void ofc_go_today() {
     note("ofc_go_today");
@@ -383,6 +409,6 @@ void ofc_go_today() {
 // The file name as the office makes it: "00", day, month 1..12, the year's last two digits.
 void ofc_day_path(int16_t year, int16_t month, int16_t day) {
     note("ofc_day_path", {year, month, day});
-    std::snprintf(office_path + 18, 9, "00%02d%02d%02d", day % 100, (month + 1) % 100,
-                  year % 100);
+    std::snprintf(office_path + 18, 9, "00%02u%02u%02u", unsigned(day) % 100,
+                  unsigned(month + 1) % 100, unsigned(year) % 100);
 }

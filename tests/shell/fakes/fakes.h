@@ -25,13 +25,13 @@ struct State {
     std::vector<std::string> log;
     std::deque<Event> events;
     GRECT desk = {0, 19, 640, 461};
-    int16_t top = 0;                  // what wind_get(0, WF_TOP) gives
-    int16_t next_handle = 1;          // wind_create's next handle; -1: none left
-    int16_t next_menu_id = 0;         // menu_register's next id
-    std::vector<GRECT> rects;         // every window's rectangle list
-    int16_t card_open_result = 1;     // what card_open_set gives
-    int32_t timer_ms = 61000;         // what ofc_timer_interval gives
-    int16_t drive = 0;                // sys_get_drive
+    int16_t top = 0;                         // what wind_get(0, WF_TOP) gives
+    int16_t next_handle = 1;                 // wind_create's next handle; -1: none left
+    int16_t next_menu_id = 0;                // menu_register's next id
+    std::vector<GRECT> rects;                // every window's rectangle list
+    int16_t card_open_result = 1;            // what card_open_set gives
+    int32_t timer_ms = 61000;                // what ofc_timer_interval gives
+    int16_t drive = 0;                       // sys_get_drive
     int16_t year = 1986, month = 9, day = 1; // sys_get_date, month 1..12
     int vr_trnfm_calls = 0;
     MFDB last_mfdb = {};
