@@ -55,12 +55,14 @@ void add_child(AlertTree& t, uint16_t type, uint16_t flags, uintptr_t spec, GREC
     root.ob_tail = obj;
 }
 
-uintptr_t spec_of(const std::string& s) { return reinterpret_cast<uintptr_t>(s.c_str()); }
+uintptr_t spec_of(const std::string& s) {
+    return reinterpret_cast<uintptr_t>(s.c_str());
+}
 
 // The strings stay in text, which outlives the tree.
 void build(AlertTree& t, const AlertText& text, const AlertLayout& layout, int16_t defbutton) {
-    t.objects[ROOT] = OBJECT{NIL, NIL, NIL, G_BOX, NONE, SHADOWED, kBoxSpec, 0, 0,
-                             layout.box_w, layout.box_h};
+    t.objects[ROOT] =
+        OBJECT{NIL, NIL, NIL, G_BOX, NONE, SHADOWED, kBoxSpec, 0, 0, layout.box_w, layout.box_h};
     t.count = 1;
     if (const BITBLK* icon = alert_icon(text.icon))
         add_child(t, G_IMAGE, NONE, reinterpret_cast<uintptr_t>(icon), layout.icon);

@@ -12,6 +12,7 @@ constexpr int kRowBytes = kIconSize_px / 8;
 using IconArt = std::array<const char*, kIconSize_px>;
 using IconBits = std::array<uint8_t, kRowBytes * kIconSize_px>;
 
+// clang-format off
 constexpr IconArt kNoteArt = {
     "................................",
     "................................",
@@ -116,6 +117,7 @@ constexpr IconArt kStopArt = {
     "........################........",
     ".........##############.........",
 };
+// clang-format on
 
 constexpr IconBits bits_of(const IconArt& art) {
     IconBits bits{};

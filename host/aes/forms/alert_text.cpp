@@ -54,7 +54,8 @@ void limit(std::vector<std::string>& pieces, std::size_t count, std::size_t char
 } // namespace
 
 AlertText alert_parse(const char* s) {
-    std::string_view text = s ? std::string_view(s, strnlen(s, kAlertMaxString)) : std::string_view();
+    std::string_view text =
+        s ? std::string_view(s, strnlen(s, kAlertMaxString)) : std::string_view();
     AlertText alert;
     std::size_t pos = 0;
     if (!read_icon(text, pos, alert.icon))

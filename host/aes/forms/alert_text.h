@@ -11,7 +11,7 @@ namespace host::aes {
 
 constexpr int kAlertMaxLines = 5;
 constexpr int kAlertMaxButtons = 3;
-constexpr int kAlertMaxLineChars = 46;   // longer lines would not fit the screen beside buttons
+constexpr int kAlertMaxLineChars = 46; // longer lines would not fit the screen beside buttons
 constexpr int kAlertMaxButtonChars = 20;
 constexpr std::size_t kAlertMaxString = 4096; // characters read at most from one string
 

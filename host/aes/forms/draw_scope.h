@@ -7,13 +7,13 @@
 namespace host::aes {
 
 class DrawScope {
-public:
+  public:
     DrawScope();  // mouse hidden, clip off
     ~DrawScope(); // clip as before, mouse shown again
     DrawScope(const DrawScope&) = delete;
     DrawScope& operator=(const DrawScope&) = delete;
 
-private:
+  private:
     GRECT saved_clip_;
 };
 

@@ -94,7 +94,8 @@ int16_t objc_edit(OBJECT* tree, int16_t obj, int16_t key, int16_t* idx, int16_t 
     if (!ted)
         return 0;
     switch (kind) {
-    case ED_START: return 1;
+    case ED_START:
+        return 1;
     case ED_INIT:
         *idx = static_cast<int16_t>(field_text_len(*ted));
         edit_xor_cursor(tree, obj, *idx);
@@ -108,7 +109,10 @@ int16_t objc_edit(OBJECT* tree, int16_t obj, int16_t key, int16_t* idx, int16_t 
         edit_xor_cursor(tree, obj, *idx);
         return 1;
     }
-    case ED_END: edit_xor_cursor(tree, obj, *idx); return 1;
-    default: return 0;
+    case ED_END:
+        edit_xor_cursor(tree, obj, *idx);
+        return 1;
+    default:
+        return 0;
     }
 }

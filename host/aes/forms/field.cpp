@@ -12,37 +12,63 @@ namespace {
 // A validation string has no size in the record; one longer than this is cut here.
 constexpr std::size_t kMaxValidation = 256;
 
-bool is_letter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
-uint8_t upcased(uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+bool is_letter(uint8_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+uint8_t upcased(uint8_t c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c;
+}
 
 // Letters, digits, the blank and the punctuation DOS allows in a file name.
 bool is_dos_name_char(uint8_t c) {
     return is_letter(c) || is_digit(c) || (c != 0 && std::strchr(" $#&@!%()-{}'`_^~", c));
 }
 
-bool in_set(uint8_t c, const char* extra) { return c != 0 && std::strchr(extra, c); }
+bool in_set(uint8_t c, const char* extra) {
+    return c != 0 && std::strchr(extra, c);
+}
 
 // Which characters a validation character takes, and whether it upcases them.
 bool admits(char validation, uint8_t c, bool& upcase) {
     upcase = true;
     switch (validation) {
-    case '9': upcase = false; return is_digit(c);
-    case 'A': return is_letter(c) || c == ' ';
-    case 'a': upcase = false; return is_letter(c) || c == ' ';
-    case 'N': return is_letter(c) || is_digit(c) || c == ' ';
-    case 'n': upcase = false; return is_letter(c) || is_digit(c) || c == ' ';
-    case 'F': return is_dos_name_char(c) || in_set(c, ":?*");
-    case 'f': return is_dos_name_char(c);
-    case 'P': return is_dos_name_char(c) || in_set(c, "\\?*:.,");
-    case 'p': return is_dos_name_char(c) || in_set(c, "\\:");
-    case 'X': upcase = false; return true;
-    case 'x': return true;
-    default: return false;
+    case '9':
+        upcase = false;
+        return is_digit(c);
+    case 'A':
+        return is_letter(c) || c == ' ';
+    case 'a':
+        upcase = false;
+        return is_letter(c) || c == ' ';
+    case 'N':
+        return is_letter(c) || is_digit(c) || c == ' ';
+    case 'n':
+        upcase = false;
+        return is_letter(c) || is_digit(c) || c == ' ';
+    case 'F':
+        return is_dos_name_char(c) || in_set(c, ":?*");
+    case 'f':
+        return is_dos_name_char(c);
+    case 'P':
+        return is_dos_name_char(c) || in_set(c, "\\?*:.,");
+    case 'p':
+        return is_dos_name_char(c) || in_set(c, "\\:");
+    case 'X':
+        upcase = false;
+        return true;
+    case 'x':
+        return true;
+    default:
+        return false;
     }
 }
 
-char* text_of(TEDINFO& ted) { return ted.te_ptext; }
+char* text_of(TEDINFO& ted) {
+    return ted.te_ptext;
+}
 
 void erase_at(TEDINFO& ted, int pos) {
     char* t = text_of(ted);
@@ -67,7 +93,8 @@ void insert_at(TEDINFO& ted, int pos, uint8_t c) {
 int literal_jump(TEDINFO& ted, int idx, uint8_t c) {
     std::string_view tmpl = field_template(ted);
     int passed = 0;
-    for (std::size_t k = static_cast<std::size_t>(field_screen_pos(ted, idx)); k < tmpl.size(); ++k) {
+    for (std::size_t k = static_cast<std::size_t>(field_screen_pos(ted, idx)); k < tmpl.size();
+         ++k) {
         if (tmpl[k] == '_') {
             ++passed;
             continue;
@@ -110,7 +137,9 @@ std::string_view field_template(const TEDINFO& ted) {
     return {ted.te_ptmplt, strnlen(ted.te_ptmplt, static_cast<std::size_t>(ted.te_tmplen))};
 }
 
-int field_max_len(const TEDINFO& ted) { return ted.te_ptext ? std::max(0, ted.te_txtlen - 1) : 0; }
+int field_max_len(const TEDINFO& ted) {
+    return ted.te_ptext ? std::max(0, ted.te_txtlen - 1) : 0;
+}
 
 int field_text_len(const TEDINFO& ted) {
     int max = field_max_len(ted);
@@ -164,10 +193,15 @@ FieldEdit field_key(TEDINFO& ted, int idx, uint16_t key) {
             return {idx, -1};
         erase_at(ted, idx);
         return {idx, idx};
-    case kKeyEsc: ted.te_ptext[0] = '\0'; return {0, len > 0 ? 0 : -1};
-    case kKeyLeft: return {std::max(0, idx - 1), -1};
-    case kKeyRight: return {std::min(len, idx + 1), -1};
-    default: break;
+    case kKeyEsc:
+        ted.te_ptext[0] = '\0';
+        return {0, len > 0 ? 0 : -1};
+    case kKeyLeft:
+        return {std::max(0, idx - 1), -1};
+    case kKeyRight:
+        return {std::min(len, idx + 1), -1};
+    default:
+        break;
     }
     uint8_t c = static_cast<uint8_t>(key & 0xFF);
     if (c == 0)

@@ -27,7 +27,7 @@ uint8_t field_admit(char validation, uint8_t c);
 char field_validation(const TEDINFO& ted, int pos);
 
 struct FieldEdit {
-    int idx = 0;          // the cursor index the next call takes
+    int idx = 0;           // the cursor index the next call takes
     int changed_from = -1; // first text index whose shown character changed; -1 none
 };
 // One ED_CHAR key (scan code high byte, character low byte) at cursor index idx (clamped to

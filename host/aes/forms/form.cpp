@@ -22,7 +22,7 @@ namespace {
 
 constexpr int16_t kMaxObjects = 4096; // a tree without LASTOB is searched no further
 constexpr std::size_t kMaxButtonText = 256;
-constexpr int16_t kOutline_px = 3;     // what OUTLINED and SHADOWED add around a root
+constexpr int16_t kOutline_px = 3; // what OUTLINED and SHADOWED add around a root
 
 int16_t next_field(OBJECT* tree, int16_t from) {
     int16_t last = form_last_object(tree);
@@ -50,7 +50,8 @@ int16_t first_default(OBJECT* tree) {
 }
 
 void set_state(OBJECT* tree, int16_t obj, uint16_t state) {
-    objc_change(tree, obj, 0, 0, 0, vdi::screen_w(), vdi::screen_h(), static_cast<int16_t>(state), 1);
+    objc_change(tree, obj, 0, 0, 0, vdi::screen_w(), vdi::screen_h(), static_cast<int16_t>(state),
+                1);
 }
 
 // Tab and Down go to the next field, Shift-Tab and Up to the previous one, without wrapping;
@@ -189,11 +190,14 @@ void form_move_cursor(FormRun& run, int16_t field) {
         objc_edit(run.tree, run.field, 0, &run.idx, ED_INIT);
 }
 
-void form_end(FormRun& run) { form_move_cursor(run, 0); }
+void form_end(FormRun& run) {
+    form_move_cursor(run, 0);
+}
 
 int16_t form_handle(FormRun& run, const InputEvent& ev) {
     switch (ev.kind) {
-    case InputKind::Key: return handle_key(run, ev.key);
+    case InputKind::Key:
+        return handle_key(run, ev.key);
     case InputKind::Press: {
         int16_t obj = objc_find(run.tree, ROOT, MAX_DEPTH, ev.x, ev.y);
         if (obj < 0) {
@@ -203,7 +207,8 @@ int16_t form_handle(FormRun& run, const InputEvent& ev) {
         return handle_press(run, obj);
     }
     case InputKind::Move:
-    case InputKind::Release: return kFormGoOn;
+    case InputKind::Release:
+        return kFormGoOn;
     }
     return kFormGoOn;
 }
@@ -250,12 +255,17 @@ int16_t form_center(OBJECT* tree, int16_t* x, int16_t* y, int16_t* w, int16_t* h
     OBJECT& root = tree[ROOT];
     int free_w = host::vdi::screen_w() - root.ob_width;
     root.ob_x = static_cast<int16_t>((free_w >= 0 ? free_w / 2 : (free_w - 1) / 2) & ~7);
-    root.ob_y = static_cast<int16_t>(kMenuBar.g_h + (host::vdi::screen_h() - kMenuBar.g_h - root.ob_height) / 2);
+    root.ob_y = static_cast<int16_t>(kMenuBar.g_h +
+                                     (host::vdi::screen_h() - kMenuBar.g_h - root.ob_height) / 2);
     GRECT r = outlined_root(tree);
-    if (x) *x = r.g_x;
-    if (y) *y = r.g_y;
-    if (w) *w = r.g_w;
-    if (h) *h = r.g_h;
+    if (x)
+        *x = r.g_x;
+    if (y)
+        *y = r.g_y;
+    if (w)
+        *w = r.g_w;
+    if (h)
+        *h = r.g_h;
     return 1;
 }
 

@@ -31,7 +31,7 @@ void form_move_cursor(FormRun& run, int16_t field);
 // A field that can take the cursor: an editable text object, neither disabled nor hidden
 // (itself or by an ancestor).
 bool form_is_field(OBJECT* tree, int16_t obj);
-int16_t form_last_object(const OBJECT* tree); // the object with LASTOB
+int16_t form_last_object(const OBJECT* tree);   // the object with LASTOB
 bool form_is_hidden(OBJECT* tree, int16_t obj); // itself or an ancestor has HIDETREE
 
 // modal_info() as a Dialog: the root's rectangle, the fields and the buttons as they are now.

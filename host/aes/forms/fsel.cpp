@@ -45,7 +45,9 @@ struct Session {
     uint64_t last_click_ms = 0;
 };
 
-OBJECT* tree_of(Session& s) { return s.d.tree.data(); }
+OBJECT* tree_of(Session& s) {
+    return s.d.tree.data();
+}
 
 // Draws part of the tree again with the cursor taken off and put back, so that the XOR
 // line survives texts that change under it.
@@ -58,7 +60,8 @@ void redraw(Session& s, int16_t obj) {
         edit_xor_cursor(tree, s.run.field, s.run.idx);
     objc_draw(tree, ROOT, MAX_DEPTH, r.g_x, r.g_y, r.g_w, r.g_h);
     if (s.run.field > 0) {
-        s.run.idx = static_cast<int16_t>(std::min<int>(s.run.idx, std::strlen(edit_field_ted(tree, s.run.field)->te_ptext)));
+        s.run.idx = static_cast<int16_t>(
+            std::min<int>(s.run.idx, std::strlen(edit_field_ted(tree, s.run.field)->te_ptext)));
         edit_xor_cursor(tree, s.run.field, s.run.idx);
     }
 }
@@ -75,11 +78,13 @@ void reread(Session& s) {
     redraw_list(s);
 }
 
-std::string wildcard_of(const FselDialog& d) { return fsel_split(d.listed_line).wildcard; }
+std::string wildcard_of(const FselDialog& d) {
+    return fsel_split(d.listed_line).wildcard;
+}
 
 void enter(Session& s, const FselEntry& entry) {
-    std::string folder = s.d.at_drives ? entry.name + "\\"
-                                       : fsel_split(s.d.listed_line).folder + entry.name + "\\";
+    std::string folder =
+        s.d.at_drives ? entry.name + "\\" : fsel_split(s.d.listed_line).folder + entry.name + "\\";
     fsel_set_dir_line(s.d, folder + wildcard_of(s.d));
     reread(s);
 }
@@ -165,8 +170,8 @@ bool click_file_box(Session& s, const InputEvent& ev, bool& ok) {
 // The script's path: its folder with the wildcard shown now, and its name as the selection.
 void take_choice(Session& s, const std::string& path) {
     std::size_t cut = path.rfind('\\');
-    std::string folder = cut == std::string::npos ? fsel_split(s.d.listed_line).folder
-                                                  : path.substr(0, cut + 1);
+    std::string folder =
+        cut == std::string::npos ? fsel_split(s.d.listed_line).folder : path.substr(0, cut + 1);
     fsel_set_dir_line(s.d, folder + wildcard_of(s.d));
     fsel_set_selection(s.d, *dos::dos_name(cut == std::string::npos ? path : path.substr(cut + 1)));
 }
@@ -249,7 +254,9 @@ void write_back(const FselDialog& d, char* path, char* name) {
 
 } // namespace
 
-void fsel_reset() { state() = FselState{}; }
+void fsel_reset() {
+    state() = FselState{};
+}
 
 } // namespace host::aes
 

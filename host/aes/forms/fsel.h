@@ -8,9 +8,9 @@
 
 namespace host::aes {
 
-constexpr int kFselVisible = 9;     // entries shown at once
-constexpr int kFselDirChars = 63;   // the directory line; callers' path buffers take 64 bytes
-constexpr int kFselNameChars = 12;  // "NAME.EXT": callers' name buffers take 13 bytes
+constexpr int kFselVisible = 9;    // entries shown at once
+constexpr int kFselDirChars = 63;  // the directory line; callers' path buffers take 64 bytes
+constexpr int kFselNameChars = 12; // "NAME.EXT": callers' name buffers take 13 bytes
 constexpr int kFselDoubleClick_ms = 330;
 constexpr int kFselFullBeep_hz = 660; // more entries than the list can hold
 

@@ -25,7 +25,9 @@ std::string_view extension_of(std::string_view name) {
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
-std::string_view base_of(std::string_view name) { return name.substr(0, name.find('.')); }
+std::string_view base_of(std::string_view name) {
+    return name.substr(0, name.find('.'));
+}
 
 bool listed_before(const FselEntry& a, const FselEntry& b) {
     if (a.is_dir != b.is_dir)
@@ -35,7 +37,9 @@ bool listed_before(const FselEntry& a, const FselEntry& b) {
     return a.name < b.name;
 }
 
-bool is_root(std::string_view folder) { return folder.size() == 3 && folder[1] == ':'; }
+bool is_root(std::string_view folder) {
+    return folder.size() == 3 && folder[1] == ':';
+}
 
 } // namespace
 

@@ -38,7 +38,7 @@ struct FselListing {
 };
 // Folders first by name, then the files matching wildcard by extension, then by name.
 FselListing fsel_list(std::string_view folder, std::string_view wildcard);
-FselListing fsel_drives(); // "A:" ... for every mapped drive, as folders
+FselListing fsel_drives();                           // "A:" ... for every mapped drive, as folders
 std::string fsel_entry_text(const FselEntry& entry); // its mark (0x07 for folders) and name
 
 // "CARDS.DTA" <-> "CARDS   DTA": the selection line keeps the name in its 8 places and the

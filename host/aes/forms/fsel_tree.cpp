@@ -47,7 +47,9 @@ uintptr_t packed(int8_t thickness, uint16_t colour, char c = 0) {
     return (uintptr_t(uint8_t(c)) << 24) | (uintptr_t(uint8_t(thickness)) << 16) | colour;
 }
 
-template <typename T> uintptr_t spec(T* p) { return reinterpret_cast<uintptr_t>(p); }
+template <typename T> uintptr_t spec(T* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
 
 // Sets obj and appends it to parent's children.
 void place(FselDialog& d, int16_t parent, int16_t obj, uint16_t type, uint16_t flags,
@@ -66,7 +68,16 @@ void place(FselDialog& d, int16_t parent, int16_t obj, uint16_t type, uint16_t f
 TEDINFO* ted(FselDialog& d, int i, char* text, int16_t txtlen, char* tmplt, char* valid,
              int16_t just) {
     TEDINFO& t = d.teds[i];
-    t = TEDINFO{text, tmplt, valid, kFontSystem, 0, just, int16_t(kBlackOnWhite), 0, 0, txtlen,
+    t = TEDINFO{text,
+                tmplt,
+                valid,
+                kFontSystem,
+                0,
+                just,
+                int16_t(kBlackOnWhite),
+                0,
+                0,
+                txtlen,
                 int16_t(std::strlen(tmplt) + 1)};
     return &t;
 }
@@ -79,29 +90,31 @@ void build_lines(FselDialog& d) {
     d.tree[kFselTitle].ob_y = kCell_h / 2;
     place(d, kFselRoot, kFselDirLabel, G_STRING, NONE, spec(kDirLabel), cells(2, 2, 10, 1));
     place(d, kFselRoot, kFselDirField, G_FBOXTEXT, EDITABLE,
-          spec(ted(d, 0, d.dir_text.data(), kFselDirChars + 1, d.dir_template.data(), kDirValidation,
-                   kJustLeft)),
+          spec(ted(d, 0, d.dir_text.data(), kFselDirChars + 1, d.dir_template.data(),
+                   kDirValidation, kJustLeft)),
           cells(2, 3, kFselDirChars + 1, 1));
     place(d, kFselRoot, kFselSelLabel, G_STRING, NONE, spec(kSelLabel), cells(kRightCol, 5, 10, 1));
     place(d, kFselRoot, kFselSelField, G_FBOXTEXT, EDITABLE,
-          spec(ted(d, 1, d.sel_text.data(), int16_t(d.sel_text.size()), kSelTemplate, kSelValidation,
-                   kJustLeft)),
+          spec(ted(d, 1, d.sel_text.data(), int16_t(d.sel_text.size()), kSelTemplate,
+                   kSelValidation, kJustLeft)),
           cells(kRightCol, 6, int(sizeof kSelTemplate), 1));
 }
 
 void build_file_box(FselDialog& d) {
     place(d, kFselRoot, kFselFileBox, G_BOX, NONE, packed(-1, kBoxColour),
           cells(2, 5, kListCols + kSliderCols, kFselVisible + 1));
-    place(d, kFselFileBox, kFselCloser, G_BOX, NONE, packed(1, kBoxColour), cells(0, 0, kSliderCols, 1));
+    place(d, kFselFileBox, kFselCloser, G_BOX, NONE, packed(1, kBoxColour),
+          cells(0, 0, kSliderCols, 1));
     place(d, kFselCloser, kFselCloserMark, G_IBOX, NONE, packed(1, kBoxColour), {8, 4, 8, 8});
     place(d, kFselFileBox, kFselWildcard, G_BOXTEXT, NONE,
-          spec(ted(d, 2, d.wildcard_text.data(), kFselTextBuffer, kNoTemplate, kNoValidation, kJustCentre)),
+          spec(ted(d, 2, d.wildcard_text.data(), kFselTextBuffer, kNoTemplate, kNoValidation,
+                   kJustCentre)),
           cells(kSliderCols, 0, kListCols, 1));
     d.teds[2].te_thickness = -1; // outward: the text needs the whole cell height
     for (int i = 0; i < kFselVisible; ++i)
         place(d, kFselFileBox, int16_t(kFselFirstEntry + i), G_BOXTEXT, NONE,
-              spec(ted(d, 3 + i, d.entry_text[i].data(), kFselTextBuffer, kNoTemplate, kNoValidation,
-                       kJustLeft)),
+              spec(ted(d, 3 + i, d.entry_text[i].data(), kFselTextBuffer, kNoTemplate,
+                       kNoValidation, kJustLeft)),
               cells(0, 1 + i, kListCols, 1));
     place(d, kFselFileBox, kFselUp, G_BOXCHAR, NONE, packed(-1, kBoxColour, kUpArrow),
           cells(kListCols, 1, kSliderCols, 1));
@@ -130,7 +143,8 @@ void place_elevator(FselDialog& d) {
     OBJECT& elevator = d.tree[kFselElevator];
     int track_h = d.tree[kFselTrack].ob_height;
     int count = static_cast<int>(d.listing.entries.size());
-    int h = count <= kFselVisible ? track_h : std::max<int>(kCell_h, track_h * kFselVisible / count);
+    int h =
+        count <= kFselVisible ? track_h : std::max<int>(kCell_h, track_h * kFselVisible / count);
     int max_top = fsel_max_top(d);
     elevator.ob_height = static_cast<int16_t>(h);
     elevator.ob_y = static_cast<int16_t>(max_top > 0 ? (track_h - h) * d.top / max_top : 0);
@@ -139,7 +153,8 @@ void place_elevator(FselDialog& d) {
 } // namespace
 
 void fsel_build(FselDialog& d, const char* path, const char* name) {
-    place(d, NIL, kFselRoot, G_BOX, NONE, packed(2, kBoxColour), cells(0, 0, kDialogCols, kDialogRows));
+    place(d, NIL, kFselRoot, G_BOX, NONE, packed(2, kBoxColour),
+          cells(0, 0, kDialogCols, kDialogRows));
     d.tree[kFselRoot].ob_state = OUTLINED;
     build_lines(d);
     build_file_box(d);
@@ -156,9 +171,13 @@ void fsel_set_selection(FselDialog& d, std::string_view name) {
     copy_text(d.sel_text.data(), d.sel_text.size(), fsel_name_to_field(name));
 }
 
-std::string fsel_dir_line(const FselDialog& d) { return d.dir_text.data(); }
+std::string fsel_dir_line(const FselDialog& d) {
+    return d.dir_text.data();
+}
 
-std::string fsel_selection(const FselDialog& d) { return fsel_field_to_name(d.sel_text.data()); }
+std::string fsel_selection(const FselDialog& d) {
+    return fsel_field_to_name(d.sel_text.data());
+}
 
 bool fsel_read(FselDialog& d) {
     FselSpec spec = fsel_split(fsel_dir_line(d));

@@ -18,14 +18,14 @@ namespace {
 
 // Keys that arrive while the button is held; the caller's next input_next sees them first.
 class HeldKeys {
-public:
+  public:
     void keep(const InputEvent& ev) { keys_.push_back(ev); }
     ~HeldKeys() {
         for (auto it = keys_.rbegin(); it != keys_.rend(); ++it)
             input_unread(*it);
     }
 
-private:
+  private:
     std::vector<InputEvent> keys_;
 };
 

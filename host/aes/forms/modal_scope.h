@@ -7,13 +7,13 @@
 namespace host::aes {
 
 class ModalScope {
-public:
+  public:
     ModalScope();  // keeps what modal_info() holds now
     ~ModalScope(); // puts it back: cleared when nothing modal was open
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 
-private:
+  private:
     ModalInfo saved_;
 };
 

@@ -31,19 +31,27 @@ TEST(AlertText, TheAccessorysAlertsReadWhole) {
         Lines lines, buttons;
     } cases[] = {
         {kCreate, 3, {" This cardfile does  ", " not exist       ! "}, {" Create  ", " Cancel  "}},
-        {"[3][A T T E N T I O N! | The active cardfile will| be deleted    ][ OK | Cancel  ]", 3,
-         {"A T T E N T I O N! ", " The active cardfile will", " be deleted    "}, {" OK ", " Cancel  "}},
+        {"[3][A T T E N T I O N! | The active cardfile will| be deleted    ][ OK | Cancel  ]",
+         3,
+         {"A T T E N T I O N! ", " The active cardfile will", " be deleted    "},
+         {" OK ", " Cancel  "}},
         {"[3][ No cards in index     ][ GO ON  ]", 3, {" No cards in index     "}, {" GO ON  "}},
-        {"[3][All windows are   |allready taken !][ GO ON  ]", 3,
-         {"All windows are   ", "allready taken !"}, {" GO ON  "}},
-        {kReminder, 2,
+        {"[3][All windows are   |allready taken !][ GO ON  ]",
+         3,
+         {"All windows are   ", "allready taken !"},
+         {" GO ON  "}},
+        {kReminder,
+         2,
          {" ORVA Diary          : ", " You wanted to be reminded about  ", " your worklist   !!! "},
          {" Cancel  ", " Examine "}},
-        {"[1][Please insert       |GEM Startup disk  in|Drive    C:    ][OK|Cancel ]", 1,
-         {"Please insert       ", "GEM Startup disk  in", "Drive    C:    "}, {"OK", "Cancel "}},
-        {kAppointment, 1,
-         {" ORVA Office:          ", " It is now   14:30Hours", " You have an appointment at14:30Hours",
-          " ", " Meeting with the tax advisor!! "},
+        {"[1][Please insert       |GEM Startup disk  in|Drive    C:    ][OK|Cancel ]",
+         1,
+         {"Please insert       ", "GEM Startup disk  in", "Drive    C:    "},
+         {"OK", "Cancel "}},
+        {kAppointment,
+         1,
+         {" ORVA Office:          ", " It is now   14:30Hours",
+          " You have an appointment at14:30Hours", " ", " Meeting with the tax advisor!! "},
          {" OK "}},
     };
     for (const auto& c : cases) {
@@ -73,8 +81,7 @@ TEST(AlertText, MalformedStringsShowWhatTheyCan) {
         {"lines not closed", "[1][missing end", 1, {"missing end"}, {" OK "}},
         {"buttons not closed", "[1][text][OK", 1, {"text"}, {"OK"}},
         {"no buttons", "[1][text]", 1, {"text"}, {" OK "}},
-        {"long line", long_alert.c_str(), 1,
-         {std::string(kAlertMaxLineChars, 'w')}, {"OK"}},
+        {"long line", long_alert.c_str(), 1, {std::string(kAlertMaxLineChars, 'w')}, {"OK"}},
     };
     for (const auto& c : cases) {
         AlertText t = alert_parse(c.s);
@@ -155,7 +162,9 @@ TEST_F(Alert, TheScreenUnderItComesBackWithoutRedraws) {
 }
 
 int16_t alert_answer = 0;
-void ask_reminder() { alert_answer = form_alert(1, kReminder); }
+void ask_reminder() {
+    alert_answer = form_alert(1, kReminder);
+}
 
 TEST_F(Alert, WhileOpenItShowsItsLinesWholeAndItsButtons) {
     host::baton::start(ask_reminder);

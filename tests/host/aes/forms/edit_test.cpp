@@ -15,7 +15,7 @@ using namespace host::aes;
 namespace {
 
 class Edit : public Host {
-protected:
+  protected:
     // Transparent text over the yellow dither: only the parent can paint a removed glyph away.
     Field line{"Hello", std::string(30, '_'), std::string(30, 'X'), 31, 2, 0x1100};
     Field time{" 800", " __:__", "9999", 5, 2, 0x1176};

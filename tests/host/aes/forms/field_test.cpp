@@ -46,7 +46,8 @@ TEST(Field, KeysChangeTheTextAsGemsEditingDoes) {
          "Tel. 0821/55", 12},
         {"full card line replaces the last", kLine, "X", 31, std::string(30, 'a'), 30, chars("Z"),
          std::string(29, 'a') + "Z", 30},
-        {"title after its literal", kTitle, std::string(30, 'X'), 31, "", 0, chars("Meier"), "Meier", 5},
+        {"title after its literal", kTitle, std::string(30, 'X'), 31, "", 0, chars("Meier"),
+         "Meier", 5},
         {"insert in the middle", kLine, "X", 31, "ac", 1, chars("b"), "abc", 2},
         {"Esc empties", kLine, "X", 31, "hello", 5, {kKeyEsc}, "", 0},
         {"Backspace at the start", kLine, "X", 31, "abc", 0, {kKeyBackspace}, "abc", 0},
@@ -56,7 +57,8 @@ TEST(Field, KeysChangeTheTextAsGemsEditingDoes) {
         {"Left stops at 0", kLine, "X", 31, "ab", 0, {kKeyLeft}, "ab", 0},
         {"Right stops at the end", kLine, "X", 31, "ab", 1, {kKeyRight, kKeyRight}, "ab", 2},
         {"function keys do nothing", kLine, "X", 31, "ab", 2, {0x3B00, 0x4700}, "ab", 2},
-        {"file name upcased, dot jumps", kName, "f", 12, "", 0, chars("cards.dta"), "CARDS   DTA", 11},
+        {"file name upcased, dot jumps", kName, "f", 12, "", 0, chars("cards.dta"), "CARDS   DTA",
+         11},
         {"wildcards refused in a name", kName, "f", 12, "", 0, chars("a*b"), "AB", 2},
         {"placeholder counts as empty", kLine, "X", 31, "@", 0, chars("x"), "x", 1},
         {"empty validation refuses all", kLine, "", 31, "", 0, chars("abc"), "", 0},
@@ -99,11 +101,11 @@ TEST(Field, ValidationCharactersAdmitTheirSets) {
         char v;
         uint8_t in, out;
     } cases[] = {
-        {'9', '5', '5'},   {'9', 'a', 0},     {'A', 'b', 'B'},   {'A', '1', 0},     {'a', 'b', 'b'},
-        {'a', ' ', ' '},   {'N', '7', '7'},   {'N', 'q', 'Q'},   {'n', 'x', 'x'},   {'n', '-', 0},
-        {'F', '?', '?'},   {'F', ':', ':'},   {'f', '?', 0},     {'f', '$', '$'},   {'f', 'e', 'E'},
-        {'P', '\\', '\\'}, {'P', '.', '.'},   {'p', '.', 0},     {'p', ':', ':'},   {'X', 0x84, 0x84},
-        {'X', 'q', 'q'},   {'x', 'q', 'Q'},   {'Z', 'a', 0},     {'X', 0, 0},
+        {'9', '5', '5'},   {'9', 'a', 0},   {'A', 'b', 'B'}, {'A', '1', 0},   {'a', 'b', 'b'},
+        {'a', ' ', ' '},   {'N', '7', '7'}, {'N', 'q', 'Q'}, {'n', 'x', 'x'}, {'n', '-', 0},
+        {'F', '?', '?'},   {'F', ':', ':'}, {'f', '?', 0},   {'f', '$', '$'}, {'f', 'e', 'E'},
+        {'P', '\\', '\\'}, {'P', '.', '.'}, {'p', '.', 0},   {'p', ':', ':'}, {'X', 0x84, 0x84},
+        {'X', 'q', 'q'},   {'x', 'q', 'Q'}, {'Z', 'a', 0},   {'X', 0, 0},
     };
     for (auto [v, in, out] : cases)
         EXPECT_EQ(field_admit(v, in), out) << v << " " << int(in);

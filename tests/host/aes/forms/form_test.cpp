@@ -14,10 +14,21 @@ using namespace host::aes;
 
 namespace {
 
-enum : int16_t { kTitle = 1, kTime1, kHidden, kDisabled, kTime2, kOk, kCancel, kTouch, kRadioA, kRadioB };
+enum : int16_t {
+    kTitle = 1,
+    kTime1,
+    kHidden,
+    kDisabled,
+    kTime2,
+    kOk,
+    kCancel,
+    kTouch,
+    kRadioA,
+    kRadioB
+};
 
 class Form : public Host {
-protected:
+  protected:
     Field title{"", "Title : " + std::string(30, '_'), std::string(30, 'X'), 31};
     Field time1{" 800", " __:__", "9999", 5, 2};
     Field hidden{"", " __:__", "9999", 5, 2};
@@ -58,8 +69,8 @@ TEST_F(Form, TabAndArrowsMoveBetweenFieldsWithoutWrapping) {
     struct Step {
         uint16_t key;
         int16_t field, idx; // the cursor goes to the end of the field's text
-    } steps[] = {{kKeyTab, kTime1, 4},     {kKeyDown, kTime2, 0}, {kKeyTab, kTime2, 0},
-                 {kKeyUp, kTime1, 4},      {kKeyShiftTab, kTitle, 0}, {kKeyUp, kTitle, 0},
+    } steps[] = {{kKeyTab, kTime1, 4}, {kKeyDown, kTime2, 0},     {kKeyTab, kTime2, 0},
+                 {kKeyUp, kTime1, 4},  {kKeyShiftTab, kTitle, 0}, {kKeyUp, kTitle, 0},
                  {kKeyDown, kTime1, 4}};
     FormRun run = form_begin(tree.data(), 0);
     for (auto [k, field, idx] : steps) {
@@ -175,7 +186,9 @@ TEST_F(Form, AnOuterModalGetsItsRecordBack) {
 // form_do on the accessory's thread, as in a run: the host looks at the dialog while it waits.
 OBJECT* running_tree = nullptr;
 int16_t running_result = 0;
-void run_dialog() { running_result = form_do(running_tree, 0); }
+void run_dialog() {
+    running_result = form_do(running_tree, 0);
+}
 
 TEST_F(Form, ModalInfoFollowsTheDialogWhileItRuns) {
     running_tree = tree.data();

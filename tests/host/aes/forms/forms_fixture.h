@@ -25,7 +25,9 @@ inline uintptr_t packed(int ch, int thickness, uint16_t colors) {
     return (uint32_t(uint8_t(ch)) << 24) | (uint32_t(uint8_t(thickness)) << 16) | colors;
 }
 
-inline uintptr_t spec_of(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+inline uintptr_t spec_of(const void* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
 
 // Objects appended as the last child of their parent; object 0 is the root. Call done()
 // once to mark the last object.
@@ -35,8 +37,8 @@ struct Tree {
     int16_t add(int16_t parent, uint16_t type, uintptr_t spec, int x, int y, int w, int h,
                 uint16_t flags = 0, uint16_t state = 0) {
         auto id = int16_t(objs.size());
-        objs.push_back({NIL, NIL, NIL, type, flags, state, spec, int16_t(x), int16_t(y),
-                        int16_t(w), int16_t(h)});
+        objs.push_back({NIL, NIL, NIL, type, flags, state, spec, int16_t(x), int16_t(y), int16_t(w),
+                        int16_t(h)});
         if (parent >= 0) {
             OBJECT& p = objs[parent];
             if (p.ob_head == NIL)
@@ -65,17 +67,34 @@ struct Field {
           int16_t just = 0, uint16_t color = 0x1180)
         : text(size_t(txtlen), '\0'), tmplt(tm), valid(va) {
         typed.copy(text.data(), std::min<size_t>(typed.size(), size_t(txtlen - 1)));
-        ted = {text.data(), tmplt.data(), valid.data(), 3, 0, just, int16_t(color), 0, 0,
-               int16_t(txtlen), int16_t(tmplt.size() + 1)};
+        ted = {text.data(),
+               tmplt.data(),
+               valid.data(),
+               3,
+               0,
+               just,
+               int16_t(color),
+               0,
+               0,
+               int16_t(txtlen),
+               int16_t(tmplt.size() + 1)};
     }
     std::string typed() const { return text.data(); }
     uintptr_t spec() { return spec_of(&ted); }
 };
 
-inline host::InputEvent key(uint16_t code) { return {host::InputKind::Key, 0, 0, code}; }
-inline host::InputEvent press(int x, int y) { return {host::InputKind::Press, int16_t(x), int16_t(y), 0}; }
-inline host::InputEvent release(int x, int y) { return {host::InputKind::Release, int16_t(x), int16_t(y), 0}; }
-inline host::InputEvent move(int x, int y) { return {host::InputKind::Move, int16_t(x), int16_t(y), 0}; }
+inline host::InputEvent key(uint16_t code) {
+    return {host::InputKind::Key, 0, 0, code};
+}
+inline host::InputEvent press(int x, int y) {
+    return {host::InputKind::Press, int16_t(x), int16_t(y), 0};
+}
+inline host::InputEvent release(int x, int y) {
+    return {host::InputKind::Release, int16_t(x), int16_t(y), 0};
+}
+inline host::InputEvent move(int x, int y) {
+    return {host::InputKind::Move, int16_t(x), int16_t(y), 0};
+}
 
 // Events for the next waiting call, in order.
 inline void queue(std::initializer_list<host::InputEvent> events) {
@@ -96,10 +115,12 @@ inline std::vector<std::pair<int, int>>& tones() {
     static std::vector<std::pair<int, int>> t;
     return t;
 }
-inline void record_tone(int freq_hz, int duration_ms) { tones().emplace_back(freq_hz, duration_ms); }
+inline void record_tone(int freq_hz, int duration_ms) {
+    tones().emplace_back(freq_hz, duration_ms);
+}
 
 class Host : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host::clock::use_virtual(true);
         host::vdi::screen_reset(4);

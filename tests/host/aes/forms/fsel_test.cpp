@@ -27,7 +27,7 @@ namespace {
 const std::string kMark(1, kFselFolderMark);
 
 class Fsel : public Host {
-protected:
+  protected:
     fs::path base;
     char path[64] = "";
     char name[13] = "";
@@ -36,14 +36,16 @@ protected:
     void SetUp() override {
         Host::SetUp();
         host::dos::dos_reset();
-        base = fs::temp_directory_path() / ("orva_fsel_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        base = fs::temp_directory_path() /
+               ("orva_fsel_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         for (const char* dir : {"C/PLANOX/CARDFILE", "C/DOCS", "D/DATA", "OUTSIDE"})
             fs::create_directories(base / dir);
-        for (const char* file : {"C/PLANOX/CARDFILE/STANDARD.DTA", "C/PLANOX/CARDFILE/CARDS.DTA",
-                                 "C/PLANOX/CARDFILE/CARDS.NDX", "C/PLANOX/CARDFILE/ADRESS.DTA",
-                                 "C/README.TXT", "C/AUTOEXEC.BAT", "C/CONFIG.SYS", "OUTSIDE/SECRET.DTA"})
+        for (const char* file :
+             {"C/PLANOX/CARDFILE/STANDARD.DTA", "C/PLANOX/CARDFILE/CARDS.DTA",
+              "C/PLANOX/CARDFILE/CARDS.NDX", "C/PLANOX/CARDFILE/ADRESS.DTA", "C/README.TXT",
+              "C/AUTOEXEC.BAT", "C/CONFIG.SYS", "OUTSIDE/SECRET.DTA"})
             std::ofstream(base / file) << "x";
         fs::create_directory_symlink(base / "OUTSIDE", base / "C/OUT");
         host::dos::drive_map('C', fs::canonical(base / "C").string());
@@ -115,7 +117,9 @@ TEST_F(Fsel, SelectionLineKeepsNameAndExtensionApart) {
     struct Name {
         const char* name;
         const char* field;
-    } names[] = {{"CARDS.DTA", "CARDS   DTA"}, {"README", "README"}, {"", ""},
+    } names[] = {{"CARDS.DTA", "CARDS   DTA"},
+                 {"README", "README"},
+                 {"", ""},
                  {"STANDARD.DTA", "STANDARDDTA"}};
     for (auto [n, field] : names) {
         EXPECT_EQ(fsel_name_to_field(n), field);
@@ -212,10 +216,12 @@ TEST_F(Fsel, AHundredEntriesAtMostAndABeepForMore) {
 char* running_path = nullptr;
 char* running_name = nullptr;
 int16_t running_button = -1;
-void run_selector() { fsel_input(running_path, running_name, &running_button); }
+void run_selector() {
+    fsel_input(running_path, running_name, &running_button);
+}
 
 class RunningFsel : public Fsel {
-protected:
+  protected:
     void start_running(const char* p) {
         start(p);
         running_path = path;

@@ -12,7 +12,7 @@ using namespace host::aes;
 namespace {
 
 class Graf : public Host {
-protected:
+  protected:
     Tree tree;
     int16_t box = 0;
     void SetUp() override {
@@ -63,7 +63,8 @@ TEST_F(Graf, KeysWhileTheButtonIsHeldComeAfterwardsInOrder) {
 }
 
 TEST_F(Graf, MoveboxStepsHalveTheDistance) {
-    std::vector<GRECT> boxes = graf_move_boxes(20, 10, 0, 0, 100, 0); // half distance 50: 6 halvings
+    std::vector<GRECT> boxes =
+        graf_move_boxes(20, 10, 0, 0, 100, 0); // half distance 50: 6 halvings
     ASSERT_EQ(boxes.size(), 7u);
     EXPECT_EQ(boxes[0].g_x, 0);
     EXPECT_EQ(boxes[1].g_x, 16);
