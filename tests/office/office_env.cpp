@@ -83,8 +83,8 @@ int beeps() {
 } // namespace env
 
 void OfficeTest::SetUp() {
-    char pattern[] = "/tmp/office-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "office-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = data_root = pattern;
     host::clock::use_virtual(true);
     host::sound::reset();
