@@ -160,15 +160,14 @@ static int16_t edit_page(int16_t cell, GRECT area) {
     return next_day(exit, day);
 }
 
-// The dialog's rectangle from form_center, its x moved to a multiple of 16 (down when less than
-// 4 pixels above one); the root keeps its place inside the rectangle, outline included.
+// The dialog's rectangle from form_center, its x aligned to 16 pixels as the windows are;
+// the root keeps its place inside the rectangle, so the outline stays inside it too.
 static GRECT place_dialog() {
     GRECT area;
     form_center(OFFICETREE, &area.g_x, &area.g_y, &area.g_w, &area.g_h);
     int16_t inset_x = OFFICETREE[ROOT].ob_x - area.g_x;
     int16_t inset_y = OFFICETREE[ROOT].ob_y - area.g_y;
-    int16_t aligned = area.g_x & ~15;
-    area.g_x = (area.g_x & 15) < 4 ? aligned : aligned + 16;
+    area.g_x = acc_align_x(area.g_x);
     OFFICETREE[ROOT].ob_x = area.g_x + inset_x;
     OFFICETREE[ROOT].ob_y = area.g_y + inset_y;
     return area;

@@ -133,6 +133,11 @@ void acc_redraw(int16_t handle, OBJECT*, int16_t, GRECT clip) {
         state.redraws.push_back(clip);
 }
 
+// The shell's rule: down to a multiple of 16 when less than 4 pixels above one, else up.
+int16_t acc_align_x(int16_t x) {
+    return (x & 15) < 4 ? x & ~15 : (x & ~15) + 16;
+}
+
 int16_t objc_find(OBJECT*, int16_t, int16_t, int16_t, int16_t) {
     return state.find_result;
 }
