@@ -176,7 +176,7 @@ int16_t form_last_object(const OBJECT* tree) {
 FormRun form_begin(OBJECT* tree, int16_t start) {
     FormRun run{tree, 0, 0};
     int16_t field = start == 0 ? next_field(tree, 0) : start;
-    if (field > 0 && form_is_field(tree, field))
+    if (field > 0 && field <= form_last_object(tree) && form_is_field(tree, field))
         form_move_cursor(run, field);
     return run;
 }

@@ -60,6 +60,8 @@ TEST_F(Form, FirstFieldIsTheFirstEditableOneOrNone) {
     EXPECT_EQ(form_begin(tree.data(), 0).field, kTitle);
     EXPECT_EQ(form_begin(tree.data(), kTime2).field, kTime2);
     EXPECT_EQ(form_begin(tree.data(), -1).field, 0);
+    EXPECT_EQ(form_begin(tree.data(), 99).field, 0);  // beyond the last object
+    EXPECT_EQ(form_begin(tree.data(), kOk).field, 0); // no field
     tree[kTitle].ob_flags &= ~EDITABLE;
     tree[kTime1].ob_state |= DISABLED;
     EXPECT_EQ(form_begin(tree.data(), 0).field, kTime2);
