@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> before = host::vdi::pixels();
     call().defbutton = int16_t(data[0] - '0');
     call().text.assign(reinterpret_cast<const char*>(data + 1), size - 1);
-    fuzz::run_on_accessory(body, check_open_alert);
+    fuzz::run_on_accessory(body, {}, check_open_alert);
     int buttons = int(host::aes::alert_parse(call().text.c_str()).buttons.size());
     if (call().chosen < 1 || call().chosen > buttons) {
         std::fprintf(stderr, "alert: chose button %d of %d\n", call().chosen, buttons);

@@ -1,9 +1,12 @@
-// Fuzz target: key codes -> objc_edit on the kinds of editable field the accessory has: the
-// time field (" __:__" taking "9999"), the card lines (30 places, "X"), the card title
-// ("Title : " and 30 places, "X") and the planner's text rows (59 places, "X").
-// Input: a shape byte, three placement bytes, then 16-bit key codes, low byte first.
-//   shape bits 0-1 the kind, 2 G_FBOXTEXT (else G_FTEXT), 3-4 te_just, 5 the small font,
-//   6 a '@' placeholder text, 7 a full text at the start
+// Fuzz target: key codes -> objc_edit on the kinds of editable field the accessory has: times
+// (" __:__" and "__:__" taking "9999"), the year ("____"), the card lines and titles (30
+// places, "X"), the search title ("Title : " and 30 places), the planner's rows (" " and 30
+// places) and its work list (" " and 59 places).
+// Input: a shape byte, a start byte, three placement bytes, then 16-bit key codes, low byte
+// first.
+//   shape: bits 0-2 the kind, 3 G_FBOXTEXT (else G_FTEXT), 4-5 te_just, 6 the small font
+//   start: the text before the edit: 0 empty, 1 the '@' placeholder, else that many '5's
+//   (as many as fit)
 //   placement: x and y of the field (signed, 5 and 4 pixels a step), width in 1/64 of its
 //   natural width
 // The edit runs ED_INIT, one ED_CHAR per key, ED_END. After every call the text must end with
@@ -12,6 +15,7 @@
 #include "gem/aes.h"
 #include "host/vdi/screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -25,16 +29,20 @@ namespace {
 
 struct FieldKind {
     std::string tmplt;
-    const char* valid;
+    std::string valid;
     int16_t txtlen; // the typed characters and their NUL
 };
 
-const std::array<FieldKind, 4>& kinds() {
-    static const std::array<FieldKind, 4> table{{
-        {" __:__", "9999", 5},
-        {std::string(30, '_'), "X", 31},
-        {"Title : " + std::string(30, '_'), "X", 31},
-        {std::string(59, '_'), "X", 60},
+const std::array<FieldKind, 8>& kinds() {
+    static const std::array<FieldKind, 8> table{{
+        {" __:__", "9999", 5},                         // appointment and alarm times
+        {"__:__", "9999", 5},                          // reminder times
+        {"____", "9999", 5},                           // the year
+        {std::string(30, '_'), std::string(30, 'X'), 31}, // card lines and titles
+        {"Title : " + std::string(30, '_'), "X", 31},  // the search title
+        {" " + std::string(30, '_'), "X", 31},         // appointment texts
+        {" " + std::string(59, '_'), std::string(59, 'X'), 60}, // the work list
+        {std::string(30, '_'), "X", 31},               // a validation string shorter than the places
     }};
     return table;
 }
@@ -52,24 +60,31 @@ std::unique_ptr<char[]> heap_copy(const std::string& s) {
     return p;
 }
 
+const FieldKind& kind_of(const uint8_t* head) { return kinds()[head[0] & 7]; }
+
+std::string start_text(const FieldKind& kind, uint8_t start) {
+    if (start < 2)
+        return start == 1 ? "@" : "";
+    return std::string(std::min<size_t>(start, size_t(kind.txtlen - 1)), '5');
+}
+
 void make_field(Field& f, const uint8_t* head) {
-    const FieldKind& kind = kinds()[head[0] & 3];
-    std::string start = (head[0] & 0x40) ? "@" : "";
-    if (head[0] & 0x80)
-        start = std::string(size_t(kind.txtlen - 1), '7');
+    const FieldKind& kind = kind_of(head);
+    std::string start = start_text(kind, head[1]);
     f.text = std::make_unique<char[]>(size_t(kind.txtlen));
     std::memcpy(f.text.get(), start.c_str(), start.size() + 1);
     f.tmplt = heap_copy(kind.tmplt);
     f.valid = heap_copy(kind.valid);
-    bool boxed = head[0] & 4;
-    f.ted = TEDINFO{f.text.get(), f.tmplt.get(), f.valid.get(), int16_t((head[0] & 0x20) ? 5 : 3), 6,
-                    int16_t((head[0] >> 3) & 3), 0x1180, 0, int16_t(boxed ? -1 : 0), kind.txtlen,
-                    int16_t(kind.tmplt.size() + 1)};
-    int16_t natural_w = int16_t(kind.tmplt.size() * 8);
+    bool boxed = head[0] & 8;
+    int16_t font = (head[0] & 0x40) ? 5 : 3;
+    int16_t just = (head[0] >> 4) & 3;
+    f.ted = TEDINFO{f.text.get(), f.tmplt.get(), f.valid.get(), font, 0, just, 0x1180, 0,
+                    int16_t(boxed ? -1 : 0), kind.txtlen, int16_t(kind.tmplt.size() + 1)};
+    int natural_w = int(kind.tmplt.size()) * 8;
     f.tree[0] = OBJECT{NIL, 1, 1, G_BOX, NONE, NORMAL, 0x1100, 0, 0, host::vdi::kScreenW, host::vdi::kScreenH};
     f.tree[1] = OBJECT{0, NIL, NIL, uint16_t(boxed ? G_FBOXTEXT : G_FTEXT), EDITABLE | LASTOB, NORMAL,
-                       reinterpret_cast<uintptr_t>(&f.ted), int16_t(int8_t(head[1]) * 5),
-                       int16_t(int8_t(head[2]) * 4), int16_t(natural_w * head[3] / 64), 16};
+                       reinterpret_cast<uintptr_t>(&f.ted), int16_t(int8_t(head[2]) * 5),
+                       int16_t(int8_t(head[3]) * 4), int16_t(natural_w * head[4] / 64), 16};
 }
 
 void check(const Field& f, int16_t idx, const char* after) {
@@ -85,8 +100,8 @@ void check(const Field& f, int16_t idx, const char* after) {
 }
 
 void check_unchanged(const Field& f, const uint8_t* head) {
-    const FieldKind& kind = kinds()[head[0] & 3];
-    if (kind.tmplt != f.tmplt.get() || std::strcmp(kind.valid, f.valid.get()) != 0) {
+    const FieldKind& kind = kind_of(head);
+    if (kind.tmplt != f.tmplt.get() || kind.valid != f.valid.get()) {
         std::fprintf(stderr, "field edit: the template or the validation changed\n");
         std::abort();
     }
@@ -105,7 +120,7 @@ void check_screen_is_fresh(Field& f) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    constexpr size_t kHead = 4;
+    constexpr size_t kHead = 5;
     if (size < kHead)
         return 0;
     host::vdi::screen_reset(4);

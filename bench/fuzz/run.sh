@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets for libFuzzer (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
+# in build/fuzz-run and runs each for the given time, seeded with its corpus from tests/fuzz/corpus.
+# Prints, per target, how many inputs it ran and whether it found a crash; exits 1 when one did.
+#
+#   bench/fuzz/run.sh [SECONDS] [TARGET...]     default 60 seconds, every target
+#
+# New inputs go to build/fuzz-run/corpus/TARGET, crashes to build/fuzz-run/crashes/TARGET,
+# libFuzzer's output to build/fuzz-run/logs/TARGET.log; the source tree is left alone.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+seconds=${1:-60}
+shift || true
+[[ $seconds =~ ^[0-9]+$ ]] || { echo "usage: $0 [SECONDS] [TARGET...]" >&2; exit 2; }
+
+build=build/fuzz-run
+# The targets' temporary drives see an fsync at every close; memory-backed, that costs nothing.
+if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then
+  export TMPDIR=/dev/shm
+fi
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORVA_FUZZ=ON \
+      -DORVA_SDL=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-Wno-unknown-warning-option \
+      > /dev/null
+if [[ $# -gt 0 ]]; then
+  targets=("$@")
+else
+  mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\.\.\. fuzz_\([a-z_]*\)$/\1/p' \
+                         | grep -vx support)
+fi
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" > /dev/null
+
+found=0
+for t in "${targets[@]}"; do
+  corpus=$build/corpus/$t crashes=$build/crashes/$t log=$build/logs/$t.log
+  mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
+  status=0
+  "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+      -artifact_prefix="$crashes/" "$corpus" "tests/fuzz/corpus/$t" > "$log" 2>&1 || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  if [[ $status -eq 0 ]]; then
+    echo "$t: ${runs:-?} inputs in ${seconds} s, no crash"
+  else
+    found=1
+    artifact=$(sed -n 's/.*Test unit written to //p' "$log" | tail -1)
+    echo "$t: CRASH after ${runs:-?} inputs: ${artifact:-see $log}"
+    grep -m1 -E '^(==[0-9]+==ERROR|.*runtime error|SUMMARY)' "$log" || true
+  fi
+done
+exit $found

@@ -1,0 +1,227 @@
+// Fuzz target: a card file set -> the card file's storage, display and index operations. The
+// input's files are written as C:\PLANOX\CARDFILE\STANDARD.{NDX,FRE,TMP,DTA}; then, on the
+// accessory's thread: card_open_set(0); the slots and data records of the first cards read as
+// the display reads them; optionally the card window opened with card_display; a letter tab
+// (card_search(0)); card_insert with a typed title; card_delete; the set closed.
+// Input: a 10-byte header, then the files:
+//   0 files: bit 0 an NDX, 1 a FRE, 2 a TMP, 3 no DTA
+//   1 operations: bit 0 insert, 1 delete, 2 letter tab, 3 open the window, 4-5 the title
+//     typed for the insert, 6 dialogs and alerts are answered by their first button (so the
+//     delete is confirmed), else by Return
+//   2 the letter tab (0..27 for A..N, O..Z)   3 the card in front for display and delete
+//   4-5, 6-7, 8-9 the lengths of NDX, FRE and TMP, low byte first; the rest is the DTA
+// Every text of the trees must keep its NUL, no handle may stay open, nothing outside the
+// drives may change; and a set that was sound (header counts within the files, the index in
+// key order, its records and the free list together 0..n-1 each once, no TMP) must stay sound,
+// with one card more after an insert and one less after a confirmed delete.
+#include "accessory_run.h"
+#include "accessory_state.h"
+#include "temp_drive.h"
+
+#include "cardfile/display.h"
+#include "cardfile/index.h"
+#include "cardfile/storage.h"
+#include "host/dos/faults.h"
+#include "shell/windows.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kHeader = 10;
+constexpr int16_t kCardsRead = 16;
+// 0x81 and 0xE1 are the code page's u umlaut and sharp s.
+const std::array<std::string, 4> kTitles{"Meier, Hans", "M\x81ller", "", "Stra\xE1" "e 9"};
+
+struct Input {
+    uint8_t files = 0, ops = 0, letter = 0, front = 0;
+    std::string ndx, fre, tmp, dta;
+};
+
+Input split(const uint8_t* data, size_t size) {
+    Input in{data[0], data[1], data[2], data[3], {}, {}, {}, {}};
+    const char* p = reinterpret_cast<const char*>(data) + kHeader;
+    size_t left = size - kHeader;
+    auto take = [&](size_t at) {
+        size_t n = std::min<size_t>(data[at] | data[at + 1] << 8, left);
+        std::string bytes(p, n);
+        p += n, left -= n;
+        return bytes;
+    };
+    in.ndx = take(4);
+    in.fre = take(6);
+    in.tmp = take(8);
+    in.dta.assign(p, left);
+    return in;
+}
+
+// ---- the set's soundness, read from the files' bytes ----
+
+int16_t word_at(const std::string& s, size_t at) {
+    return int16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8);
+}
+
+struct Sound {
+    int16_t count = 0;
+    std::vector<std::string> titles;
+};
+
+std::optional<Sound> sound_set(const std::optional<std::string>& ndx, const std::optional<std::string>& fre,
+                               bool tmp_there) {
+    if (!ndx || !fre || tmp_there || ndx->size() < CARD_SLOT_SIZE || fre->size() < 2)
+        return std::nullopt;
+    Sound set;
+    set.count = word_at(*ndx, 0);
+    int16_t free_count = word_at(*fre, 0);
+    if (set.count < 0 || free_count < 0 || ndx->size() < size_t(set.count + 1) * CARD_SLOT_SIZE ||
+        fre->size() < 2 + 2 * size_t(free_count))
+        return std::nullopt;
+    std::vector<int> records;
+    char previous[CARD_KEY_SIZE] = "";
+    for (int k = 1; k <= set.count; ++k) {
+        std::string title = ndx->substr(size_t(k) * CARD_SLOT_SIZE, CARD_LINE_SIZE - 1);
+        title = title.c_str();
+        char key[CARD_KEY_SIZE];
+        card_make_key(title.c_str(), key);
+        if (card_key_greater(previous, key))
+            return std::nullopt;
+        std::copy(std::begin(key), std::end(key), std::begin(previous));
+        set.titles.push_back(title);
+        records.push_back(word_at(*ndx, size_t(k) * CARD_SLOT_SIZE + CARD_LINE_SIZE));
+    }
+    for (int i = 1; i <= free_count; ++i)
+        records.push_back(word_at(*fre, 2 * size_t(i)));
+    std::sort(records.begin(), records.end());
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i] != int(i))
+            return std::nullopt;
+    return set;
+}
+
+fs::path set_file(const char* ext) {
+    return fuzz::drive_folder('C') / "PLANOX" / "CARDFILE" / (std::string("STANDARD.") + ext);
+}
+
+std::optional<std::string> read_file(const char* ext) {
+    std::ifstream in(set_file(ext), std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// ---- the run ----
+
+struct Run {
+    Input in;
+    bool opened = false;
+};
+
+Run& run() {
+    static Run r;
+    return r;
+}
+
+int16_t letter_item(uint8_t letter) {
+    int16_t k = int16_t(letter % 28);
+    return int16_t(k < 14 ? 33 + k : 48 + k - 14); // 47 holds the O..Z items
+}
+
+void read_cards_as_the_display_does() {
+    INDEX_ENTRY entry;
+    for (int16_t k = 1; k <= card_count && k <= kCardsRead; ++k)
+        if (card_read_slot(k, &entry))
+            card_read_lines(entry.record);
+}
+
+void body() {
+    const Input& in = run().in;
+    run().opened = card_open_set(0) != 0;
+    if (!run().opened) {
+        card_close_set();
+        return;
+    }
+    read_cards_as_the_display_does();
+    card_pos = in.front;
+    if (in.ops & 8) {
+        acc_open_card_window();
+        card_display();
+    }
+    if (in.ops & 4)
+        card_letter_tab(letter_item(in.letter));
+    if (in.ops & 1)
+        card_insert();
+    if (in.ops & 2) {
+        card_pos = in.front;
+        card_delete();
+    }
+    if (acc_card_win.handle != 0)
+        acc_close_window(acc_card_win.handle);
+    card_close_set();
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "card set: %s\n", what);
+    std::abort();
+}
+
+void check_still_sound(const Sound& before, const Input& in) {
+    std::optional<Sound> after = sound_set(read_file("NDX"), read_file("FRE"), fs::exists(set_file("TMP")));
+    if (!after)
+        fail("a sound set is no longer sound");
+    int expected = before.count;
+    if ((in.ops & 1) && expected < CARD_MAX_COUNT)
+        ++expected;
+    if ((in.ops & 2) && (in.ops & 0x40) && expected > 0)
+        --expected;
+    if (after->count != expected)
+        fail("the number of cards is not what the insert and the delete leave");
+    const std::string& title = kTitles[(in.ops >> 4) & 3];
+    if ((in.ops & 1) && !(in.ops & 2) &&
+        std::find(after->titles.begin(), after->titles.end(), title) == after->titles.end())
+        fail("the inserted card is not in the index");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < kHeader)
+        return 0;
+    fuzz::accessory_reset();
+    Input& in = run().in;
+    in = split(data, size);
+    const std::string dir = "PLANOX/CARDFILE/STANDARD.";
+    if (in.files & 1)
+        fuzz::drive_write(dir + "NDX", in.ndx);
+    if (in.files & 2)
+        fuzz::drive_write(dir + "FRE", in.fre);
+    if (in.files & 4)
+        fuzz::drive_write(dir + "TMP", in.tmp);
+    if (!(in.files & 8))
+        fuzz::drive_write(dir + "DTA", in.dta);
+    std::optional<Sound> before = sound_set((in.files & 1) ? std::optional(in.ndx) : std::nullopt,
+                                            (in.files & 2) ? std::optional(in.fre) : std::nullopt,
+                                            in.files & 4);
+    fuzz::Answers answers;
+    answers.typed = kTitles[(in.ops >> 4) & 3];
+    answers.click_first = in.ops & 0x40;
+    fuzz::run_on_accessory(body, answers);
+    fuzz::accessory_check_texts();
+    if (host::dos::dos_open_handles() != 0)
+        fail("a file stayed open");
+    if (before)
+        check_still_sound(*before, in);
+    fuzz::drive_check_confined();
+    return 0;
+}
