@@ -146,13 +146,14 @@ static void on_arrowed(OBJECT* tree, int16_t code) {
 }
 
 // The slider runs opposite to the position: its top (0) is the last card, its bottom (1000)
-// the first. Worked in double in this order, the product truncated toward zero.
+// the first. Worked in double in this order, the product truncated toward zero; it stays far
+// inside 32 bits, and show_card_at makes 32768 or more 32767.
 static void on_vslid(OBJECT* tree, int16_t slider) {
     if (tree != CARDTREE)
         return;
     double per_step = double(card_count) / 1000.0;
     double pos = per_step * double(1001 - slider);
-    show_card_at(pos >= 32768.0 ? 32767 : pos <= -32769.0 ? -32768 : int32_t(pos));
+    show_card_at(int32_t(pos));
 }
 
 void acc_dispatch() {
