@@ -85,7 +85,7 @@ static_assert(sizeof TEMPLATE_REMINDER == 6 && sizeof TEMPLATE_YEAR == 5);
 
 // ---- Texts of the G_STRING, G_BUTTON and G_TITLE objects, in object order.
 
-static char LABELS[68][29] = {
+static char LABELS[][29] = {
     " Desk ",                // MENUTREE 3
     "  File  ",              // MENUTREE 4
     "  Card   ",             // MENUTREE 5
@@ -539,7 +539,9 @@ const BITBLK_STORED RSC_BITBLK_STORED[RSC_BITBLK_COUNT] = {
 
 uint16_t* const RSC_IMAGES[RSC_IMAGE_COUNT] = {EMBLEM};
 
-// ---- The objects. Box ob_spec: character << 24 | thickness << 16 | colour word.
+// ---- The objects, numbered within their tree. spec is a string index (G_STRING, G_BUTTON,
+// G_TITLE), a TEDINFO index (text objects), a BITBLK index (G_IMAGE) or the packed box value:
+// character << 24 | thickness << 16 | colour word.
 
 OBJECT RSC_OBJECTS[RSC_OBJECT_COUNT] = {
     // next head tail type   flags   state   spec   x, y, w, h
@@ -787,3 +789,7 @@ OBJECT RSC_OBJECTS[RSC_OBJECT_COUNT] = {
 };
 
 // clang-format on
+
+// The labels are one for each G_STRING, G_BUTTON and G_TITLE; with three strings for each
+// TEDINFO they fill the string table.
+static_assert((sizeof LABELS / sizeof LABELS[0]) + 3 * RSC_TEDINFO_COUNT == RSC_STRING_COUNT);
