@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets for libFuzzer (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
-# in build/fuzz-run and runs each for the given time, seeded with its corpus from tests/fuzz/corpus.
+# in build/fuzz-run and runs them side by side for the given time, each seeded with its corpus from
+# tests/fuzz/corpus.
 # Prints, per target, how many inputs it ran and whether it found a crash; exits 1 when one did.
 #
 #   bench/fuzz/run.sh [SECONDS] [TARGET...]     default 60 seconds, every target
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/../.."
 
 seconds=${1:-60}
 shift || true
-[[ $seconds =~ ^[0-9]+$ ]] || { echo "usage: $0 [SECONDS] [TARGET...]" >&2; exit 2; }
+[[ $seconds =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [SECONDS] [TARGET...]" >&2; exit 2; }
 
 build=build/fuzz-run
 # The targets' temporary drives see an fsync at every close; memory-backed, that costs nothing.
@@ -25,26 +26,37 @@ cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DO
 if [[ $# -gt 0 ]]; then
   targets=("$@")
 else
-  mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\.\.\. fuzz_\([a-z_]*\)$/\1/p' \
-                         | grep -vx support)
+  # Each NAME_fuzz.cpp that the tree builds (some need modules that may not build yet).
+  built=$(cmake --build "$build" --target help)
+  targets=()
+  for source in tests/fuzz/*_fuzz.cpp; do
+    t=$(basename "$source" _fuzz.cpp)
+    grep -qx "\.\.\. fuzz_$t" <<< "$built" && targets+=("$t")
+  done
 fi
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" > /dev/null
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" > "$build/build.log" 2>&1 ||
+  { cat "$build/build.log" >&2; exit 1; }
+
+# The targets run side by side, one process each; the summary follows when all have ended.
+for t in "${targets[@]}"; do
+  mkdir -p "$build/corpus/$t" "$build/crashes/$t" "$build/logs"
+  "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+      -artifact_prefix="$build/crashes/$t/" "$build/corpus/$t" "tests/fuzz/corpus/$t" \
+      > "$build/logs/$t.log" 2>&1 &
+done
+wait || true
 
 found=0
 for t in "${targets[@]}"; do
-  corpus=$build/corpus/$t crashes=$build/crashes/$t log=$build/logs/$t.log
-  mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
-  status=0
-  "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
-      -artifact_prefix="$crashes/" "$corpus" "tests/fuzz/corpus/$t" > "$log" 2>&1 || status=$?
+  log=$build/logs/$t.log
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  if [[ $status -eq 0 ]]; then
+  artifact=$(sed -n 's/.*Test unit written to //p' "$log" | tail -1)
+  if [[ -z $artifact ]] && grep -q '^Done [0-9]* runs' "$log"; then
     echo "$t: ${runs:-?} inputs in ${seconds} s, no crash"
   else
     found=1
-    artifact=$(sed -n 's/.*Test unit written to //p' "$log" | tail -1)
     echo "$t: CRASH after ${runs:-?} inputs: ${artifact:-see $log}"
-    grep -m1 -E '^(==[0-9]+==ERROR|.*runtime error|SUMMARY)' "$log" || true
+    grep -m1 -E '^(==[0-9]+==ERROR|.*runtime error|SUMMARY|[a-z ]+: )' "$log" || true
   fi
 done
 exit $found

@@ -97,16 +97,16 @@ struct Trees {
 
 Trees trees_now() {
     Trees t;
-    std::memcpy(t.objects.data(), RSC_OBJECTS, sizeof RSC_OBJECTS);
-    std::memcpy(t.tedinfos.data(), RSC_TEDINFO, sizeof RSC_TEDINFO);
-    for (char* s : RSC_STRINGS)
-        t.strings.emplace_back(s);
+    std::memcpy(t.objects.data(), RSC_OBJECTS, RSC_OBJECT_COUNT * sizeof(OBJECT));
+    std::memcpy(t.tedinfos.data(), RSC_TEDINFO, RSC_TEDINFO_COUNT * sizeof(TEDINFO));
+    for (int16_t i = 0; i < RSC_STRING_COUNT; ++i)
+        t.strings.emplace_back(RSC_STRINGS[i]);
     return t;
 }
 
 void trees_put_back(const Trees& t) {
-    std::memcpy(RSC_OBJECTS, t.objects.data(), sizeof RSC_OBJECTS);
-    std::memcpy(RSC_TEDINFO, t.tedinfos.data(), sizeof RSC_TEDINFO);
+    std::memcpy(RSC_OBJECTS, t.objects.data(), RSC_OBJECT_COUNT * sizeof(OBJECT));
+    std::memcpy(RSC_TEDINFO, t.tedinfos.data(), RSC_TEDINFO_COUNT * sizeof(TEDINFO));
     for (int16_t i = 0; i < RSC_STRING_COUNT; ++i)
         std::memcpy(RSC_STRINGS[i], t.strings[size_t(i)].c_str(), t.strings[size_t(i)].size() + 1);
 }
@@ -165,8 +165,6 @@ void reset_host() {
     host::vdi::screen_reset(4);
     host::aes::windows_reset();
     host::aes::menus_reset();
-    host::aes::desktop_draw(host::aes::kDesktop);
-    host::aes::menus_draw_bar();
 }
 
 } // namespace

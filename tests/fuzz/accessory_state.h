@@ -5,7 +5,8 @@
 
 namespace fuzz {
 
-// Resets the host (a 4-plane screen with the desktop, no windows, empty queues, sound muted),
+// Resets the host (a white 4-plane screen: the desktop is not drawn; no windows, empty queues,
+// sound muted),
 // the temporary drives (drive_reset) and the accessory: trees, windows, card file and office
 // records as start-up leaves them before the event loop, with the built-in paths on drive C:.
 // The accessory's part runs on its own thread.
