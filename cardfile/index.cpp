@@ -23,7 +23,6 @@ constexpr int16_t LETTER_FIRST = 33, LETTER_LAST = 61, LETTER_OZ_BOX = 47;
 static INDEX_ENTRY new_entry;     // the card being inserted, or the title searched
 static INDEX_ENTRY old_entry;     // the slot last read
 static char new_key[CARD_KEY_SIZE];
-static char old_key[CARD_KEY_SIZE];
 
 // The two key characters of a folded umlaut or ß, or 0 for any other byte.
 static int16_t card_fold_pair(uint8_t c, char* pair)
@@ -57,6 +56,25 @@ static int16_t card_key_compare(const char* a, const char* b)
     while (a[i] != '\0' && a[i] == b[i])
         i++;
     return static_cast<int16_t>(static_cast<uint8_t>(a[i]) - static_cast<uint8_t>(b[i]));
+}
+
+// As card_key_compare(key, the key of title), folding the title only as far as they agree:
+// a scan of the index compares one or two characters of most titles.
+static int16_t card_compare_with_title(const char* key, const uint8_t* title)
+{
+    int16_t k = 0;
+    char pair[2];
+    for (int16_t i = 0; i < CARD_LINE_SIZE - 1 && title[i] != 0; i++) {
+        int16_t n = card_fold_pair(title[i], pair) ? 2 : 1;
+        if (n == 1)
+            pair[0] = (title[i] >= 'a' && title[i] <= 'z') ? static_cast<char>(title[i] - 'a' + 'A')
+                                                           : static_cast<char>(title[i]);
+        for (int16_t j = 0; j < n; j++, k++)
+            if (key[k] != pair[j])
+                return static_cast<int16_t>(static_cast<uint8_t>(key[k]) -
+                                            static_cast<uint8_t>(pair[j]));
+    }
+    return key[k] != '\0';
 }
 
 int16_t card_key_greater(const char* a, const char* b) { return card_key_compare(a, b) > 0; }
@@ -102,16 +120,17 @@ static int16_t card_copy_with_new_entry(int16_t old_count)
 {
     int16_t position = 0;
     card_begin_scan(1);
-    for (int16_t k = 1; k <= old_count; k++) {
-        if (!card_next_slot(&old_entry))
+    // k counts in 32 bits: it passes 32767 when the index is full.
+    for (int32_t k = 1; k <= old_count; k++) {
+        const uint8_t* slot = card_next_slot();
+        if (slot == nullptr)
             return 0;
-        card_make_key(old_entry.title, old_key);
-        if (position == 0 && !card_key_greater(new_key, old_key)) {
+        if (position == 0 && card_compare_with_title(new_key, slot) <= 0) {
             if (!card_place_new_entry())
                 return 0;
-            position = k;
+            position = static_cast<int16_t>(k);
         }
-        card_write_temp(&old_entry);
+        card_write_temp_slot(slot);
     }
     if (position == 0) {
         if (!card_place_new_entry())
@@ -155,11 +174,13 @@ void card_insert()
 static int16_t card_copy_without(int16_t position, int16_t old_count)
 {
     card_begin_scan(1);
-    for (int16_t k = 1; k <= old_count; k++) {
-        if (!card_next_slot(&old_entry))
+    // k counts in 32 bits: it passes 32767 when the index is full.
+    for (int32_t k = 1; k <= old_count; k++) {
+        const uint8_t* slot = card_next_slot();
+        if (slot == nullptr)
             return 0;
         if (k != position)
-            card_write_temp(&old_entry);
+            card_write_temp_slot(slot);
     }
     return 1;
 }
@@ -202,25 +223,32 @@ void card_delete()
     card_nf_hide = card_nf_shown;
 }
 
-// The first position whose key is not smaller than new_key, or the last one.
-static int16_t card_find_position()
+// The first position whose key is not smaller than new_key, or the last one; found_exact
+// tells whether the key of the entry landed on equals new_key. The index stands in key order,
+// so the position is found by halving: about fifteen slots of a full index are read.
+static int16_t card_find_position(int16_t* found_exact)
 {
-    card_begin_scan(1);
-    old_key[0] = '\0';
-    int16_t k = 0;
-    while (k < card_count && card_next_slot(&old_entry)) {
-        k++;
-        card_make_key(old_entry.title, old_key);
-        if (!card_key_greater(new_key, old_key))
+    int16_t low = 1, high = card_count;
+    while (low < high) {
+        int16_t middle = static_cast<int16_t>(low + (high - low) / 2);
+        if (!card_read_slot(middle, &old_entry))
             break;
+        if (card_compare_with_title(new_key, reinterpret_cast<const uint8_t*>(old_entry.title)) > 0)
+            low = static_cast<int16_t>(middle + 1);
+        else
+            high = middle;
     }
-    return k < 1 ? 1 : k;
+    *found_exact = card_read_slot(low, &old_entry) &&
+                   card_compare_with_title(new_key,
+                                           reinterpret_cast<const uint8_t*>(old_entry.title)) == 0;
+    return low;
 }
 
 static void card_search_for(int16_t ask)
 {
-    int16_t position = card_find_position();
-    if (ask && !card_key_equal(new_key, old_key))
+    int16_t found_exact = 0;
+    int16_t position = card_find_position(&found_exact);
+    if (ask && !found_exact)
         card_nf_show = 1;
     card_pos = position;
     if (!ask)

@@ -29,7 +29,7 @@ static const char CARD_LONG_PATH_ALERT[] =
 
 constexpr int16_t CARD_TITLE_SIZE = 100;
 constexpr int16_t CARD_TITLE_PATH_MAX = 78; // prefix 20, path, blank and NUL in 100 bytes
-constexpr int16_t CARD_BLOCK_SLOTS = 64;    // slots moved by one read or write of a scan
+constexpr int16_t CARD_BLOCK_SLOTS = 1024;  // slots moved by one read or write of a scan
 constexpr int16_t CARD_FSEL_PATH_SIZE = 128;
 constexpr int16_t CARD_FSEL_NAME_SIZE = 16;
 
@@ -425,10 +425,12 @@ static void card_reconcile_free()
     for (uint8_t& bits : record_used)
         bits = 0;
     card_begin_scan(1);
-    INDEX_ENTRY entry;
-    for (int16_t k = 1; k <= card_count && card_next_slot(&entry); k++)
-        if (entry.record >= 0)
-            card_mark_used(entry.record);
+    const uint8_t* slot;
+    for (int32_t k = 1; k <= card_count && (slot = card_next_slot()) != nullptr; k++) {
+        int16_t record = card_get_word(slot + CARD_LINE_SIZE);
+        if (record >= 0)
+            card_mark_used(record);
+    }
     if (!card_open_free())
         return;
     int16_t kept = card_compact_free();
@@ -498,6 +500,13 @@ void card_write_temp(const INDEX_ENTRY* entry)
     card_put_word(slot + CARD_LINE_SIZE, entry->record);
 }
 
+void card_write_temp_slot(const uint8_t* slot)
+{
+    uint8_t* into = card_next_temp_slot();
+    for (int16_t i = 0; i < CARD_SLOT_SIZE; i++)
+        into[i] = slot[i];
+}
+
 static void card_close_index()
 {
     if (index_open)
@@ -540,7 +549,7 @@ int16_t card_replace_index()
 
 // ---- index slots ----
 
-static void card_decode_slot(const uint8_t* slot, INDEX_ENTRY* entry)
+void card_decode_slot(const uint8_t* slot, INDEX_ENTRY* entry)
 {
     for (int16_t i = 0; i < CARD_LINE_SIZE; i++)
         entry->title[i] = static_cast<char>(slot[i]);
@@ -567,21 +576,20 @@ void card_begin_scan(int16_t first)
         scan_used = -1;
 }
 
-int16_t card_next_slot(INDEX_ENTRY* entry)
+const uint8_t* card_next_slot()
 {
     if (!index_open || scan_used < 0)
-        return 0;
+        return nullptr;
     if (scan_used == scan_have) {
         uint16_t got = card_read(index_handle, sizeof scan_block, scan_block);
         scan_have = static_cast<int16_t>(got / CARD_SLOT_SIZE);
         scan_used = 0;
         if (scan_have == 0) {
             scan_used = -1;
-            return 0;
+            return nullptr;
         }
     }
-    card_decode_slot(scan_block + scan_used++ * CARD_SLOT_SIZE, entry);
-    return 1;
+    return scan_block + scan_used++ * CARD_SLOT_SIZE;
 }
 
 // ---- data records ----

@@ -58,11 +58,15 @@ int16_t card_replace_index();
 void card_discard_temp();
 
 // Index slots: card_read_slot reads slot 1..card_count at random (0 after a failure, the entry
-// then empty); card_begin_scan and card_next_slot read slots in order from first, one each
-// call (0 at the end of the file or after a failure).
+// then empty). card_begin_scan and card_next_slot read slots in order from first, in blocks:
+// each call gives the next slot's 33 bytes (title, record number low byte first), valid until
+// the next call, or nullptr at the end of the file or after a failure. card_decode_slot makes
+// an entry of them; card_write_temp_slot puts them unchanged into the new index.
 int16_t card_read_slot(int16_t slot, INDEX_ENTRY* entry);
 void card_begin_scan(int16_t first);
-int16_t card_next_slot(INDEX_ENTRY* entry);
+const uint8_t* card_next_slot();
+void card_decode_slot(const uint8_t* slot, INDEX_ENTRY* entry);
+void card_write_temp_slot(const uint8_t* slot);
 
 // The seven line buffers of CARDTREE objects 9..15 from or to data record r. A record beyond
 // the end of the file reads as empty lines; each line read keeps at most 30 characters.

@@ -246,3 +246,26 @@ TEST_F(Index, AFullIndexRefusesAnotherCardAndChangesNothing)
     EXPECT_EQ(read_host(standard("NDX")), full);
     EXPECT_FALSE(fs::exists(standard("TMP")));
 }
+
+TEST_F(Index, AFullIndexTakesADeleteAndThenAnInsertAgain)
+{
+    card_close_set();
+    std::vector<Card> cards;
+    for (int i = 0; i < 32767; i++) {
+        char title[16];
+        std::snprintf(title, sizeof title, "Card %05d", i);
+        cards.push_back({title, static_cast<int16_t>(i)});
+    }
+    write_host(standard("NDX"), index_bytes(cards));
+    open_set();
+    card_pos = 32767;
+    card_display();
+    fake::answer_dialogs({{"", 2}});
+    card_delete();
+    EXPECT_EQ(card_count, 32766);
+    insert("Card 16000x");
+    EXPECT_EQ(card_count, 32767);
+    EXPECT_EQ(card_pos, 16002);
+    EXPECT_EQ(card_record, 32766);
+    EXPECT_TRUE(fake::state.errors.empty());
+}

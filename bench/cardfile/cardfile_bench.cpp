@@ -1,0 +1,194 @@
+// Insert, delete, search and a display rebuild on an index of 32767 cards (insert into 32766),
+// each beside the work of moving the index file itself through the DOS services in 32 KB
+// blocks: a copy for insert and delete, which rewrite the index, a read for the search.
+// Aims: insert and delete within twice the copy, the search within twice the read, and a
+// rebuild reading no more than eleven slots and one data record (the dos_calls counter).
+#include "fake_gem.h"
+
+#include "cardfile/display.h"
+#include "cardfile/edit.h"
+#include "cardfile/index.h"
+#include "cardfile/storage.h"
+#include "host/core/clock.h"
+#include "host/dos/config.h"
+#include "host/dos/faults.h"
+#include "support/dos/dos.h"
+#include "support/objtext/objtext.h"
+#include "support/trees/trees.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFull = 32767;
+constexpr uint16_t kBlock = 32768;
+
+std::string word(int value) { return {char(value & 0xFF), char((value >> 8) & 0xFF)}; }
+
+std::string title_of(int i)
+{
+    char title[16];
+    std::snprintf(title, sizeof title, "Card %05d", i);
+    return title;
+}
+
+// A data folder with a standard set of count cards "Card 00000" .. in records 0 ..
+struct Workspace {
+    fs::path root;
+
+    explicit Workspace(int count) {
+        std::string pattern = (fs::temp_directory_path() / "orva-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        root = pattern;
+        host::clock::use_virtual(true);
+        host::dos::DosConfig config;
+        config.data_dir = root.string();
+        host::dos::dos_configure(config);
+        fake::reset();
+        std::string index = word(count);
+        index.resize(33, '\0');
+        for (int i = 0; i < count; i++) {
+            std::string title = title_of(i);
+            title.resize(31, '\0');
+            index += title + word(i);
+        }
+        fs::path dir = root / "C" / "PLANOX" / "CARDFILE";
+        std::ofstream(dir / "STANDARD.NDX", std::ios::binary) << index;
+        std::ofstream(dir / "STANDARD.DTA", std::ios::binary) << std::string(217, '\0');
+        std::ofstream(dir / "STANDARD.FRE", std::ios::binary) << word(0);
+        card_default_path[0] = 'C';
+        std::strcpy(card_path, card_default_path);
+        card_pos = 1;
+        card_shown_pos = -1;
+        card_open_set(0);
+    }
+
+    ~Workspace() {
+        card_close_set();
+        host::dos::dos_reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+void answer(const char* title, int16_t exit)
+{
+    std::string text = title;
+    fake::state.form_do_calls = 0;
+    fake::state.form_do = [text, exit](int, OBJECT* tree) -> int16_t {
+        if (tree == SEARCHTREE)
+            std::strcpy(obj_text_ptr(SEARCHTREE, 1), text.c_str());
+        return exit;
+    };
+}
+
+void BM_Insert(benchmark::State& state)
+{
+    Workspace ws(kFull - 1);
+    for (auto _ : state) {
+        answer("Card 16000x", 2);
+        card_insert();
+        state.PauseTiming();
+        int16_t inserted = card_count;
+        answer("", 2);
+        card_delete();
+        state.ResumeTiming();
+        if (inserted != kFull) {
+            state.SkipWithError("the insert failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Delete(benchmark::State& state)
+{
+    Workspace ws(kFull - 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        answer("Card 16000x", 2);
+        card_insert();
+        state.ResumeTiming();
+        answer("", 2);
+        card_delete();
+        if (card_count != kFull - 1) {
+            state.SkipWithError("the delete failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The index file copied to another file, as the insert and delete rewrite it.
+void BM_CopyIndex(benchmark::State& state)
+{
+    Workspace ws(kFull);
+    static char block[kBlock];
+    for (auto _ : state) {
+        int16_t from = sys_open("C:\\PLANOX\\CARDFILE\\STANDARD.NDX", 0);
+        int16_t to = sys_create("C:\\PLANOX\\CARDFILE\\COPY.NDX");
+        uint16_t got;
+        while ((got = sys_read(from, kBlock, block)) > 0 && !sys_error)
+            sys_write(to, got, block);
+        sys_close(to);
+        sys_close(from);
+    }
+}
+BENCHMARK(BM_CopyIndex)->Unit(benchmark::kMillisecond);
+
+void BM_SearchLast(benchmark::State& state)
+{
+    Workspace ws(kFull);
+    std::string last = title_of(kFull - 1);
+    for (auto _ : state) {
+        answer(last.c_str(), 2);
+        card_search(1);
+    }
+    if (card_pos != kFull || card_nf_show)
+        state.SkipWithError("the search missed the last card");
+}
+BENCHMARK(BM_SearchLast)->Unit(benchmark::kMillisecond);
+
+void BM_ReadIndex(benchmark::State& state)
+{
+    Workspace ws(kFull);
+    static char block[kBlock];
+    for (auto _ : state) {
+        int16_t from = sys_open("C:\\PLANOX\\CARDFILE\\STANDARD.NDX", 0);
+        while (sys_read(from, kBlock, block) > 0 && !sys_error)
+            benchmark::DoNotOptimize(block[0]);
+        sys_close(from);
+    }
+}
+BENCHMARK(BM_ReadIndex)->Unit(benchmark::kMillisecond);
+
+// A move by one card, back and forth in the middle of the index: a whole rebuild each time.
+void BM_DisplayRebuild(benchmark::State& state)
+{
+    Workspace ws(kFull);
+    card_pos = 16000;
+    card_display();
+    int16_t step = 1;
+    host::dos::faults_reset();
+    for (auto _ : state) {
+        card_pos = static_cast<int16_t>(card_pos + step);
+        step = static_cast<int16_t>(-step);
+        card_display();
+    }
+    state.counters["dos_calls"] =
+        benchmark::Counter(static_cast<double>(host::dos::dos_call_count()),
+                           benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DisplayRebuild)->Unit(benchmark::kMicrosecond);
+
+} // namespace
