@@ -176,7 +176,8 @@ void accessory_check_texts() {
             continue;
         const TEDINFO* ted = ob_tedinfo(RSC_OBJECTS[i]);
         if (strnlen(ted->te_ptext, size_t(ted->te_txtlen)) >= size_t(ted->te_txtlen)) {
-            std::fprintf(stderr, "accessory: object %d of the trees has no NUL within its text\n", i);
+            std::fprintf(stderr, "accessory: object %d of the trees has no NUL within its text\n",
+                         i);
             std::abort();
         }
     }

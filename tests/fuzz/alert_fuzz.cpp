@@ -31,7 +31,9 @@ Call& call() {
     return c;
 }
 
-void body() { call().chosen = form_alert(call().defbutton, call().text.c_str()); }
+void body() {
+    call().chosen = form_alert(call().defbutton, call().text.c_str());
+}
 
 void check_open_alert() {
     if (!host::aes::modal_open())
@@ -39,7 +41,8 @@ void check_open_alert() {
     GRECT r = host::aes::modal_info().rect;
     if (r.g_x < 0 || r.g_y < 0 || r.g_x + r.g_w > host::vdi::screen_w() ||
         r.g_y + r.g_h > host::vdi::screen_h()) {
-        std::fprintf(stderr, "alert: box %d,%d %dx%d leaves the screen\n", r.g_x, r.g_y, r.g_w, r.g_h);
+        std::fprintf(stderr, "alert: box %d,%d %dx%d leaves the screen\n", r.g_x, r.g_y, r.g_w,
+                     r.g_h);
         std::abort();
     }
 }

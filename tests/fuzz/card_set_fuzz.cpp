@@ -42,8 +42,8 @@ namespace fs = std::filesystem;
 
 constexpr size_t kHeader = 10;
 constexpr int16_t kCardsRead = 16;
-// 0x81 and 0xE1 are the code page's u umlaut and sharp s.
-const std::array<std::string, 4> kTitles{"Meier, Hans", "M\x81ller", "", "Stra\xE1" "e 9"};
+// 0x81 (octal 201) and 0xE1 (octal 341) are the code page's u umlaut and sharp s.
+const std::array<std::string, 4> kTitles{"Meier, Hans", "M\201ller", "", "Stra\341e 9"};
 
 struct Input {
     uint8_t files = 0, ops = 0, letter = 0, front = 0;
@@ -78,8 +78,8 @@ struct Sound {
     std::vector<std::string> titles;
 };
 
-std::optional<Sound> sound_set(const std::optional<std::string>& ndx, const std::optional<std::string>& fre,
-                               bool tmp_there) {
+std::optional<Sound> sound_set(const std::optional<std::string>& ndx,
+                               const std::optional<std::string>& fre, bool tmp_there) {
     if (!ndx || !fre || tmp_there || ndx->size() < CARD_SLOT_SIZE || fre->size() < 2)
         return std::nullopt;
     Sound set;
@@ -177,7 +177,8 @@ void body() {
 }
 
 void check_still_sound(const Sound& before, const Input& in) {
-    std::optional<Sound> after = sound_set(read_file("NDX"), read_file("FRE"), fs::exists(set_file("TMP")));
+    std::optional<Sound> after =
+        sound_set(read_file("NDX"), read_file("FRE"), fs::exists(set_file("TMP")));
     if (!after)
         fail("a sound set is no longer sound");
     int expected = before.count;
@@ -210,9 +211,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::drive_write(dir + "TMP", in.tmp);
     if (!(in.files & 8))
         fuzz::drive_write(dir + "DTA", in.dta);
-    std::optional<Sound> before = sound_set((in.files & 1) ? std::optional(in.ndx) : std::nullopt,
-                                            (in.files & 2) ? std::optional(in.fre) : std::nullopt,
-                                            in.files & 4);
+    std::optional<Sound> before =
+        sound_set((in.files & 1) ? std::optional(in.ndx) : std::nullopt,
+                  (in.files & 2) ? std::optional(in.fre) : std::nullopt, in.files & 4);
     fuzz::Answers answers;
     answers.typed = kTitles[(in.ops >> 4) & 3];
     answers.click_first = in.ops & 0x40;

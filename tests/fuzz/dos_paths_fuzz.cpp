@@ -84,10 +84,18 @@ void run(std::string_view line) {
     std::string path(line.substr(0, line.find('\t')));
     check_mapping(path);
     switch (op) {
-    case 'c': create(path); break;
-    case 'o': open_read(path, static_cast<int16_t>(path.size() % 4)); break;
-    case 'd': sys_delete(path.c_str()); break;
-    case 'g': get_dir(path); break;
+    case 'c':
+        create(path);
+        break;
+    case 'o':
+        open_read(path, static_cast<int16_t>(path.size() % 4));
+        break;
+    case 'd':
+        sys_delete(path.c_str());
+        break;
+    case 'g':
+        get_dir(path);
+        break;
     case 'r': {
         size_t tab = line.find('\t');
         std::string to(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
@@ -95,7 +103,8 @@ void run(std::string_view line) {
         sys_rename(path.c_str(), to.c_str());
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (host::dos::dos_open_handles() != 0)
         fail(path, "a handle stayed open");

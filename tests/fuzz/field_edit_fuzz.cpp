@@ -35,14 +35,14 @@ struct FieldKind {
 
 const std::array<FieldKind, 8>& kinds() {
     static const std::array<FieldKind, 8> table{{
-        {" __:__", "9999", 5},                         // appointment and alarm times
-        {"__:__", "9999", 5},                          // reminder times
-        {"____", "9999", 5},                           // the year
-        {std::string(30, '_'), std::string(30, 'X'), 31}, // card lines and titles
-        {"Title : " + std::string(30, '_'), "X", 31},  // the search title
-        {" " + std::string(30, '_'), "X", 31},         // appointment texts
+        {" __:__", "9999", 5},                                  // appointment and alarm times
+        {"__:__", "9999", 5},                                   // reminder times
+        {"____", "9999", 5},                                    // the year
+        {std::string(30, '_'), std::string(30, 'X'), 31},       // card lines and titles
+        {"Title : " + std::string(30, '_'), "X", 31},           // the search title
+        {" " + std::string(30, '_'), "X", 31},                  // appointment texts
         {" " + std::string(59, '_'), std::string(59, 'X'), 60}, // the work list
-        {std::string(30, '_'), "X", 31},               // a validation string shorter than the places
+        {std::string(30, '_'), "X", 31}, // a validation string shorter than the places
     }};
     return table;
 }
@@ -60,7 +60,9 @@ std::unique_ptr<char[]> heap_copy(const std::string& s) {
     return p;
 }
 
-const FieldKind& kind_of(const uint8_t* head) { return kinds()[head[0] & 7]; }
+const FieldKind& kind_of(const uint8_t* head) {
+    return kinds()[head[0] & 7];
+}
 
 std::string start_text(const FieldKind& kind, uint8_t start) {
     if (start < 2)
@@ -76,15 +78,27 @@ void make_field(Field& f, const uint8_t* head) {
     f.tmplt = heap_copy(kind.tmplt);
     f.valid = heap_copy(kind.valid);
     bool boxed = head[0] & 8;
-    int16_t font = (head[0] & 0x40) ? 5 : 3;
-    int16_t just = (head[0] >> 4) & 3;
-    f.ted = TEDINFO{f.text.get(), f.tmplt.get(), f.valid.get(), font, 0, just, 0x1180, 0,
-                    int16_t(boxed ? -1 : 0), kind.txtlen, int16_t(kind.tmplt.size() + 1)};
-    int natural_w = int(kind.tmplt.size()) * 8;
-    f.tree[0] = OBJECT{NIL, 1, 1, G_BOX, NONE, NORMAL, 0x1100, 0, 0, host::vdi::kScreenW, host::vdi::kScreenH};
-    f.tree[1] = OBJECT{0, NIL, NIL, uint16_t(boxed ? G_FBOXTEXT : G_FTEXT), EDITABLE | LASTOB, NORMAL,
-                       reinterpret_cast<uintptr_t>(&f.ted), int16_t(int8_t(head[2]) * 5),
-                       int16_t(int8_t(head[3]) * 4), int16_t(natural_w * head[4] / 64), 16};
+    TEDINFO& ted = f.ted;
+    ted.te_ptext = f.text.get();
+    ted.te_ptmplt = f.tmplt.get();
+    ted.te_pvalid = f.valid.get();
+    ted.te_font = (head[0] & 0x40) ? 5 : 3;
+    ted.te_just = (head[0] >> 4) & 3;
+    ted.te_color = 0x1180;
+    ted.te_thickness = boxed ? -1 : 0;
+    ted.te_txtlen = kind.txtlen;
+    ted.te_tmplen = int16_t(kind.tmplt.size() + 1);
+    OBJECT& root = f.tree[0];
+    root = OBJECT{NIL, 1, 1, G_BOX, NONE, NORMAL, 0x1100, 0, 0, 0, 0};
+    root.ob_width = host::vdi::kScreenW;
+    root.ob_height = host::vdi::kScreenH;
+    OBJECT& field = f.tree[1];
+    field = OBJECT{0, NIL, NIL, G_FTEXT, EDITABLE | LASTOB, NORMAL, 0, 0, 0, 0, 16};
+    field.ob_type = boxed ? G_FBOXTEXT : G_FTEXT;
+    field.ob_spec = reinterpret_cast<uintptr_t>(&ted);
+    field.ob_x = int16_t(int8_t(head[2]) * 5);
+    field.ob_y = int16_t(int8_t(head[3]) * 4);
+    field.ob_width = int16_t(int(kind.tmplt.size()) * 8 * head[4] / 64);
 }
 
 void check(const Field& f, int16_t idx, const char* after) {
@@ -94,7 +108,8 @@ void check(const Field& f, int16_t idx, const char* after) {
         std::abort();
     }
     if (idx < 0 || size_t(idx) > len) {
-        std::fprintf(stderr, "field edit: cursor index %d outside the text (%zu) after %s\n", idx, len, after);
+        std::fprintf(stderr, "field edit: cursor index %d outside the text (%zu) after %s\n", idx,
+                     len, after);
         std::abort();
     }
 }

@@ -25,7 +25,8 @@ void fail(std::string_view line, const char* what) {
 }
 
 bool has_edge_blank(const std::string& s) {
-    return !s.empty() && (s.front() == ' ' || s.front() == '\t' || s.back() == ' ' || s.back() == '\t');
+    return !s.empty() &&
+           (s.front() == ' ' || s.front() == '\t' || s.back() == ' ' || s.back() == '\t');
 }
 
 void check_command(std::string_view line, const Command& c) {
@@ -53,7 +54,8 @@ void check_command(std::string_view line, const Command& c) {
         if (has_edge_blank(c.text))
             fail(line, "a button text keeps blanks at its ends");
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

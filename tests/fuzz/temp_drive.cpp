@@ -70,7 +70,9 @@ void empty_folder(const fs::path& dir) {
 
 } // namespace
 
-fs::path drive_folder(char letter) { return base() / "root" / std::string(1, letter); }
+fs::path drive_folder(char letter) {
+    return base() / "root" / std::string(1, letter);
+}
 
 void drive_reset() {
     empty_folder(drive_folder('C'));
