@@ -140,6 +140,32 @@ static int16_t card_copy_with_new_entry(int16_t old_count)
     return position;
 }
 
+int16_t card_insert_title(const char* title, int16_t* record)
+{
+    if (card_count >= CARD_MAX_COUNT || !card_create_temp())
+        return 0;
+    int16_t i = 0;
+    for (; i < CARD_LINE_SIZE - 1 && title[i] != '\0'; i++)
+        new_entry.title[i] = title[i];
+    for (; i < CARD_LINE_SIZE; i++)
+        new_entry.title[i] = '\0';
+    card_make_key(new_entry.title, new_key);
+    int16_t old_count = card_count;
+    card_write_temp_header(static_cast<int16_t>(old_count + 1));
+    int16_t position = card_copy_with_new_entry(old_count);
+    if (position == 0) {
+        card_discard_temp();
+        return 0;
+    }
+    if (!card_replace_index())
+        return 0;
+    for (int16_t line = CARD_LINE1; line <= CARD_LINE7; line++)
+        obj_clear_text(CARDTREE, line);
+    card_write_lines(new_entry.record);
+    *record = new_entry.record;
+    return position;
+}
+
 void card_insert()
 {
     card_edit_end();
@@ -151,20 +177,14 @@ void card_insert()
     }
     card_prepare_dialog(CARD_INSERT_HEADING);
     int16_t exit = card_dialog(SEARCHTREE, SEARCH_TITLE);
-    card_take_dialog_title();
-    if (exit != SEARCH_OK || !card_create_temp())
+    char title[CARD_LINE_SIZE];
+    card_copy_object_text(SEARCHTREE, SEARCH_TITLE, title, CARD_LINE_SIZE);
+    if (exit != SEARCH_OK)
         return;
-    int16_t old_count = card_count;
-    card_write_temp_header(static_cast<int16_t>(old_count + 1));
-    int16_t position = card_copy_with_new_entry(old_count);
-    if (position == 0) {
-        card_discard_temp();
-    } else if (card_replace_index()) {
-        for (int16_t line = CARD_LINE1; line <= CARD_LINE7; line++)
-            obj_clear_text(CARDTREE, line);
-        card_write_lines(new_entry.record);
+    int16_t record;
+    int16_t position = card_insert_title(title, &record);
+    if (position != 0)
         card_pos = position;
-    }
     card_shown_pos = 0;
     card_nf_hide = card_nf_shown;
     card_display();

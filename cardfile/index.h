@@ -16,6 +16,10 @@ int16_t card_key_equal(const char* a, const char* b);   // 1 when a = b
 // The Card menu: a new card in title order, the card in front deleted, a title looked up
 // (ask 1, with the dialog and the not-found box) or a letter prefix (ask 0, shown at once).
 void card_insert();
+// The insert without its dialog and display: title (at most 30 characters are taken) goes into
+// the index in key order and its record gets seven empty lines (the line buffers are emptied).
+// The new card's position, and its record in *record; 0 when the card could not be inserted.
+int16_t card_insert_title(const char* title, int16_t* record);
 void card_delete();
 void card_search(int16_t ask);
 // A letter item of the "  A - N  " or "  O - Z  " menu: its text without the two leading and
