@@ -31,7 +31,9 @@ GRECT intersect(GRECT a, GRECT b) {
 void redraw_from(OBJECT* tree, int16_t obj, int from) {
     const TEDINFO& ted = *edit_field_ted(tree, obj);
     FieldPlace place = edit_field_place(tree, obj);
-    int x1 = place.x + field_screen_pos(ted, from) * place.cell_w;
+    // Every change moves all the characters of a right-justified field.
+    int first = ted.te_just == kJustRight ? 0 : field_screen_pos(ted, from);
+    int x1 = place.x + first * place.cell_w;
     int x2 = place.x + place.len * place.cell_w;
     GRECT span = intersect({int16_t(x1), place.y, int16_t(x2 - x1), place.cell_h},
                            tree_screen_rect(tree, obj));

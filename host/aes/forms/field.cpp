@@ -150,6 +150,12 @@ int field_text_len(const TEDINFO& ted) {
 
 int field_screen_pos(const TEDINFO& ted, int idx) {
     std::string_view tmpl = field_template(ted);
+    // A right-justified field fills its last places: its text begins behind the places it
+    // leaves empty.
+    if (ted.te_just == kJustRight) {
+        int places = static_cast<int>(std::count(tmpl.begin(), tmpl.end(), '_'));
+        idx += std::max(0, places - field_text_len(ted));
+    }
     std::size_t k = 0;
     for (int seen = 0; k < tmpl.size() && seen < idx; ++k)
         seen += tmpl[k] == '_';

@@ -35,6 +35,8 @@ struct FieldEdit {
 FieldEdit field_key(TEDINFO& ted, int idx, uint16_t key);
 
 // GEM's key codes that the field editing and the form keyboard handling look at.
+constexpr int16_t kJustRight = 1; // te_just of a right-justified text
+
 constexpr uint16_t kKeyBackspace = 0x0E08;
 constexpr uint16_t kKeyDelete = 0x5300;
 constexpr uint16_t kKeyEsc = 0x011B;

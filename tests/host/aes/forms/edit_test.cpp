@@ -100,6 +100,25 @@ TEST_F(Edit, TimeFieldTakesTheLiteralJumpAndShowsIt) {
     EXPECT_EQ(shown, fresh_drawing());
 }
 
+// A right-justified field fills its template from the right: every key moves the characters
+// already typed, and the cursor follows the last one.
+TEST_F(Edit, RightJustifiedFieldRedrawsAllItsCharactersAndPlacesTheCursorAfterTheLast) {
+    time.ted.te_just = 1;
+    draw_all();
+    int16_t idx = 0;
+    edit(time_obj, 0, idx, ED_INIT);
+    type(time_obj, idx, {kKeyEsc, '0', '5', '0'});
+    EXPECT_EQ(time.typed(), "050");
+    EXPECT_EQ(idx, 3);
+    EXPECT_NE(all_text().find(" _0:50"), std::string::npos) << all_text();
+    GRECT at_end = edit_cursor_rect(tree.data(), time_obj, idx);
+    GRECT box = tree_screen_rect(tree.data(), time_obj);
+    EXPECT_GT(at_end.g_x, box.g_x + box.g_w - 2 * 8); // behind the last place, not the third
+    edit(time_obj, 0, idx, ED_END);
+    std::vector<uint8_t> shown = pixels();
+    EXPECT_EQ(shown, fresh_drawing());
+}
+
 TEST_F(Edit, OnlyFieldsAreEdited) {
     std::vector<uint8_t> before = pixels();
     int16_t idx = 3;
