@@ -13,6 +13,7 @@
 #include "host/core/clock.h"
 #include "host/core/session.h"
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <vector>
@@ -79,7 +80,9 @@ void route(const InputEvent& ev, const Request& req) {
     switch (ev.kind) {
     case InputKind::Move: menus_handle_input(ev); break;
     case InputKind::Press: route_press(ev, req); break;
-    case InputKind::Release: break; // releases are no events for a one-click wait
+    case InputKind::Release: // no event for a one-click wait, but the end of a held arrow
+        windows_handle_release();
+        break;
     case InputKind::Key:
         // Keys belong to the owner of the top window; with none of ours open they are the
         // desktop's.
@@ -121,6 +124,12 @@ bool timer_due(const Request& req) {
     return req.deadline_ms && host::clock::now_ms() >= *req.deadline_ms;
 }
 
+std::optional<uint64_t> earliest(std::optional<uint64_t> a, std::optional<uint64_t> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::min(*a, *b);
+}
+
 uint32_t timer_ms(uint16_t tlc, uint16_t thc) { return (uint32_t{thc} << 16) | tlc; }
 
 // The accessory has answered AC_CLOSE and asks for more: the host ends the program here.
@@ -139,9 +148,11 @@ int16_t wait_for_events(const Request& req, const Report& out) {
         if (timer_due(req) && host_had_turn && !input_pending()) return MU_TIMER;
         state.idle = !input_pending();
         host_had_turn = host_had_turn || state.idle;
-        std::optional<InputEvent> ev = input_next(req.deadline_ms);
+        const std::optional<uint64_t> wake_ms = earliest(req.deadline_ms, windows_repeat_due_ms());
+        std::optional<InputEvent> ev = input_next(wake_ms);
         state.idle = false;
         if (ev) route(*ev, req);
+        else windows_repeat();
     }
 }
 

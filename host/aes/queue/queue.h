@@ -33,6 +33,12 @@ struct MouseState {
 MouseState mouse(); // as of the last event taken by input_next
 void mouse_note(const InputEvent& ev);
 
+// A scroll arrow or track held down steps again, as GEM's screen manager and item selector
+// do: the first repeat after kRepeatDelay_ms, then one every kRepeatStep_ms, so that a click
+// is one step and a held button runs at a pace a person can follow.
+constexpr uint64_t kRepeatDelay_ms = 300;
+constexpr uint64_t kRepeatStep_ms = 60;
+
 // The screen-update lock (wind_update BEG/END_UPDATE), counted; END below 0 clamps at 0.
 void update_begin();
 void update_end();

@@ -9,6 +9,7 @@
 #include "host/aes/windows/rect.h"
 #include "host/aes/windows/windows.h"
 #include "host/aes/windows/wm_table.h"
+#include "host/core/clock.h"
 #include "host/vdi/screen.h"
 
 #include <algorithm>
@@ -16,6 +17,15 @@
 
 namespace host::aes {
 namespace {
+
+// The arrow or track of the top window held down since its first WM_ARROWED.
+struct Hold {
+    int16_t handle = 0;
+    FramePart part = FramePart::None;
+    int16_t code = 0;
+    uint64_t due_ms = 0;
+};
+std::optional<Hold> hold;
 
 void post(int16_t type, int16_t handle, GRECT words = {0, 0, 0, 0}) {
     const int16_t msg[8] = {type,      kScreenManagerId, 0,         handle,
@@ -133,9 +143,20 @@ void drag_size(int16_t handle, const Window& w, const InputEvent& press) {
         post(WM_SIZED, handle, *end);
 }
 
-void arrow(int16_t handle, int16_t code) {
+// The first WM_ARROWED goes at once; the repeats come from the wait for events, so that the
+// owner scrolls between them.
+void arrow(int16_t handle, FramePart part, int16_t code) {
     post(WM_ARROWED, handle, {code, 0, 0, 0});
-    wait_release();
+    hold = Hold{handle, part, code, clock::now_ms() + kRepeatDelay_ms};
+}
+
+// The part of the top window's frame under the pointer; None when handle is no longer on top.
+FramePart part_under_pointer(int16_t handle) {
+    const Window* w = wm_window(handle);
+    if (!w || !w->open || !wm_is_top(handle))
+        return FramePart::None;
+    const MouseState m = mouse();
+    return frame_part_at(frame_layout(*w), m.x, m.y);
 }
 
 // A press on the top window's frame.
@@ -158,28 +179,28 @@ void press_frame(int16_t handle, const InputEvent& ev) {
             wait_release();
         break;
     case FramePart::UpArrow:
-        arrow(handle, WA_UPLINE);
+        arrow(handle, FramePart::UpArrow, WA_UPLINE);
         break;
     case FramePart::DownArrow:
-        arrow(handle, WA_DNLINE);
+        arrow(handle, FramePart::DownArrow, WA_DNLINE);
         break;
     case FramePart::LeftArrow:
-        arrow(handle, WA_LFLINE);
+        arrow(handle, FramePart::LeftArrow, WA_LFLINE);
         break;
     case FramePart::RightArrow:
-        arrow(handle, WA_RTLINE);
+        arrow(handle, FramePart::RightArrow, WA_RTLINE);
         break;
     case FramePart::PageUp:
-        arrow(handle, WA_UPPAGE);
+        arrow(handle, FramePart::PageUp, WA_UPPAGE);
         break;
     case FramePart::PageDown:
-        arrow(handle, WA_DNPAGE);
+        arrow(handle, FramePart::PageDown, WA_DNPAGE);
         break;
     case FramePart::PageLeft:
-        arrow(handle, WA_LFPAGE);
+        arrow(handle, FramePart::PageLeft, WA_LFPAGE);
         break;
     case FramePart::PageRight:
-        arrow(handle, WA_RTPAGE);
+        arrow(handle, FramePart::PageRight, WA_RTPAGE);
         break;
     case FramePart::VElevator:
         drag_elevator(handle, f.vbar, true, ev);
@@ -202,7 +223,10 @@ void press_frame(int16_t handle, const InputEvent& ev) {
 } // namespace
 
 bool gesture_press(const InputEvent& ev) {
-    if (ev.kind != InputKind::Press || ev.y < kDesktop.g_y)
+    if (ev.kind != InputKind::Press)
+        return false;
+    hold.reset(); // a new press starts over, wherever it is
+    if (ev.y < kDesktop.g_y)
         return false;
     const int16_t handle = windows_find(ev.x, ev.y);
     if (handle == 0 || windows_in_top_work(ev.x, ev.y))
@@ -214,6 +238,32 @@ bool gesture_press(const InputEvent& ev) {
     }
     press_frame(handle, ev);
     return true;
+}
+
+std::optional<uint64_t> gesture_repeat_due_ms() {
+    return hold ? std::optional<uint64_t>(hold->due_ms) : std::nullopt;
+}
+
+// While the pointer is off the part (or a track's elevator has come under it) the hold only
+// waits; GEM's screen manager likewise acts on what is under the pointer at each repeat.
+void gesture_repeat() {
+    if (!hold || clock::now_ms() < hold->due_ms)
+        return;
+    if (!mouse().left_down) {
+        hold.reset();
+        return;
+    }
+    if (part_under_pointer(hold->handle) == hold->part)
+        post(WM_ARROWED, hold->handle, {hold->code, 0, 0, 0});
+    hold->due_ms = clock::now_ms() + kRepeatStep_ms;
+}
+
+void gesture_release() {
+    hold.reset();
+}
+
+void gesture_reset() {
+    hold.reset();
 }
 
 } // namespace host::aes

@@ -174,6 +174,7 @@ void fill_desktop(GRECT r) {
 
 void windows_reset() {
     wm_reset();
+    gesture_reset();
     rectlist_rebuild();
 }
 
@@ -202,6 +203,18 @@ void windows_redraw_area(GRECT area) {
 
 bool windows_handle_press(const InputEvent& ev) {
     return gesture_press(ev);
+}
+
+std::optional<uint64_t> windows_repeat_due_ms() {
+    return gesture_repeat_due_ms();
+}
+
+void windows_repeat() {
+    gesture_repeat();
+}
+
+void windows_handle_release() {
+    gesture_release();
 }
 
 int16_t windows_top() {

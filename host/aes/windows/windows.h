@@ -6,6 +6,8 @@
 #include "gem/gem.h"
 #include "host/core/input.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,16 @@ void desktop_draw(GRECT area);
 // Repaints area: the desktop background where visible, every window frame in it, and a
 // WM_REDRAW (merged) for each window whose work area meets it.
 void windows_redraw_area(GRECT area);
-// A press at ev: frame parts and windows that are not on top become messages (drags and
-// held arrows run to the release through input_next). false: the press is not the window
-// manager's (top window's work area, the desktop, the menu bar).
+// A press at ev: frame parts and windows that are not on top become messages (drags run to
+// the release through input_next; an arrow or track is held, see below). false: the press
+// is not the window manager's (top window's work area, the desktop, the menu bar).
 bool windows_handle_press(const InputEvent& ev);
+// A held arrow or track sends WM_ARROWED again while the button stays down on it. The wait
+// for events asks when the next one is due (nullopt: nothing held), calls windows_repeat at
+// that time, and passes on the release that ends the hold.
+std::optional<uint64_t> windows_repeat_due_ms();
+void windows_repeat();
+void windows_handle_release();
 int16_t windows_top();                      // 0 when no window is open
 int16_t windows_find(int16_t x, int16_t y); // topmost window under the point, 0 the desktop
 bool windows_in_top_work(int16_t x, int16_t y);

@@ -1,5 +1,7 @@
 #include "wm_fixture.h"
 
+#include "host/core/clock.h"
+
 #include <vector>
 
 namespace host::aes {
@@ -29,22 +31,29 @@ struct PartCase {
     const char* part;
     int x, y;
     int16_t type, word4;
+    bool held; // returns at once and leaves the release to the wait for events
 };
 
 TEST_F(GesturesTest, EachFramePartSendsItsRequest) {
     const PartCase cases[] = {
-        {"closer", 109, 59, WM_CLOSED, kCardOuter.g_x},
-        {"up arrow", 490, 75, WM_ARROWED, WA_UPLINE},
-        {"down arrow", 490, 320, WM_ARROWED, WA_DNLINE},
-        {"left arrow", 105, 340, WM_ARROWED, WA_LFLINE},
-        {"right arrow", 470, 340, WM_ARROWED, WA_RTLINE},
-        {"track below", 490, 200, WM_ARROWED, WA_DNPAGE},
-        {"track right", 300, 340, WM_ARROWED, WA_RTPAGE},
+        {"closer", 109, 59, WM_CLOSED, kCardOuter.g_x, false},
+        {"up arrow", 490, 75, WM_ARROWED, WA_UPLINE, true},
+        {"down arrow", 490, 320, WM_ARROWED, WA_DNLINE, true},
+        {"left arrow", 105, 340, WM_ARROWED, WA_LFLINE, true},
+        {"right arrow", 470, 340, WM_ARROWED, WA_RTLINE, true},
+        {"track below", 490, 200, WM_ARROWED, WA_DNPAGE, true},
+        {"track right", 300, 340, WM_ARROWED, WA_RTPAGE, true},
     };
     for (const PartCase& c : cases) {
         SCOPED_TRACE(c.part);
         EXPECT_TRUE(gesture(c.x, c.y, {release(c.x, c.y)}));
-        EXPECT_FALSE(input_pending());
+        EXPECT_EQ(input_pending(), c.held);
+        EXPECT_EQ(windows_repeat_due_ms().has_value(), c.held);
+        if (c.held) {
+            input_next(std::nullopt);
+            windows_handle_release();
+            EXPECT_FALSE(windows_repeat_due_ms());
+        }
         const std::vector<Message> got = messages();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0][0], c.type);
@@ -67,6 +76,50 @@ TEST_F(GesturesTest, TrackBeforeTheElevatorPagesBack) {
     got = messages();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0][4], WA_LFPAGE);
+}
+
+// The wait for events takes the press and everything after it through input_next, which
+// keeps the mouse state; here the test keeps it.
+TEST_F(GesturesTest, HeldArrowRepeatsWhileTheButtonIsDownOnIt) {
+    host::clock::use_virtual(true);
+    const InputEvent down = press(490, 320); // the down arrow
+    mouse_note(down);
+    EXPECT_TRUE(windows_handle_press(down));
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(windows_repeat_due_ms(), kRepeatDelay_ms);
+    windows_repeat(); // not due yet
+    EXPECT_TRUE(messages().empty());
+    auto repeat_at_due = [] {
+        host::clock::advance_to(*windows_repeat_due_ms());
+        windows_repeat();
+        return messages();
+    };
+    std::vector<Message> got = repeat_at_due();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], (Message{WM_ARROWED, kScreenManagerId, 0, card, WA_DNLINE, 0, 0, 0}));
+    EXPECT_EQ(windows_repeat_due_ms(), kRepeatDelay_ms + kRepeatStep_ms);
+    mouse_note(move(490, 200)); // onto the track: the hold waits
+    EXPECT_TRUE(repeat_at_due().empty());
+    mouse_note(move(491, 321));
+    EXPECT_EQ(repeat_at_due().size(), 1u);
+    mouse_note(release(491, 321));
+    windows_handle_release();
+    EXPECT_FALSE(windows_repeat_due_ms());
+    // A release that someone else took (a dialog opened meanwhile) ends it at the next repeat.
+    mouse_note(down);
+    windows_handle_press(down);
+    messages();
+    mouse_note(release(490, 320));
+    EXPECT_TRUE(repeat_at_due().empty());
+    EXPECT_FALSE(windows_repeat_due_ms());
+    // So does a window that is no longer on top, and any other press.
+    mouse_note(down);
+    windows_handle_press(down);
+    open_window(NAME, {0, 300, 100, 100});
+    messages();
+    EXPECT_TRUE(repeat_at_due().empty());
+    windows_handle_press(press(20, 30));
+    EXPECT_FALSE(windows_repeat_due_ms());
 }
 
 TEST_F(GesturesTest, WorkAreaDesktopAndMenuBarAreNotTheWindowManagers) {
