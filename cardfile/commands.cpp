@@ -15,37 +15,56 @@
 constexpr int16_t CARD_DRAW_DEPTH = 10;
 constexpr int16_t CARD_EXIT_MASK = 0x7FFF; // form_do sets bit 15 for a double click
 
-static void card_file_command(int16_t item)
-{
+static void card_file_command(int16_t item) {
     switch (item) {
-    case MENU_OPEN_FILE: card_cmd_open_file(); break;
-    case MENU_DELETE_FILE: card_cmd_delete_file(); break;
-    case MENU_STANDARD: card_cmd_standard(); break;
-    case MENU_EXIT: card_cmd_exit(); break;
-    default: break;
+    case MENU_OPEN_FILE:
+        card_cmd_open_file();
+        break;
+    case MENU_DELETE_FILE:
+        card_cmd_delete_file();
+        break;
+    case MENU_STANDARD:
+        card_cmd_standard();
+        break;
+    case MENU_EXIT:
+        card_cmd_exit();
+        break;
+    default:
+        break;
     }
 }
 
-static void card_card_command(int16_t item)
-{
+static void card_card_command(int16_t item) {
     switch (item) {
-    case MENU_NEW_CARD: card_insert(); break;
-    case MENU_SEARCH: card_search(1); break;
-    case MENU_DELETE_CARD: card_delete(); break;
-    default: break;
+    case MENU_NEW_CARD:
+        card_insert();
+        break;
+    case MENU_SEARCH:
+        card_search(1);
+        break;
+    case MENU_DELETE_CARD:
+        card_delete();
+        break;
+    default:
+        break;
     }
 }
 
-void card_menu()
-{
+void card_menu() {
     int16_t title = acc_msg[3];
     int16_t item = acc_msg[4];
     menu_tnormal(MENUTREE, title, 1);
     switch (title) {
-    case MENU_FILE_TITLE: card_file_command(item); break;
-    case MENU_CARD_TITLE: card_card_command(item); break;
+    case MENU_FILE_TITLE:
+        card_file_command(item);
+        break;
+    case MENU_CARD_TITLE:
+        card_card_command(item);
+        break;
     case MENU_AN_TITLE:
-    case MENU_OZ_TITLE: card_letter_tab(item); break;
+    case MENU_OZ_TITLE:
+        card_letter_tab(item);
+        break;
     default:
         if (item == MENU_INFO)
             card_dialog(INFOTREE, -1);
@@ -55,8 +74,7 @@ void card_menu()
 
 // The box's rectangle from form_center with x on 16 pixels; the root keeps its place inside
 // the rectangle, so that its outline lies within what FMD_FINISH restores.
-static GRECT card_place_dialog(OBJECT* tree)
-{
+static GRECT card_place_dialog(OBJECT* tree) {
     GRECT box;
     form_center(tree, &box.g_x, &box.g_y, &box.g_w, &box.g_h);
     int16_t inset_x = static_cast<int16_t>(tree[ROOT].ob_x - box.g_x);
@@ -67,8 +85,7 @@ static GRECT card_place_dialog(OBJECT* tree)
     return box;
 }
 
-int16_t card_dialog(OBJECT* tree, int16_t start)
-{
+int16_t card_dialog(OBJECT* tree, int16_t start) {
     GRECT box = card_place_dialog(tree);
     form_dial(FMD_START, 0, 0, 0, 0, box.g_x, box.g_y, box.g_w, box.g_h);
     objc_draw(tree, ROOT, CARD_DRAW_DEPTH, box.g_x, box.g_y, box.g_w, box.g_h);
@@ -82,8 +99,7 @@ int16_t card_dialog(OBJECT* tree, int16_t start)
     return exit;
 }
 
-void card_cmd_exit()
-{
+void card_cmd_exit() {
     card_close_set();
     if (acc_menubar_shown) {
         menu_bar(MENUTREE, 0);

@@ -29,8 +29,7 @@ struct CARD_MOVE {
 };
 
 // A double converted as the slider formulas want it: truncated toward zero to 16 bits.
-static int16_t card_truncate(double value)
-{
+static int16_t card_truncate(double value) {
     if (value >= 32767.0)
         return 32767;
     if (value <= -32768.0)
@@ -38,46 +37,42 @@ static int16_t card_truncate(double value)
     return static_cast<int16_t>(value);
 }
 
-static double card_divide(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
+static double card_divide(double a, double b) {
+    return b == 0.0 ? 0.0 : a / b;
+}
 
-int16_t card_slider_position(int16_t pos, int16_t count)
-{
+int16_t card_slider_position(int16_t pos, int16_t count) {
     double quotient = card_divide(static_cast<double>(pos - 1), static_cast<double>(count - 1));
     double scaled = quotient * 1000.0;
     double position = 1000.0 - scaled;
     return card_truncate(position);
 }
 
-int16_t card_slider_size(int16_t count)
-{
+int16_t card_slider_size(int16_t count) {
     double quotient = card_divide(6.0, static_cast<double>(count > 6 ? count : 6));
     double size = quotient * 1000.0;
     return card_truncate(size);
 }
 
-int16_t card_slider_card(int16_t slider, int16_t count)
-{
+int16_t card_slider_card(int16_t slider, int16_t count) {
     double per_step = card_divide(static_cast<double>(count), 1000.0);
     double card = per_step * static_cast<double>(1001 - slider);
     return card_truncate(card);
 }
 
-static void card_set_slider(int16_t field, int16_t value)
-{
+static void card_set_slider(int16_t field, int16_t value) {
     if (acc_card_win.handle != 0)
         wind_set(acc_card_win.handle, field, value, 0, 0, 0);
 }
 
-static void card_take_move(CARD_MOVE* move)
-{
+static void card_take_move(CARD_MOVE* move) {
     objc_offset(CARDTREE, CARD_MIDDLE_BOX, &move->stack_x, &move->stack_y);
     objc_offset(CARDTREE, CARD_FRONT_TITLE, &move->front_x, &move->front_y);
     move->w = CARDTREE[CARD_FRONT].ob_width;
     move->h = CARDTREE[CARD_FRONT].ob_height;
 }
 
-static void card_update_not_found()
-{
+static void card_update_not_found() {
     if (card_nf_show) {
         obj_card_show(CARD_NOTFOUND);
         card_nf_shown = 1;
@@ -91,8 +86,7 @@ static void card_update_not_found()
     }
 }
 
-static void card_push_back(const CARD_MOVE* move)
-{
+static void card_push_back(const CARD_MOVE* move) {
     obj_card_hide(CARD_FRONT_TITLE);
     obj_card_hide(CARD_FRONT);
     graf_movebox(move->w, move->h, move->front_x, move->front_y, move->stack_x, move->stack_y);
@@ -101,8 +95,7 @@ static void card_push_back(const CARD_MOVE* move)
     card_pulled = 0;
 }
 
-static void card_pull_out(const CARD_MOVE* move)
-{
+static void card_pull_out(const CARD_MOVE* move) {
     obj_card_hide(CARD_MIDDLE_BOX);
     obj_card_hide(CARD_STRIP);
     graf_movebox(move->w, move->h, move->stack_x, move->stack_y, move->front_x, move->front_y);
@@ -113,8 +106,7 @@ static void card_pull_out(const CARD_MOVE* move)
 
 // Sets the texts of the eleven slots and, for the card in front, its title, record and lines.
 // Positions are worked in 32 bits: five past the last of 32767 cards is no 16-bit number.
-static void card_fill_slots()
-{
+static void card_fill_slots() {
     INDEX_ENTRY entry;
     for (int16_t i = 0; i < CARD_SLOTS; i++) {
         int32_t k = static_cast<int32_t>(card_pos) - CARD_SLOT_FRONT + i;
@@ -134,16 +126,14 @@ static void card_fill_slots()
 }
 
 // The picture rolls through the stack: toward later cards from the top slot down.
-static void card_redraw_slots()
-{
+static void card_redraw_slots() {
     for (int16_t n = 0; n < CARD_SLOTS; n++) {
         int16_t i = card_shown_pos < card_pos ? static_cast<int16_t>(CARD_SLOTS - 1 - n) : n;
         obj_card_redraw(CARDTREE, CARD_SLOT_OBJECTS[i], CARD_SLOT_OBJECTS[i]);
     }
 }
 
-void card_display()
-{
+void card_display() {
     int16_t low = card_pos > 1 ? card_pos : 1;
     card_pos = low < card_count ? low : card_count;
     CARD_MOVE move;

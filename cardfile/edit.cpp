@@ -14,31 +14,39 @@ int16_t card_edit_idx;
 
 constexpr int16_t CARD_FIND_DEPTH = 10;
 
-// How far a click on a title or a card outline moves the stack; 0 for any other object.
-static int16_t card_click_move(int16_t object)
-{
-    switch (object) {
-    case 25: case 1: return 5;
-    case 26: case 2: return 4;
-    case 27: case 3: return 3;
-    case 28: case 4: return 2;
-    case 29: case 5: return 1;
-    case 30: case 17: return -1;
-    case 31: case 18: return -2;
-    case 32: case 19: return -3;
-    case 33: case 20: return -4;
-    case 34: return -5;
-    default: return 0;
-    }
+// How far a click moves the stack, by object: the titles and the card outlines at the same
+// height of the stack lead to the same card.
+struct CARD_CLICK_MOVE {
+    int16_t object, distance;
+};
+// clang-format off
+static const CARD_CLICK_MOVE CARD_CLICK_MOVES[] = {
+    {25, 5},  {1, 5},   // five places on: the top title and the top card
+    {26, 4},  {2, 4},
+    {27, 3},  {3, 3},
+    {28, 2},  {4, 2},
+    {29, 1},  {5, 1},   // the card right behind the one in front
+    {30, -1}, {17, -1}, // the card right before it
+    {31, -2}, {18, -2},
+    {32, -3}, {19, -3},
+    {33, -4}, {20, -4},
+    {34, -5},           // the lowest title, which has no card outline
+};
+// clang-format on
+
+// 0 for any object that does not move the stack.
+static int16_t card_click_move(int16_t object) {
+    for (const CARD_CLICK_MOVE& move : CARD_CLICK_MOVES)
+        if (move.object == object)
+            return move.distance;
+    return 0;
 }
 
-static void card_edit(int16_t key, int16_t kind)
-{
+static void card_edit(int16_t key, int16_t kind) {
     objc_edit(CARDTREE, card_edit_obj, key, &card_edit_idx, kind);
 }
 
-void card_key(int16_t key)
-{
+void card_key(int16_t key) {
     int16_t c = key & 0xFF;
     int16_t new_line = c == 13 || c == 10;
     if (!card_editing) {
@@ -55,8 +63,7 @@ void card_key(int16_t key)
     card_edit(0, ED_INIT);
 }
 
-void card_edit_start(int16_t object)
-{
+void card_edit_start(int16_t object) {
     if (card_count == 0)
         return;
     if (card_editing && card_edit_obj != object)
@@ -68,8 +75,7 @@ void card_edit_start(int16_t object)
     card_editing = 1;
 }
 
-void card_edit_end()
-{
+void card_edit_end() {
     if (!card_editing)
         return;
     if (card_count != 0)
@@ -79,16 +85,14 @@ void card_edit_end()
 }
 
 // Moves are worked in 32 bits and kept within 16: five past card 32767 clamps to the last card.
-static void card_move_stack(int16_t distance)
-{
+static void card_move_stack(int16_t distance) {
     int32_t target = static_cast<int32_t>(card_pos) + distance;
     card_pos = static_cast<int16_t>(target > CARD_MAX_COUNT ? CARD_MAX_COUNT : target);
     card_nf_hide = card_nf_shown;
     card_display();
 }
 
-void card_click(int16_t x, int16_t y)
-{
+void card_click(int16_t x, int16_t y) {
     int16_t object = objc_find(CARDTREE, ROOT, CARD_FIND_DEPTH, x, y);
     if (object < 0)
         object = 0;

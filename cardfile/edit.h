@@ -14,4 +14,4 @@ void card_key(int16_t key);
 // A click in screen coordinates: a card of the stack comes to the front, a line gets the cursor.
 void card_click(int16_t x, int16_t y);
 void card_edit_start(int16_t object); // object 9..15; nothing with an empty index
-void card_edit_end(); // writes the card in front back when a line was being edited
+void card_edit_end();                 // writes the card in front back when a line was being edited

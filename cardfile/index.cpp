@@ -20,38 +20,46 @@ static const char CARD_DELETE_HEADING[] = "Delete the card from list   ";
 
 constexpr int16_t LETTER_FIRST = 33, LETTER_LAST = 61, LETTER_OZ_BOX = 47;
 
-static INDEX_ENTRY new_entry;     // the card being inserted, or the title searched
-static INDEX_ENTRY old_entry;     // the slot last read
+static INDEX_ENTRY new_entry; // the card being inserted, or the title searched
+static INDEX_ENTRY old_entry; // the slot last read
 static char new_key[CARD_KEY_SIZE];
 
-// The two key characters of a folded umlaut or ß, or 0 for any other byte.
-static int16_t card_fold_pair(uint8_t c, char* pair)
-{
-    switch (c) {
-    case 0x84: case 0x8E: pair[0] = 'A'; pair[1] = 'E'; return 1;
-    case 0x94: case 0x99: pair[0] = 'O'; pair[1] = 'E'; return 1;
-    case 0x81: case 0x9A: pair[0] = 'U'; pair[1] = 'E'; return 1;
-    case 0xE1: pair[0] = 'S'; pair[1] = 'S'; return 1;
-    default: return 0;
+// The code page 437 letters that fold into two key characters.
+struct CARD_FOLD {
+    uint8_t letter;
+    char first, second;
+};
+static const CARD_FOLD CARD_FOLDS[] = {
+    {0x84, 'A', 'E'}, {0x8E, 'A', 'E'}, // ä Ä
+    {0x94, 'O', 'E'}, {0x99, 'O', 'E'}, // ö Ö
+    {0x81, 'U', 'E'}, {0x9A, 'U', 'E'}, // ü Ü
+    {0xE1, 'S', 'S'},                   // ß
+};
+
+// The one or two key characters of a title character; their number.
+static int16_t card_fold(uint8_t c, char* pair) {
+    if (c >= 0x81) {
+        for (const CARD_FOLD& fold : CARD_FOLDS) {
+            if (fold.letter == c) {
+                pair[0] = fold.first;
+                pair[1] = fold.second;
+                return 2;
+            }
+        }
     }
+    pair[0] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+    return 1;
 }
 
-void card_make_key(const char* title, char* key)
-{
+void card_make_key(const char* title, char* key) {
     int16_t k = 0;
-    for (int16_t i = 0; i < CARD_LINE_SIZE - 1 && title[i] != '\0'; i++) {
-        uint8_t c = static_cast<uint8_t>(title[i]);
-        if (card_fold_pair(c, key + k))
-            k += 2;
-        else
-            key[k++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : title[i];
-    }
+    for (int16_t i = 0; i < CARD_LINE_SIZE - 1 && title[i] != '\0'; i++)
+        k += card_fold(static_cast<uint8_t>(title[i]), key + k);
     key[k] = '\0';
 }
 
 // Negative, 0 or positive as a is smaller than, equal to or greater than b.
-static int16_t card_key_compare(const char* a, const char* b)
-{
+static int16_t card_key_compare(const char* a, const char* b) {
     int16_t i = 0;
     while (a[i] != '\0' && a[i] == b[i])
         i++;
@@ -60,15 +68,11 @@ static int16_t card_key_compare(const char* a, const char* b)
 
 // As card_key_compare(key, the key of title), folding the title only as far as they agree:
 // a scan of the index compares one or two characters of most titles.
-static int16_t card_compare_with_title(const char* key, const uint8_t* title)
-{
+static int16_t card_compare_with_title(const char* key, const uint8_t* title) {
     int16_t k = 0;
     char pair[2];
     for (int16_t i = 0; i < CARD_LINE_SIZE - 1 && title[i] != 0; i++) {
-        int16_t n = card_fold_pair(title[i], pair) ? 2 : 1;
-        if (n == 1)
-            pair[0] = (title[i] >= 'a' && title[i] <= 'z') ? static_cast<char>(title[i] - 'a' + 'A')
-                                                           : static_cast<char>(title[i]);
+        int16_t n = card_fold(title[i], pair);
         for (int16_t j = 0; j < n; j++, k++)
             if (key[k] != pair[j])
                 return static_cast<int16_t>(static_cast<uint8_t>(key[k]) -
@@ -77,12 +81,15 @@ static int16_t card_compare_with_title(const char* key, const uint8_t* title)
     return key[k] != '\0';
 }
 
-int16_t card_key_greater(const char* a, const char* b) { return card_key_compare(a, b) > 0; }
+int16_t card_key_greater(const char* a, const char* b) {
+    return card_key_compare(a, b) > 0;
+}
 
-int16_t card_key_equal(const char* a, const char* b) { return card_key_compare(a, b) == 0; }
+int16_t card_key_equal(const char* a, const char* b) {
+    return card_key_compare(a, b) == 0;
+}
 
-void card_copy_object_text(OBJECT* tree, int16_t object, char* buffer, int16_t count)
-{
+void card_copy_object_text(OBJECT* tree, int16_t object, char* buffer, int16_t count) {
     const char* text = tree == MENUTREE ? ob_string(tree[object]) : obj_text_ptr(tree, object);
     int16_t i = 0;
     for (; i < count - 1 && text[i] != '\0'; i++)
@@ -92,21 +99,18 @@ void card_copy_object_text(OBJECT* tree, int16_t object, char* buffer, int16_t c
 }
 
 // SEARCHTREE with its heading and an emptied title field.
-static void card_prepare_dialog(const char* heading)
-{
+static void card_prepare_dialog(const char* heading) {
     obj_set_text(SEARCHTREE, SEARCH_HEADING, heading);
     obj_clear_text(SEARCHTREE, SEARCH_TITLE);
 }
 
-static void card_take_dialog_title()
-{
+static void card_take_dialog_title() {
     card_copy_object_text(SEARCHTREE, SEARCH_TITLE, new_entry.title, CARD_LINE_SIZE);
     card_make_key(new_entry.title, new_key);
 }
 
 // Takes a data record for the new entry and writes it to the TMP; 0 when no record was had.
-static int16_t card_place_new_entry()
-{
+static int16_t card_place_new_entry() {
     new_entry.record = card_pop_free();
     if (new_entry.record < 0)
         return 0;
@@ -116,8 +120,7 @@ static int16_t card_place_new_entry()
 
 // The old index with the new entry before the first entry whose key is not smaller; the new
 // card's position, or 0 when the TMP could not be completed.
-static int16_t card_copy_with_new_entry(int16_t old_count)
-{
+static int16_t card_copy_with_new_entry(int16_t old_count) {
     int16_t position = 0;
     card_begin_scan(1);
     // k counts in 32 bits: it passes 32767 when the index is full.
@@ -140,8 +143,7 @@ static int16_t card_copy_with_new_entry(int16_t old_count)
     return position;
 }
 
-int16_t card_insert_title(const char* title, int16_t* record)
-{
+int16_t card_insert_title(const char* title, int16_t* record) {
     if (card_count >= CARD_MAX_COUNT || !card_create_temp())
         return 0;
     int16_t i = 0;
@@ -166,8 +168,7 @@ int16_t card_insert_title(const char* title, int16_t* record)
     return position;
 }
 
-void card_insert()
-{
+void card_insert() {
     card_edit_end();
     if (!card_open_data() || !card_open_index())
         return;
@@ -191,8 +192,7 @@ void card_insert()
 }
 
 // The new index without the entry in slot position; 0 when the TMP could not be completed.
-static int16_t card_copy_without(int16_t position, int16_t old_count)
-{
+static int16_t card_copy_without(int16_t position, int16_t old_count) {
     card_begin_scan(1);
     // k counts in 32 bits: it passes 32767 when the index is full.
     for (int32_t k = 1; k <= old_count; k++) {
@@ -207,8 +207,7 @@ static int16_t card_copy_without(int16_t position, int16_t old_count)
 
 // Asks whether to delete the card in front (Cancel the default); 1 for OK. A slot that
 // cannot be read is not offered: its record number is unknown.
-static int16_t card_confirm_delete(int16_t position)
-{
+static int16_t card_confirm_delete(int16_t position) {
     if (!card_read_slot(position, &old_entry))
         return 0;
     card_prepare_dialog(CARD_DELETE_HEADING);
@@ -223,8 +222,7 @@ static int16_t card_confirm_delete(int16_t position)
 
 // The record given back is the one the index holds for the card: the TMP exists before the
 // free list changes, so that an interruption is noticed at the next opening.
-void card_delete()
-{
+void card_delete() {
     if (card_count == 0) {
         form_alert(1, CARD_NO_CARDS_ALERT);
         return;
@@ -246,8 +244,7 @@ void card_delete()
 // The first position whose key is not smaller than new_key, or the last one; found_exact
 // tells whether the key of the entry landed on equals new_key. The index stands in key order,
 // so the position is found by halving: about fifteen slots of a full index are read.
-static int16_t card_find_position(int16_t* found_exact)
-{
+static int16_t card_find_position(int16_t* found_exact) {
     int16_t low = 1, high = card_count;
     while (low < high) {
         int16_t middle = static_cast<int16_t>(low + (high - low) / 2);
@@ -258,14 +255,13 @@ static int16_t card_find_position(int16_t* found_exact)
         else
             high = middle;
     }
-    *found_exact = card_read_slot(low, &old_entry) &&
-                   card_compare_with_title(new_key,
-                                           reinterpret_cast<const uint8_t*>(old_entry.title)) == 0;
+    *found_exact =
+        card_read_slot(low, &old_entry) &&
+        card_compare_with_title(new_key, reinterpret_cast<const uint8_t*>(old_entry.title)) == 0;
     return low;
 }
 
-static void card_search_for(int16_t ask)
-{
+static void card_search_for(int16_t ask) {
     int16_t found_exact = 0;
     int16_t position = card_find_position(&found_exact);
     if (ask && !found_exact)
@@ -275,8 +271,7 @@ static void card_search_for(int16_t ask)
         card_display();
 }
 
-void card_search(int16_t ask)
-{
+void card_search(int16_t ask) {
     if (card_count == 0) {
         if (ask)
             form_alert(1, CARD_NO_CARDS_ALERT);
@@ -295,8 +290,7 @@ void card_search(int16_t ask)
     card_search_for(ask);
 }
 
-void card_letter_tab(int16_t item)
-{
+void card_letter_tab(int16_t item) {
     if (item < LETTER_FIRST || item > LETTER_LAST || item == LETTER_OZ_BOX)
         return;
     char text[CARD_LINE_SIZE];

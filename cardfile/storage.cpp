@@ -50,24 +50,23 @@ static char chosen_path[CARD_FSEL_PATH_SIZE + CARD_FSEL_NAME_SIZE + 8];
 
 // ---- words and DOS calls with their failures shown ----
 
-static int16_t card_get_word(const uint8_t* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
+static int16_t card_get_word(const uint8_t* p) {
+    return static_cast<int16_t>(p[0] | p[1] << 8);
+}
 
-static void card_put_word(uint8_t* p, int16_t value)
-{
+static void card_put_word(uint8_t* p, int16_t value) {
     p[0] = static_cast<uint8_t>(value & 0xFF);
     p[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
 static int16_t io_failed; // set by every failure shown; cleared by the callers that look at it
 
-static void card_report()
-{
+static void card_report() {
     io_failed = 1;
     form_error(sys_ext_error());
 }
 
-static int16_t card_seek(int16_t handle, int32_t offset)
-{
+static int16_t card_seek(int16_t handle, int32_t offset) {
     sys_seek(handle, 0, offset);
     if (sys_error) {
         card_report();
@@ -77,8 +76,7 @@ static int16_t card_seek(int16_t handle, int32_t offset)
 }
 
 // The bytes read, 0 after a failure.
-static uint16_t card_read(int16_t handle, uint16_t count, void* buffer)
-{
+static uint16_t card_read(int16_t handle, uint16_t count, void* buffer) {
     uint16_t got = sys_read(handle, count, buffer);
     if (sys_error) {
         card_report();
@@ -88,8 +86,7 @@ static uint16_t card_read(int16_t handle, uint16_t count, void* buffer)
 }
 
 // 1 when all count bytes were written.
-static int16_t card_write(int16_t handle, uint16_t count, const void* buffer)
-{
+static int16_t card_write(int16_t handle, uint16_t count, const void* buffer) {
     uint16_t put = sys_write(handle, count, buffer);
     if (sys_error) {
         card_report();
@@ -98,8 +95,7 @@ static int16_t card_write(int16_t handle, uint16_t count, const void* buffer)
     return put == count;
 }
 
-static int16_t card_read_word(int16_t handle, int32_t offset, int16_t* value)
-{
+static int16_t card_read_word(int16_t handle, int32_t offset, int16_t* value) {
     uint8_t word[2];
     if (!card_seek(handle, offset) || card_read(handle, 2, word) != 2)
         return 0;
@@ -107,16 +103,14 @@ static int16_t card_read_word(int16_t handle, int32_t offset, int16_t* value)
     return 1;
 }
 
-static int16_t card_write_word(int16_t handle, int32_t offset, int16_t value)
-{
+static int16_t card_write_word(int16_t handle, int32_t offset, int16_t value) {
     uint8_t word[2];
     card_put_word(word, value);
     return card_seek(handle, offset) && card_write(handle, 2, word);
 }
 
 // Whether a file holds byte offset, found by reading it; no message, a short file is no fault.
-static int16_t card_file_reaches(int16_t handle, int32_t offset)
-{
+static int16_t card_file_reaches(int16_t handle, int32_t offset) {
     uint8_t byte;
     sys_seek(handle, 0, offset);
     if (sys_error)
@@ -125,17 +119,17 @@ static int16_t card_file_reaches(int16_t handle, int32_t offset)
     return !sys_error && got == 1;
 }
 
-static int32_t card_slot_offset(int32_t slot) { return slot * CARD_SLOT_SIZE; }
+static int32_t card_slot_offset(int32_t slot) {
+    return slot * CARD_SLOT_SIZE;
+}
 
-static int16_t card_slot_present(int16_t handle, int32_t slot)
-{
+static int16_t card_slot_present(int16_t handle, int32_t slot) {
     return card_file_reaches(handle, card_slot_offset(slot) + CARD_SLOT_SIZE - 1);
 }
 
 // ---- names ----
 
-static void card_put_extension(char* path, int16_t kind)
-{
+static void card_put_extension(char* path, int16_t kind) {
     int16_t end = str_len(path);
     int16_t i = end;
     while (i > 0 && path[i - 1] != '.' && path[i - 1] != '\\')
@@ -149,10 +143,11 @@ static void card_put_extension(char* path, int16_t kind)
     str_append(path, CARD_EXTENSIONS[kind]);
 }
 
-void card_set_extension(int16_t kind) { card_put_extension(card_path, kind); }
+void card_set_extension(int16_t kind) {
+    card_put_extension(card_path, kind);
+}
 
-void card_set_window_title()
-{
+void card_set_window_title() {
     card_set_extension(CARD_EXT_DTA);
     const char* shown = card_path;
     int16_t length = str_len(card_path);
@@ -169,8 +164,7 @@ void card_set_window_title()
 
 // The set "x.dta" in the current directory of the current drive, keeping the drive of
 // card_path; at the root no second backslash is put in.
-static void card_fall_back_to_current_dir()
-{
+static void card_fall_back_to_current_dir() {
     char dir[64];
     sys_get_dir(0, dir);
     dir[63] = '\0';
@@ -185,8 +179,7 @@ static void card_fall_back_to_current_dir()
 
 // ---- opening and closing ----
 
-int16_t card_open_set(int16_t ask)
-{
+int16_t card_open_set(int16_t ask) {
     card_set_extension(CARD_EXT_DTA);
     int16_t handle = sys_open(card_path, 2);
     if (!sys_error) {
@@ -205,8 +198,7 @@ int16_t card_open_set(int16_t ask)
     return data && index;
 }
 
-int16_t card_open_data()
-{
+int16_t card_open_data() {
     if (data_open)
         return 1;
     card_set_extension(CARD_EXT_DTA);
@@ -222,8 +214,7 @@ int16_t card_open_data()
     return 1;
 }
 
-static void card_write_header(int16_t handle, int16_t count)
-{
+static void card_write_header(int16_t handle, int16_t count) {
     uint8_t header[CARD_SLOT_SIZE] = {};
     card_put_word(header, count);
     if (card_seek(handle, 0))
@@ -232,8 +223,7 @@ static void card_write_header(int16_t handle, int16_t count)
 
 // The count of a header, bounded by the complete slots the file holds (a damaged or foreign
 // file may claim more, or a negative number): the largest present slot up to the claim.
-static int16_t card_bounded_count(int16_t handle, int16_t claimed)
-{
+static int16_t card_bounded_count(int16_t handle, int16_t claimed) {
     int16_t high = claimed < 0 ? CARD_MAX_COUNT : claimed;
     if (card_slot_present(handle, high))
         return high;
@@ -248,8 +238,7 @@ static int16_t card_bounded_count(int16_t handle, int16_t claimed)
     return low;
 }
 
-static int16_t card_temp_complete(int16_t handle)
-{
+static int16_t card_temp_complete(int16_t handle) {
     uint8_t word[2];
     sys_seek(handle, 0, 0);
     if (sys_error || sys_read(handle, 2, word) != 2 || sys_error)
@@ -261,8 +250,7 @@ static int16_t card_temp_complete(int16_t handle)
 // A TMP left by an interrupted insert or delete: when the index is gone (it had been deleted
 // and the complete TMP was to take its name) the TMP becomes the index; while the index is
 // there the TMP is only a half-written copy and goes. 1 when a TMP was found.
-static int16_t card_recover_index()
-{
+static int16_t card_recover_index() {
     card_set_extension(CARD_EXT_TMP);
     int16_t handle = sys_open(card_path, 0);
     if (sys_error)
@@ -287,8 +275,7 @@ static int16_t card_recover_index()
 
 static void card_reconcile_free();
 
-int16_t card_open_index()
-{
+int16_t card_open_index() {
     if (index_open)
         return 1;
     int16_t interrupted = card_recover_index();
@@ -313,10 +300,11 @@ int16_t card_open_index()
     return 1;
 }
 
-int16_t card_set_open() { return data_open && index_open; }
+int16_t card_set_open() {
+    return data_open && index_open;
+}
 
-void card_close_set()
-{
+void card_close_set() {
     card_edit_end();
     if (index_open)
         sys_close(index_handle);
@@ -329,10 +317,11 @@ void card_close_set()
 
 // ---- the free list ----
 
-static void card_close_free() { sys_close(free_handle); }
+static void card_close_free() {
+    sys_close(free_handle);
+}
 
-int16_t card_open_free()
-{
+int16_t card_open_free() {
     card_set_extension(CARD_EXT_FRE);
     int16_t handle = sys_open(card_path, 2);
     if (sys_error && handle == DOS_FILE_NOT_FOUND) {
@@ -358,8 +347,7 @@ int16_t card_open_free()
 }
 
 // A record is only given out once the list no longer holds it.
-int16_t card_pop_free()
-{
+int16_t card_pop_free() {
     if (!card_open_free())
         return -1;
     int16_t record = card_count;
@@ -380,8 +368,7 @@ int16_t card_pop_free()
     return record;
 }
 
-int16_t card_push_free(int16_t record)
-{
+int16_t card_push_free(int16_t record) {
     if (!card_open_free())
         return 0;
     int16_t done = 0;
@@ -394,14 +381,17 @@ int16_t card_push_free(int16_t record)
     return done;
 }
 
-static void card_mark_used(int16_t record) { record_used[record >> 3] |= 1 << (record & 7); }
+static void card_mark_used(int16_t record) {
+    record_used[record >> 3] |= 1 << (record & 7);
+}
 
-static int16_t card_is_used(int16_t record) { return record_used[record >> 3] >> (record & 7) & 1; }
+static int16_t card_is_used(int16_t record) {
+    return record_used[record >> 3] >> (record & 7) & 1;
+}
 
 // Keeps the entries of the free list that no card uses, each once, in their order; returns
 // their number, or -1 when the list could not be read.
-static int16_t card_compact_free()
-{
+static int16_t card_compact_free() {
     int16_t kept = 0;
     for (int32_t i = 1; i <= free_count; i++) {
         int16_t record;
@@ -420,8 +410,7 @@ static int16_t card_compact_free()
 // Brings the free list back to the invariant after an interrupted or abandoned insert or
 // delete: a record both in the index and in the list leaves the list, and a record below the
 // highest one in use that neither holds is given back to the list.
-static void card_reconcile_free()
-{
+static void card_reconcile_free() {
     for (uint8_t& bits : record_used)
         bits = 0;
     card_begin_scan(1);
@@ -453,8 +442,7 @@ static void card_reconcile_free()
 
 // ---- the temporary index ----
 
-int16_t card_create_temp()
-{
+int16_t card_create_temp() {
     card_set_extension(CARD_EXT_TMP);
     sys_delete(card_path);
     int16_t handle = sys_create(card_path);
@@ -469,53 +457,46 @@ int16_t card_create_temp()
     return 1;
 }
 
-static void card_flush_temp()
-{
+static void card_flush_temp() {
     if (temp_fill > 0 && !temp_failed &&
         !card_write(temp_handle, static_cast<uint16_t>(temp_fill * CARD_SLOT_SIZE), temp_block))
         temp_failed = 1;
     temp_fill = 0;
 }
 
-static uint8_t* card_next_temp_slot()
-{
+static uint8_t* card_next_temp_slot() {
     if (temp_fill == CARD_BLOCK_SLOTS)
         card_flush_temp();
     return temp_block + temp_fill++ * CARD_SLOT_SIZE;
 }
 
-void card_write_temp_header(int16_t count)
-{
+void card_write_temp_header(int16_t count) {
     uint8_t* slot = card_next_temp_slot();
     for (int16_t i = 0; i < CARD_SLOT_SIZE; i++)
         slot[i] = 0;
     card_put_word(slot, count);
 }
 
-void card_write_temp(const INDEX_ENTRY* entry)
-{
+void card_write_temp(const INDEX_ENTRY* entry) {
     uint8_t* slot = card_next_temp_slot();
     for (int16_t i = 0; i < CARD_LINE_SIZE; i++)
         slot[i] = static_cast<uint8_t>(entry->title[i]);
     card_put_word(slot + CARD_LINE_SIZE, entry->record);
 }
 
-void card_write_temp_slot(const uint8_t* slot)
-{
+void card_write_temp_slot(const uint8_t* slot) {
     uint8_t* into = card_next_temp_slot();
     for (int16_t i = 0; i < CARD_SLOT_SIZE; i++)
         into[i] = slot[i];
 }
 
-static void card_close_index()
-{
+static void card_close_index() {
     if (index_open)
         sys_close(index_handle);
     index_open = 0;
 }
 
-void card_discard_temp()
-{
+void card_discard_temp() {
     if (temp_open)
         sys_close(temp_handle);
     temp_open = 0;
@@ -528,8 +509,7 @@ void card_discard_temp()
 
 // The TMP is closed, and so on disk complete, before the index goes: a crash between the
 // deletion and the renaming leaves a complete TMP that the next opening takes as the index.
-int16_t card_replace_index()
-{
+int16_t card_replace_index() {
     card_flush_temp();
     if (temp_failed) {
         card_discard_temp();
@@ -549,16 +529,14 @@ int16_t card_replace_index()
 
 // ---- index slots ----
 
-void card_decode_slot(const uint8_t* slot, INDEX_ENTRY* entry)
-{
+void card_decode_slot(const uint8_t* slot, INDEX_ENTRY* entry) {
     for (int16_t i = 0; i < CARD_LINE_SIZE; i++)
         entry->title[i] = static_cast<char>(slot[i]);
     entry->title[CARD_LINE_SIZE - 1] = '\0';
     entry->record = card_get_word(slot + CARD_LINE_SIZE);
 }
 
-int16_t card_read_slot(int16_t slot, INDEX_ENTRY* entry)
-{
+int16_t card_read_slot(int16_t slot, INDEX_ENTRY* entry) {
     uint8_t bytes[CARD_SLOT_SIZE];
     entry->title[0] = '\0';
     entry->record = 0;
@@ -569,15 +547,13 @@ int16_t card_read_slot(int16_t slot, INDEX_ENTRY* entry)
     return 1;
 }
 
-void card_begin_scan(int16_t first)
-{
+void card_begin_scan(int16_t first) {
     scan_have = scan_used = 0;
     if (index_open && !card_seek(index_handle, card_slot_offset(first)))
         scan_used = -1;
 }
 
-const uint8_t* card_next_slot()
-{
+const uint8_t* card_next_slot() {
     if (!index_open || scan_used < 0)
         return nullptr;
     if (scan_used == scan_have) {
@@ -594,10 +570,11 @@ const uint8_t* card_next_slot()
 
 // ---- data records ----
 
-static char* card_line(int16_t line) { return obj_text_ptr(CARDTREE, CARD_LINE1 + line); }
+static char* card_line(int16_t line) {
+    return obj_text_ptr(CARDTREE, CARD_LINE1 + line);
+}
 
-void card_read_lines(int16_t record)
-{
+void card_read_lines(int16_t record) {
     for (int16_t line = 0; line < 7; line++)
         obj_clear_text(CARDTREE, CARD_LINE1 + line);
     if (!data_open || !card_seek(data_handle, static_cast<int32_t>(record) * CARD_RECORD_SIZE))
@@ -611,8 +588,7 @@ void card_read_lines(int16_t record)
     }
 }
 
-void card_write_lines(int16_t record)
-{
+void card_write_lines(int16_t record) {
     if (!data_open || !card_seek(data_handle, static_cast<int32_t>(record) * CARD_RECORD_SIZE))
         return;
     for (int16_t line = 0; line < 7; line++)
@@ -623,8 +599,7 @@ void card_write_lines(int16_t record)
 // ---- the File menu ----
 
 // The selector starts in card_path's directory with "*.DTA" and an empty name.
-static void card_prepare_selector()
-{
+static void card_prepare_selector() {
     int16_t cut = str_len(card_path);
     while (cut > 0 && card_path[cut - 1] != '\\')
         cut--;
@@ -637,8 +612,7 @@ static void card_prepare_selector()
 
 // card_path from the selector's directory and name, with the extension DTA; 0 when the four
 // names would not fit card_path (card_path is then unchanged).
-static int16_t card_take_choice()
-{
+static int16_t card_take_choice() {
     fsel_path[CARD_FSEL_PATH_SIZE - 1] = '\0';
     fsel_name[CARD_FSEL_NAME_SIZE - 1] = '\0';
     int16_t cut = str_len(fsel_path);
@@ -657,8 +631,7 @@ static int16_t card_take_choice()
 
 // The selector until a set is chosen (1) or the user gives up (0); a missing set is offered
 // for creation.
-static int16_t card_choose_set()
-{
+static int16_t card_choose_set() {
     for (;;) {
         int16_t button = 0;
         fsel_input(fsel_path, fsel_name, &button);
@@ -679,8 +652,7 @@ static int16_t card_choose_set()
     }
 }
 
-void card_cmd_open_file()
-{
+void card_cmd_open_file() {
     card_close_set();
     str_copy(kept_path, card_path);
     card_prepare_selector();
@@ -690,8 +662,7 @@ void card_cmd_open_file()
     card_open_set(0);
 }
 
-void card_cmd_delete_file()
-{
+void card_cmd_delete_file() {
     if (form_alert(2, CARD_DELETE_ALERT) != 1)
         return;
     card_close_set();
@@ -704,8 +675,7 @@ void card_cmd_delete_file()
     card_cmd_standard();
 }
 
-void card_cmd_standard()
-{
+void card_cmd_standard() {
     card_close_set();
     str_copy(card_path, card_default_path);
     card_set_window_title();

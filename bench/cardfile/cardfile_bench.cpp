@@ -32,10 +32,11 @@ namespace {
 constexpr int kFull = 32767;
 constexpr uint16_t kBlock = 32768;
 
-std::string word(int value) { return {char(value & 0xFF), char((value >> 8) & 0xFF)}; }
+std::string word(int value) {
+    return {char(value & 0xFF), char((value >> 8) & 0xFF)};
+}
 
-std::string title_of(int i)
-{
+std::string title_of(int i) {
     char title[16];
     std::snprintf(title, sizeof title, "Card %05d", i);
     return title;
@@ -81,8 +82,7 @@ struct Workspace {
     }
 };
 
-void answer(const char* title, int16_t exit)
-{
+void answer(const char* title, int16_t exit) {
     std::string text = title;
     fake::state.form_do_calls = 0;
     fake::state.form_do = [text, exit](int, OBJECT* tree) -> int16_t {
@@ -92,8 +92,7 @@ void answer(const char* title, int16_t exit)
     };
 }
 
-void BM_Insert(benchmark::State& state)
-{
+void BM_Insert(benchmark::State& state) {
     Workspace ws(kFull - 1);
     for (auto _ : state) {
         answer("Card 16000x", 2);
@@ -111,8 +110,7 @@ void BM_Insert(benchmark::State& state)
 }
 BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Delete(benchmark::State& state)
-{
+void BM_Delete(benchmark::State& state) {
     Workspace ws(kFull - 1);
     for (auto _ : state) {
         state.PauseTiming();
@@ -130,8 +128,7 @@ void BM_Delete(benchmark::State& state)
 BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The index file copied to another file, as the insert and delete rewrite it.
-void BM_CopyIndex(benchmark::State& state)
-{
+void BM_CopyIndex(benchmark::State& state) {
     Workspace ws(kFull);
     static char block[kBlock];
     for (auto _ : state) {
@@ -146,8 +143,7 @@ void BM_CopyIndex(benchmark::State& state)
 }
 BENCHMARK(BM_CopyIndex)->Unit(benchmark::kMillisecond);
 
-void BM_SearchLast(benchmark::State& state)
-{
+void BM_SearchLast(benchmark::State& state) {
     Workspace ws(kFull);
     std::string last = title_of(kFull - 1);
     for (auto _ : state) {
@@ -159,8 +155,7 @@ void BM_SearchLast(benchmark::State& state)
 }
 BENCHMARK(BM_SearchLast)->Unit(benchmark::kMillisecond);
 
-void BM_ReadIndex(benchmark::State& state)
-{
+void BM_ReadIndex(benchmark::State& state) {
     Workspace ws(kFull);
     static char block[kBlock];
     for (auto _ : state) {
@@ -173,8 +168,7 @@ void BM_ReadIndex(benchmark::State& state)
 BENCHMARK(BM_ReadIndex)->Unit(benchmark::kMillisecond);
 
 // A move by one card, back and forth in the middle of the index: a whole rebuild each time.
-void BM_DisplayRebuild(benchmark::State& state)
-{
+void BM_DisplayRebuild(benchmark::State& state) {
     Workspace ws(kFull);
     card_pos = 16000;
     card_display();
@@ -185,9 +179,8 @@ void BM_DisplayRebuild(benchmark::State& state)
         step = static_cast<int16_t>(-step);
         card_display();
     }
-    state.counters["dos_calls"] =
-        benchmark::Counter(static_cast<double>(host::dos::dos_call_count()),
-                           benchmark::Counter::kAvgIterations);
+    state.counters["dos_calls"] = benchmark::Counter(
+        static_cast<double>(host::dos::dos_call_count()), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DisplayRebuild)->Unit(benchmark::kMicrosecond);
 

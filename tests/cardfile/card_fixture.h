@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -130,7 +130,8 @@ class CardTest : public ::testing::Test {
         std::string bytes = read_host(path);
         std::vector<Card> cards;
         for (size_t at = 33; at + 33 <= bytes.size(); at += 33)
-            cards.push_back({std::string(bytes.c_str() + at), static_cast<int16_t>(word_at(bytes, at + 31))});
+            cards.push_back(
+                {std::string(bytes.c_str() + at), static_cast<int16_t>(word_at(bytes, at + 31))});
         return cards;
     }
 
@@ -153,7 +154,9 @@ class CardTest : public ::testing::Test {
     fs::path root_;
 };
 
-inline bool operator==(const Card& a, const Card& b) { return a.title == b.title && a.record == b.record; }
+inline bool operator==(const Card& a, const Card& b) {
+    return a.title == b.title && a.record == b.record;
+}
 inline std::ostream& operator<<(std::ostream& out, const Card& c) {
     return out << "{" << c.title << ", " << c.record << "}";
 }

@@ -61,8 +61,7 @@ class Commands : public CardTest {
     }
 };
 
-TEST_F(Commands, MenuChoicesStartTheirCommands)
-{
+TEST_F(Commands, MenuChoicesStartTheirCommands) {
     struct Case {
         int16_t title, item;
         const char* effect;
@@ -75,8 +74,8 @@ TEST_F(Commands, MenuChoicesStartTheirCommands)
         {5, 30, "Card name for search ? "},
         {5, 28, "Delete the card from list   "},
         {5, 29, ""},
-        {6, 33, "to Apple"},  // A
-        {7, 60, "to Zebra"},  // Z
+        {6, 33, "to Apple"}, // A
+        {7, 60, "to Zebra"}, // Z
         {4, 21, ""},
         {4, 23, "[3][A T T E N T I O "},
         {4, 20, "selector"},
@@ -87,8 +86,7 @@ TEST_F(Commands, MenuChoicesStartTheirCommands)
         EXPECT_EQ(effect_of(c.title, c.item), c.effect) << c.title << " " << c.item;
 }
 
-TEST_F(Commands, DialogIsCenteredOnSixteenPixelsWithItsOutlineInsideTheRestoredBox)
-{
+TEST_F(Commands, DialogIsCenteredOnSixteenPixelsWithItsOutlineInsideTheRestoredBox) {
     int16_t exit = card_dialog(SEARCHTREE, 1);
     EXPECT_EQ(exit, 2);
     ASSERT_EQ(fake::state.dials, (std::vector<int16_t>{FMD_START, FMD_FINISH}));
@@ -102,8 +100,7 @@ TEST_F(Commands, DialogIsCenteredOnSixteenPixelsWithItsOutlineInsideTheRestoredB
     EXPECT_EQ(SEARCHTREE[2].ob_state & SELECTED, 0);
 }
 
-TEST_F(Commands, TheInformationBoxPlaysItsTuneForEachClickOnThePicture)
-{
+TEST_F(Commands, TheInformationBoxPlaysItsTuneForEachClickOnThePicture) {
     fake::state.form_do = [](int call, OBJECT*) -> int16_t {
         const int16_t exits[] = {7, 7, int16_t(0x8007), 5};
         return exits[call];
@@ -120,8 +117,7 @@ TEST_F(Commands, TheInformationBoxPlaysItsTuneForEachClickOnThePicture)
     EXPECT_EQ(INFOTREE[5].ob_state & SELECTED, 0);
 }
 
-TEST_F(Commands, ExitWritesTheEditedCardClosesTheWindowAndReturnsToTheStandardSet)
-{
+TEST_F(Commands, ExitWritesTheEditedCardClosesTheWindowAndReturnsToTheStandardSet) {
     acc_menubar_shown = 1;
     std::strcpy(card_path, "C:\\OTHER.DTA");
     card_close_set();
@@ -140,14 +136,12 @@ TEST_F(Commands, ExitWritesTheEditedCardClosesTheWindowAndReturnsToTheStandardSe
     EXPECT_EQ(card_editing, 0);
 }
 
-TEST_F(Commands, ExitWithoutTheMenuBarCallsNoMenuBar)
-{
+TEST_F(Commands, ExitWithoutTheMenuBarCallsNoMenuBar) {
     card_cmd_exit();
     EXPECT_TRUE(fake::state.menu_bars.empty());
 }
 
-TEST_F(Commands, OpenFileStartsInTheSetsDirectory)
-{
+TEST_F(Commands, OpenFileStartsInTheSetsDirectory) {
     choose("C:\\PLANOX\\CARDFILE\\*.DTA", "", 1); // OK with no name: as Cancel
     card_cmd_open_file();
     ASSERT_EQ(fake::state.selectors.size(), 1u);
@@ -157,8 +151,7 @@ TEST_F(Commands, OpenFileStartsInTheSetsDirectory)
     EXPECT_TRUE(fake::state.alerts.empty());
 }
 
-TEST_F(Commands, OpenFileNamesTheSetAfterTheChosenNameWhateverItsExtension)
-{
+TEST_F(Commands, OpenFileNamesTheSetAfterTheChosenNameWhateverItsExtension) {
     const std::pair<const char*, const char*> cases[] = {{"CARDS.TXT", "CARDS"},
                                                          {"NOEXT", "NOEXT"}};
     for (auto& [name, base] : cases) {
@@ -181,8 +174,7 @@ TEST_F(Commands, OpenFileNamesTheSetAfterTheChosenNameWhateverItsExtension)
     }
 }
 
-TEST_F(Commands, OpenFileOfAnExistingSetOpensItWithoutAsking)
-{
+TEST_F(Commands, OpenFileOfAnExistingSetOpensItWithoutAsking) {
     write_host(cardfile_dir() / "OLD.NDX", index_bytes({{"Old", 0}}));
     write_host(cardfile_dir() / "OLD.DTA", record_bytes({"old line"}));
     card_pos = 3;
@@ -195,8 +187,7 @@ TEST_F(Commands, OpenFileOfAnExistingSetOpensItWithoutAsking)
     EXPECT_EQ(line(1), "old line");
 }
 
-TEST_F(Commands, CancelToCreateShowsTheSelectorAgainAndCancelThereKeepsTheSet)
-{
+TEST_F(Commands, CancelToCreateShowsTheSelectorAgainAndCancelThereKeepsTheSet) {
     choose("C:\\PLANOX\\CARDFILE\\*.DTA", "NEW.DTA");
     fake::state.alert_answers = {2};
     card_cmd_open_file();
@@ -208,8 +199,7 @@ TEST_F(Commands, CancelToCreateShowsTheSelectorAgainAndCancelThereKeepsTheSet)
     EXPECT_EQ(card_count, 3);
 }
 
-TEST_F(Commands, CreateInAMissingDirectoryFallsBackToTheCurrentOne)
-{
+TEST_F(Commands, CreateInAMissingDirectoryFallsBackToTheCurrentOne) {
     choose("C:\\NOWHERE\\*.DTA", "CARDS.DTA");
     fake::state.alert_answers = {1};
     card_cmd_open_file();
@@ -218,8 +208,7 @@ TEST_F(Commands, CreateInAMissingDirectoryFallsBackToTheCurrentOne)
     EXPECT_EQ(fake::state.title, " ORVA Cardfile    : C:\\x.DTA ");
 }
 
-TEST_F(Commands, APathTooLongForTheSetIsRefusedAndTheSetStays)
-{
+TEST_F(Commands, APathTooLongForTheSetIsRefusedAndTheSetStays) {
     std::string dir = "C:\\" + std::string(90, 'D') + "\\*.DTA";
     choose(dir, "LONGNAME.TXT");
     card_pos = 2;
@@ -231,8 +220,7 @@ TEST_F(Commands, APathTooLongForTheSetIsRefusedAndTheSetStays)
     EXPECT_EQ(card_pos, 2);
 }
 
-TEST_F(Commands, StandardGoesBackToTheDefaultSetAndShowsItsFirstCard)
-{
+TEST_F(Commands, StandardGoesBackToTheDefaultSetAndShowsItsFirstCard) {
     choose("C:\\PLANOX\\CARDFILE\\*.DTA", "OTHER.DTA");
     card_cmd_open_file();
     ASSERT_EQ(card_count, 0);
@@ -246,8 +234,7 @@ TEST_F(Commands, StandardGoesBackToTheDefaultSetAndShowsItsFirstCard)
     EXPECT_EQ(fake::state.title, " ORVA Cardfile    : C:\\PLANOX\\CARDFILE\\STANDARD.DTA ");
 }
 
-TEST_F(Commands, AMissingDefaultDirectoryLeadsToTheSelectorInTheCurrentDirectory)
-{
+TEST_F(Commands, AMissingDefaultDirectoryLeadsToTheSelectorInTheCurrentDirectory) {
     card_close_set();
     std::strcpy(card_path, "C:\\MISSING\\STANDARD.DTA");
     EXPECT_EQ(card_open_set(1), 1);

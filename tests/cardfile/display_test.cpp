@@ -11,16 +11,14 @@ const int16_t SLOTS[11] = {34, 33, 32, 31, 30, 7, 29, 28, 27, 26, 25};
 
 } // namespace
 
-TEST(CardSlider, SizeIsSixCardsOfTheIndex)
-{
+TEST(CardSlider, SizeIsSixCardsOfTheIndex) {
     const std::pair<int16_t, int16_t> cases[] = {{0, 1000}, {1, 1000}, {6, 1000}, {7, 857},
                                                  {10, 600}, {12, 500}, {100, 60}, {32767, 0}};
     for (auto& [count, size] : cases)
         EXPECT_EQ(card_slider_size(count), size) << count;
 }
 
-TEST(CardSlider, PositionPutsTheLastCardAtTheTop)
-{
+TEST(CardSlider, PositionPutsTheLastCardAtTheTop) {
     struct Case {
         int16_t pos, count, slider;
     };
@@ -30,14 +28,13 @@ TEST(CardSlider, PositionPutsTheLastCardAtTheTop)
         EXPECT_EQ(card_slider_position(c.pos, c.count), c.slider) << c.pos << " of " << c.count;
 }
 
-TEST(CardSlider, SliderPositionGivesTheCard)
-{
+TEST(CardSlider, SliderPositionGivesTheCard) {
     struct Case {
         int16_t slider, count, card;
     };
-    const Case cases[] = {{500, 10, 5},  {0, 10, 10},   {1000, 10, 0},  {1, 50, 50},
-                          {500, 50, 25}, {1000, 50, 0}, {300, 0, 0},    {0, 32767, 32767},
-                          {0, 1000, 1001}};
+    const Case cases[] = {{500, 10, 5}, {0, 10, 10},       {1000, 10, 0},
+                          {1, 50, 50},  {500, 50, 25},     {1000, 50, 0},
+                          {300, 0, 0},  {0, 32767, 32767}, {0, 1000, 1001}};
     for (const Case& c : cases)
         EXPECT_EQ(card_slider_card(c.slider, c.count), c.card) << c.slider << " of " << c.count;
 }
@@ -81,8 +78,7 @@ class Display : public CardTest {
     }
 };
 
-TEST_F(Display, EmptyIndexShowsAnEmptyStack)
-{
+TEST_F(Display, EmptyIndexShowsAnEmptyStack) {
     make_cards(0);
     card_display();
     EXPECT_EQ(card_pos, 0);
@@ -94,8 +90,7 @@ TEST_F(Display, EmptyIndexShowsAnEmptyStack)
         EXPECT_EQ(e.rfind("redraw", 0), 0u) << e;
 }
 
-TEST_F(Display, OneCardIsPulledOutBetweenEmptySlots)
-{
+TEST_F(Display, OneCardIsPulledOutBetweenEmptySlots) {
     make_cards(1);
     card_display();
     std::vector<std::string> expected(11, "");
@@ -108,15 +103,14 @@ TEST_F(Display, OneCardIsPulledOutBetweenEmptySlots)
     EXPECT_EQ(fake::state.vslsize.back(), 1000);
 }
 
-TEST_F(Display, SlotsShowFiveCardsEachSideWithinTheIndex)
-{
+TEST_F(Display, SlotsShowFiveCardsEachSideWithinTheIndex) {
     make_cards(20);
     show(1);
     EXPECT_EQ(slot_titles(), (std::vector<std::string>{"", "", "", "", "", "C01", "C02", "C03",
                                                        "C04", "C05", "C06"}));
     show(20);
-    EXPECT_EQ(slot_titles(), (std::vector<std::string>{"C15", "C16", "C17", "C18", "C19", "C20",
-                                                       "", "", "", "", ""}));
+    EXPECT_EQ(slot_titles(), (std::vector<std::string>{"C15", "C16", "C17", "C18", "C19", "C20", "",
+                                                       "", "", "", ""}));
     show(9);
     EXPECT_EQ(slot_titles().front(), "C04");
     EXPECT_EQ(slot_titles().back(), "C14");
@@ -124,8 +118,7 @@ TEST_F(Display, SlotsShowFiveCardsEachSideWithinTheIndex)
     EXPECT_EQ(line(1), "line of C09");
 }
 
-TEST_F(Display, MovingAnimatesTheCardBackAndTheNewOneOutAndRollsTheStack)
-{
+TEST_F(Display, MovingAnimatesTheCardBackAndTheNewOneOutAndRollsTheStack) {
     make_cards(20);
     show(3);
     fake::take_events();
@@ -134,8 +127,8 @@ TEST_F(Display, MovingAnimatesTheCardBackAndTheNewOneOutAndRollsTheStack)
                                          "show 6", "show 16"};
     for (int i = 10; i >= 0; i--)
         expected.push_back("redraw " + std::to_string(SLOTS[i]));
-    for (const char* e : {"hide 6", "hide 16", "move 256x112 48,44 -> 280,160", "show 35",
-                          "show 8"})
+    for (const char* e :
+         {"hide 6", "hide 16", "move 256x112 48,44 -> 280,160", "show 35", "show 8"})
         expected.push_back(e);
     EXPECT_EQ(fake::take_events(), expected);
     show(2);
@@ -145,8 +138,7 @@ TEST_F(Display, MovingAnimatesTheCardBackAndTheNewOneOutAndRollsTheStack)
         EXPECT_EQ(events[5 + i], "redraw " + std::to_string(SLOTS[i]));
 }
 
-TEST_F(Display, NoMoveOnlySetsTheSlider)
-{
+TEST_F(Display, NoMoveOnlySetsTheSlider) {
     make_cards(10);
     show(10);
     fake::take_events();
@@ -161,8 +153,7 @@ TEST_F(Display, NoMoveOnlySetsTheSlider)
     EXPECT_EQ(fake::state.vslide, (std::vector<int16_t>{0, 1000, 1000}));
 }
 
-TEST_F(Display, DraggingTheSliderToTheMiddleShowsCardFive)
-{
+TEST_F(Display, DraggingTheSliderToTheMiddleShowsCardFive) {
     make_cards(10);
     show(card_slider_card(500, card_count));
     EXPECT_EQ(obj_text(CARDTREE, 35), "C05");
@@ -173,8 +164,7 @@ TEST_F(Display, DraggingTheSliderToTheMiddleShowsCardFive)
     EXPECT_EQ(card_pos, 10);
 }
 
-TEST_F(Display, NotFoundBoxShowsOnceAndGoesWithTheNextMove)
-{
+TEST_F(Display, NotFoundBoxShowsOnceAndGoesWithTheNextMove) {
     make_cards(3);
     card_nf_show = 1;
     show(2);
@@ -186,8 +176,7 @@ TEST_F(Display, NotFoundBoxShowsOnceAndGoesWithTheNextMove)
     EXPECT_EQ(card_nf_shown, 0);
 }
 
-TEST_F(Display, ARebuildReadsElevenSlotsAndOneRecord)
-{
+TEST_F(Display, ARebuildReadsElevenSlotsAndOneRecord) {
     make_cards(40);
     show(20);
     host::dos::faults_reset();
@@ -196,8 +185,7 @@ TEST_F(Display, ARebuildReadsElevenSlotsAndOneRecord)
     EXPECT_EQ(host::dos::dos_call_count(), 11u * 2u + 8u);
 }
 
-TEST_F(Display, TheEditOfTheCardInFrontIsWrittenBeforeTheMove)
-{
+TEST_F(Display, TheEditOfTheCardInFrontIsWrittenBeforeTheMove) {
     make_cards(5);
     show(2);
     card_key(0x1C0D);

@@ -39,16 +39,14 @@ class Edit : public CardTest {
     }
 };
 
-TEST_F(Edit, WithoutCardsReturnAndClicksOnLinesDoNothing)
-{
+TEST_F(Edit, WithoutCardsReturnAndClicksOnLinesDoNothing) {
     card_key(RETURN_KEY);
     click_on(9);
     EXPECT_EQ(card_editing, 0);
     EXPECT_TRUE(fake::state.edits.empty());
 }
 
-TEST_F(Edit, ReturnWalksTheSevenLinesAndWrapsWithoutWriting)
-{
+TEST_F(Edit, ReturnWalksTheSevenLinesAndWrapsWithoutWriting) {
     insert("Card");
     card_key(RETURN_KEY);
     EXPECT_EQ(card_editing, 1);
@@ -77,8 +75,7 @@ TEST_F(Edit, ReturnWalksTheSevenLinesAndWrapsWithoutWriting)
     EXPECT_EQ(ends, 8);
 }
 
-TEST_F(Edit, TypedTextIsWrittenWhenTheCardChangesAndComesBack)
-{
+TEST_F(Edit, TypedTextIsWrittenWhenTheCardChangesAndComesBack) {
     insert("A");
     insert("B");
     card_key(RETURN_KEY);
@@ -92,8 +89,7 @@ TEST_F(Edit, TypedTextIsWrittenWhenTheCardChangesAndComesBack)
     EXPECT_EQ(line(1), "typed on B");
 }
 
-TEST_F(Edit, AClickOnALineMovesTheCursorThereWritingTheCard)
-{
+TEST_F(Edit, AClickOnALineMovesTheCursorThereWritingTheCard) {
     insert("A");
     click_on(12);
     EXPECT_EQ(card_edit_obj, 12);
@@ -106,14 +102,13 @@ TEST_F(Edit, AClickOnALineMovesTheCursorThereWritingTheCard)
     EXPECT_EQ(record_line(0, 4), "four");
 }
 
-TEST_F(Edit, ClicksOnTheStackMoveByTheirPlace)
-{
+TEST_F(Edit, ClicksOnTheStackMoveByTheirPlace) {
     for (char c = 'A'; c <= 'T'; c++)
         insert(std::string(1, c));
     const std::pair<int16_t, int16_t> cases[] = {
-        {25, 5}, {1, 5}, {26, 4}, {2, 4}, {27, 3}, {3, 3}, {28, 2}, {4, 2}, {29, 1}, {5, 1},
-        {30, -1}, {17, -1}, {31, -2}, {18, -2}, {32, -3}, {19, -3}, {33, -4}, {20, -4},
-        {34, -5}, {6, 0}, {7, 0}, {0, 0}, {21, 0}, {-1, 0},
+        {25, 5},  {1, 5},   {26, 4},  {2, 4},   {27, 3},  {3, 3},   {28, 2},  {4, 2},
+        {29, 1},  {5, 1},   {30, -1}, {17, -1}, {31, -2}, {18, -2}, {32, -3}, {19, -3},
+        {33, -4}, {20, -4}, {34, -5}, {6, 0},   {7, 0},   {0, 0},   {21, 0},  {-1, 0},
     };
     for (auto& [object, move] : cases) {
         card_pos = 10;
@@ -123,8 +118,7 @@ TEST_F(Edit, ClicksOnTheStackMoveByTheirPlace)
     }
 }
 
-TEST_F(Edit, AClickReleasedOutsideDoesNothing)
-{
+TEST_F(Edit, AClickReleasedOutsideDoesNothing) {
     insert("A");
     insert("B");
     click_on(30, 0);
@@ -133,8 +127,7 @@ TEST_F(Edit, AClickReleasedOutsideDoesNothing)
     EXPECT_EQ(card_editing, 0);
 }
 
-TEST_F(Edit, AClickPastTheLastCardIsClampedBack)
-{
+TEST_F(Edit, AClickPastTheLastCardIsClampedBack) {
     insert("A");
     insert("B");
     card_pos = 2;
@@ -145,8 +138,7 @@ TEST_F(Edit, AClickPastTheLastCardIsClampedBack)
     EXPECT_TRUE(fake::take_events().empty());
 }
 
-TEST_F(Edit, AClickPastCard32767StaysOnIt)
-{
+TEST_F(Edit, AClickPastCard32767StaysOnIt) {
     card_close_set();
     std::vector<Card> cards(32767, Card{"Same", 0});
     write_host(standard("NDX"), index_bytes(cards));
@@ -157,8 +149,7 @@ TEST_F(Edit, AClickPastCard32767StaysOnIt)
     EXPECT_EQ(card_pos, 32767);
 }
 
-TEST_F(Edit, AFailedWriteIsShownAndTheEditEndsAllTheSame)
-{
+TEST_F(Edit, AFailedWriteIsShownAndTheEditEndsAllTheSame) {
     insert("A");
     card_key(RETURN_KEY);
     type("kept on screen");

@@ -32,22 +32,22 @@ struct State {
     int16_t watch_inside = 1;          // graf_watchbox's answer
     std::deque<int16_t> alert_answers; // form_alert answers in turn; 1 when empty
     std::vector<Alert> alerts;
-    std::vector<int16_t> errors;       // form_error codes
+    std::vector<int16_t> errors; // form_error codes
     // form_do: the number of the call (0 first) and the tree; returns the exit object.
     std::function<int16_t(int, OBJECT*)> form_do = [](int, OBJECT*) { return int16_t(2); };
     int form_do_calls = 0;
     std::vector<int16_t> form_do_starts;
-    std::vector<int16_t> dials;         // form_dial kinds
-    std::vector<GRECT> dial_areas;      // their big rectangles
-    std::vector<GRECT> dialog_draws;    // objc_draw clips
+    std::vector<int16_t> dials;            // form_dial kinds
+    std::vector<GRECT> dial_areas;         // their big rectangles
+    std::vector<GRECT> dialog_draws;       // objc_draw clips
     std::deque<Selector> selector_answers; // fsel_input answers; Cancel when empty
-    std::vector<Selector> selectors;    // path and name shown at each fsel_input
-    std::vector<Edit> edits;            // objc_edit calls
-    std::vector<std::string> events;    // "hide 35", "show 8", "move ...", "redraw 7", "tones"
-    std::string title;                  // the card window's last WF_NAME
-    std::vector<int16_t> vslide, vslsize; // WF_VSLIDE and WF_VSLSIZE values set
-    std::vector<int16_t> tnormal;       // menu_tnormal titles
-    std::vector<int16_t> menu_bars;     // menu_bar arguments
+    std::vector<Selector> selectors;       // path and name shown at each fsel_input
+    std::vector<Edit> edits;               // objc_edit calls
+    std::vector<std::string> events;       // "hide 35", "show 8", "move ...", "redraw 7", "tones"
+    std::string title;                     // the card window's last WF_NAME
+    std::vector<int16_t> vslide, vslsize;  // WF_VSLIDE and WF_VSLSIZE values set
+    std::vector<int16_t> tnormal;          // menu_tnormal titles
+    std::vector<int16_t> menu_bars;        // menu_bar arguments
     std::vector<std::string> window_calls; // "close 3", "delete 3"
 };
 

@@ -5,8 +5,7 @@
 
 namespace {
 
-std::string key_of(const char* title)
-{
+std::string key_of(const char* title) {
     char key[CARD_KEY_SIZE];
     card_make_key(title, key);
     return key;
@@ -17,16 +16,25 @@ constexpr int16_t ITEM_J = 45, ITEM_S = 51, ITEM_SCH = 52, ITEM_ST = 53, ITEM_Z 
 
 } // namespace
 
-TEST(CardKey, FoldsUmlautsAndLowerCase)
-{
+TEST(CardKey, FoldsUmlautsAndLowerCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"\x8E" "pfel", "AEPFEL"},           // Äpfel
-        {"M\x9A" "LLER", "MUELLER"},         // MÜLLER
-        {"m\x81" "ller", "MUELLER"},         // müller
-        {"Gr\x94\xE1" "e", "GROESSE"},       // Größe
-        {"\x99" "l \x84", "OEL AE"},         // Öl ä
+        {"\x8E"
+         "pfel",
+         "AEPFEL"}, // Äpfel
+        {"M\x9A"
+         "LLER",
+         "MUELLER"}, // MÜLLER
+        {"m\x81"
+         "ller",
+         "MUELLER"}, // müller
+        {"Gr\x94\xE1"
+         "e",
+         "GROESSE"}, // Größe
+        {"\x99"
+         "l \x84",
+         "OEL AE"}, // Öl ä
         {"Zebra 12!", "ZEBRA 12!"},
-        {"\x82t\x82", "\x82T\x82"},          // é stays
+        {"\x82t\x82", "\x82T\x82"}, // é stays
         {"", ""},
     };
     for (auto& [title, key] : cases)
@@ -34,8 +42,7 @@ TEST(CardKey, FoldsUmlautsAndLowerCase)
     EXPECT_EQ(key_of(std::string(30, '\xE1').c_str()), std::string(60, 'S'));
 }
 
-TEST(CardKey, ComparesBytesUnsignedAndShorterFirst)
-{
+TEST(CardKey, ComparesBytesUnsignedAndShorterFirst) {
     struct Case {
         const char *a, *b;
         int16_t greater, equal;
@@ -77,20 +84,24 @@ class Index : public CardTest {
     std::string front_title() const { return obj_text(CARDTREE, 35); }
 };
 
-TEST_F(Index, InsertKeepsFoldedOrderAndShowsTheNewCard)
-{
-    insert_all({"Zebra", "apple", "\x8E" "pfel"});
-    EXPECT_EQ(read_index(standard("NDX")),
-              (std::vector<Card>{{"\x8E" "pfel", 2}, {"apple", 1}, {"Zebra", 0}}));
+TEST_F(Index, InsertKeepsFoldedOrderAndShowsTheNewCard) {
+    insert_all({"Zebra", "apple",
+                "\x8E"
+                "pfel"});
+    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Card>{{"\x8E"
+                                                               "pfel",
+                                                               2},
+                                                              {"apple", 1},
+                                                              {"Zebra", 0}}));
     EXPECT_EQ(card_pos, 1);
-    EXPECT_EQ(front_title(), "\x8E" "pfel");
+    EXPECT_EQ(front_title(), "\x8E"
+                             "pfel");
     EXPECT_EQ(card_record, 2);
     EXPECT_EQ(fake::state.form_do_starts.back(), 1);
     EXPECT_EQ(obj_text(SEARCHTREE, 4), "Insert new card    ");
 }
 
-TEST_F(Index, EqualKeysPutTheNewestFirstAndAnEmptyTitleFirstOfAll)
-{
+TEST_F(Index, EqualKeysPutTheNewestFirstAndAnEmptyTitleFirstOfAll) {
     insert_all({"Meier", "Zoo"});
     insert("MEIER");
     EXPECT_EQ(titles(), (std::vector<std::string>{"MEIER", "Meier", "Zoo"}));
@@ -100,8 +111,7 @@ TEST_F(Index, EqualKeysPutTheNewestFirstAndAnEmptyTitleFirstOfAll)
     EXPECT_EQ(titles(), (std::vector<std::string>{"", "MEIER", "Meier", "Zoo"}));
 }
 
-TEST_F(Index, AReusedRecordStartsEmpty)
-{
+TEST_F(Index, AReusedRecordStartsEmpty) {
     insert("A");
     std::strcpy(obj_text_ptr(CARDTREE, 9), "old text");
     card_write_lines(0);
@@ -114,8 +124,7 @@ TEST_F(Index, AReusedRecordStartsEmpty)
     EXPECT_EQ(line(1), "");
 }
 
-TEST_F(Index, CancelledDialogsChangeNoFile)
-{
+TEST_F(Index, CancelledDialogsChangeNoFile) {
     insert("A");
     std::string index = read_host(standard("NDX")), free_list = read_host(standard("FRE"));
     fake::answer_dialogs({{"B", 3}});
@@ -127,8 +136,7 @@ TEST_F(Index, CancelledDialogsChangeNoFile)
     EXPECT_FALSE(fs::exists(standard("TMP")));
 }
 
-TEST_F(Index, SearchLandsExactlyOrOnTheNearestWithTheNotFoundBox)
-{
+TEST_F(Index, SearchLandsExactlyOrOnTheNearestWithTheNotFoundBox) {
     insert_all({"Meier", "Maier", "M\x81ller", "Zebra"});
     struct Case {
         const char* title;
@@ -148,20 +156,18 @@ TEST_F(Index, SearchLandsExactlyOrOnTheNearestWithTheNotFoundBox)
     EXPECT_EQ(obj_text(SEARCHTREE, 4), "Card name for search ? ");
 }
 
-TEST_F(Index, SearchOfASingleCardLandsOnIt)
-{
+TEST_F(Index, SearchOfASingleCardLandsOnIt) {
     insert("Only");
     search("Aaa");
     EXPECT_EQ(card_pos, 1);
     EXPECT_EQ(card_nf_shown, 1);
 }
 
-TEST_F(Index, LetterTabsLandOnTheFirstCardOfTheirPrefix)
-{
+TEST_F(Index, LetterTabsLandOnTheFirstCardOfTheirPrefix) {
     insert_all({"Kahn", "Schulz", "Sturm", "Stein", "Adam"});
     const std::pair<int16_t, const char*> cases[] = {
-        {ITEM_ST, "Stein"}, {ITEM_SCH, "Schulz"}, {ITEM_J, "Kahn"}, {ITEM_S, "Schulz"},
-        {ITEM_Z, "Sturm"},
+        {ITEM_ST, "Stein"}, {ITEM_SCH, "Schulz"}, {ITEM_J, "Kahn"},
+        {ITEM_S, "Schulz"}, {ITEM_Z, "Sturm"},
     };
     for (auto& [item, title] : cases) {
         card_letter_tab(item);
@@ -170,8 +176,7 @@ TEST_F(Index, LetterTabsLandOnTheFirstCardOfTheirPrefix)
     }
 }
 
-TEST_F(Index, WithoutCardsDeleteAndSearchSayNoCardsAndALetterTabDoesNothing)
-{
+TEST_F(Index, WithoutCardsDeleteAndSearchSayNoCardsAndALetterTabDoesNothing) {
     card_delete();
     card_search(1);
     card_letter_tab(ITEM_S);
@@ -183,8 +188,7 @@ TEST_F(Index, WithoutCardsDeleteAndSearchSayNoCardsAndALetterTabDoesNothing)
     EXPECT_EQ(fake::state.form_do_calls, 0);
 }
 
-TEST_F(Index, DeleteAsksWithTheTitleAndCancelAsDefault)
-{
+TEST_F(Index, DeleteAsksWithTheTitleAndCancelAsDefault) {
     insert_all({"Alpha", "Beta"});
     card_pos = 2;
     card_display();
@@ -205,8 +209,7 @@ TEST_F(Index, DeleteAsksWithTheTitleAndCancelAsDefault)
     EXPECT_EQ(titles(), std::vector<std::string>{"Alpha"});
 }
 
-TEST_F(Index, DeletingTheLastOfFiveLeavesCardFourInFront)
-{
+TEST_F(Index, DeletingTheLastOfFiveLeavesCardFourInFront) {
     insert_all({"A", "B", "C", "D", "E"});
     card_pos = 5;
     card_display();
@@ -217,8 +220,7 @@ TEST_F(Index, DeletingTheLastOfFiveLeavesCardFourInFront)
     EXPECT_EQ(front_title(), "D");
 }
 
-TEST_F(Index, DeletingTheOnlyCardLeavesAnEmptyIndexAndItsRecordFree)
-{
+TEST_F(Index, DeletingTheOnlyCardLeavesAnEmptyIndexAndItsRecordFree) {
     insert("Solo");
     fake::answer_dialogs({{"", 2}});
     card_delete();
@@ -228,8 +230,7 @@ TEST_F(Index, DeletingTheOnlyCardLeavesAnEmptyIndexAndItsRecordFree)
     EXPECT_EQ(card_pos, 0);
 }
 
-TEST_F(Index, AFullIndexRefusesAnotherCardAndChangesNothing)
-{
+TEST_F(Index, AFullIndexRefusesAnotherCardAndChangesNothing) {
     card_close_set();
     std::vector<Card> cards;
     for (int i = 0; i < 32767; i++)
@@ -247,8 +248,7 @@ TEST_F(Index, AFullIndexRefusesAnotherCardAndChangesNothing)
     EXPECT_FALSE(fs::exists(standard("TMP")));
 }
 
-TEST_F(Index, AFullIndexTakesADeleteAndThenAnInsertAgain)
-{
+TEST_F(Index, AFullIndexTakesADeleteAndThenAnInsertAgain) {
     card_close_set();
     std::vector<Card> cards;
     for (int i = 0; i < 32767; i++) {

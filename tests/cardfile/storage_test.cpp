@@ -10,8 +10,7 @@
 
 using Storage = CardTest;
 
-TEST_F(Storage, ExtensionReplacesOrAppends)
-{
+TEST_F(Storage, ExtensionReplacesOrAppends) {
     struct Case {
         const char* path;
         int16_t kind;
@@ -32,8 +31,7 @@ TEST_F(Storage, ExtensionReplacesOrAppends)
     }
 }
 
-TEST_F(Storage, WindowTitleShowsThePathAndKeepsTheEndOfALongOne)
-{
+TEST_F(Storage, WindowTitleShowsThePathAndKeepsTheEndOfALongOne) {
     acc_card_win.handle = 3;
     std::strcpy(card_path, "C:\\PLANOX\\CARDFILE\\STANDARD.NDX");
     card_set_window_title();
@@ -47,8 +45,7 @@ TEST_F(Storage, WindowTitleShowsThePathAndKeepsTheEndOfALongOne)
     EXPECT_EQ(fake::state.title.substr(fake::state.title.size() - 10), "D\\END.DTA ");
 }
 
-TEST_F(Storage, OpeningAMissingSetCreatesAnEmptyIndexAndDataFile)
-{
+TEST_F(Storage, OpeningAMissingSetCreatesAnEmptyIndexAndDataFile) {
     ASSERT_EQ(card_open_set(0), 1);
     EXPECT_EQ(card_count, 0);
     EXPECT_EQ(read_host(standard("NDX")), index_bytes({}));
@@ -57,31 +54,27 @@ TEST_F(Storage, OpeningAMissingSetCreatesAnEmptyIndexAndDataFile)
     EXPECT_TRUE(fake::state.errors.empty());
 }
 
-TEST_F(Storage, AnOpenSetIsNotOpenedTwice)
-{
+TEST_F(Storage, AnOpenSetIsNotOpenedTwice) {
     open_set();
     write_host(standard("NDX"), index_bytes({{"A", 0}}));
     EXPECT_EQ(card_open_index(), 1);
     EXPECT_EQ(card_count, 0);
 }
 
-TEST_F(Storage, OtherOpenErrorsAreShownAndFail)
-{
+TEST_F(Storage, OtherOpenErrorsAreShownAndFail) {
     fs::create_directories(standard("DTA")); // a folder where the data file should be
     EXPECT_EQ(card_open_set(1), 0);
     EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_ACCESS_DENIED});
 }
 
-TEST_F(Storage, DataFileWithoutIndexReusesRecordsFromZero)
-{
+TEST_F(Storage, DataFileWithoutIndexReusesRecordsFromZero) {
     write_host(standard("DTA"), record_bytes({"old"}) + record_bytes({"older"}));
     open_set();
     EXPECT_EQ(card_count, 0);
     EXPECT_EQ(card_pop_free(), 0);
 }
 
-TEST_F(Storage, LinesOfARecordRoundTripAndBeyondTheEndReadEmpty)
-{
+TEST_F(Storage, LinesOfARecordRoundTripAndBeyondTheEndReadEmpty) {
     open_set();
     std::strcpy(obj_text_ptr(CARDTREE, 9), "first line");
     std::strcpy(obj_text_ptr(CARDTREE, 15), "seventh line");
@@ -99,8 +92,7 @@ TEST_F(Storage, LinesOfARecordRoundTripAndBeyondTheEndReadEmpty)
     EXPECT_TRUE(fake::state.errors.empty());
 }
 
-TEST_F(Storage, FreeListReuseAfterDeletingTheSecondOfThree)
-{
+TEST_F(Storage, FreeListReuseAfterDeletingTheSecondOfThree) {
     open_set();
     fake::answer_dialogs({{"A", 2}, {"B", 2}, {"C", 2}, {"", 2}, {"D", 2}});
     card_insert();
@@ -112,13 +104,11 @@ TEST_F(Storage, FreeListReuseAfterDeletingTheSecondOfThree)
     card_delete();
     EXPECT_EQ(read_host(standard("FRE")), free_bytes({1, 1}));
     card_insert();
-    EXPECT_EQ(read_index(standard("NDX")),
-              (std::vector<Card>{{"A", 0}, {"C", 2}, {"D", 1}}));
+    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Card>{{"A", 0}, {"C", 2}, {"D", 1}}));
     EXPECT_EQ(read_host(standard("FRE")), free_bytes({0, 1}));
 }
 
-TEST_F(Storage, DeleteCommandRemovesTheSetAndOffersTheSelector)
-{
+TEST_F(Storage, DeleteCommandRemovesTheSetAndOffersTheSelector) {
     open_set();
     fake::answer_dialogs({{"A", 2}});
     card_insert();
@@ -137,8 +127,7 @@ TEST_F(Storage, DeleteCommandRemovesTheSetAndOffersTheSelector)
     EXPECT_EQ(card_count, 0);
 }
 
-TEST_F(Storage, DeleteCommandCancelledKeepsEverything)
-{
+TEST_F(Storage, DeleteCommandCancelledKeepsEverything) {
     open_set();
     fake::answer_dialogs({{"A", 2}});
     card_insert();
@@ -150,8 +139,7 @@ TEST_F(Storage, DeleteCommandCancelledKeepsEverything)
 
 // ---- damaged and foreign files ----
 
-TEST_F(Storage, IndexCountIsBoundedByTheSlotsPresent)
-{
+TEST_F(Storage, IndexCountIsBoundedByTheSlotsPresent) {
     struct Case {
         int claimed;
         int slots;
@@ -169,15 +157,13 @@ TEST_F(Storage, IndexCountIsBoundedByTheSlotsPresent)
     }
 }
 
-TEST_F(Storage, ShortIndexFileGivesNoCards)
-{
+TEST_F(Storage, ShortIndexFileGivesNoCards) {
     write_host(standard("NDX"), word(3) + "abc");
     open_set();
     EXPECT_EQ(card_count, 0);
 }
 
-TEST_F(Storage, TitlesAndLinesWithoutNulKeepThirtyCharacters)
-{
+TEST_F(Storage, TitlesAndLinesWithoutNulKeepThirtyCharacters) {
     std::string index = index_bytes({}, 1) + std::string(31, 'T') + word(0);
     write_host(standard("NDX"), index);
     write_host(standard("DTA"), std::string(217, 'L'));
@@ -188,8 +174,7 @@ TEST_F(Storage, TitlesAndLinesWithoutNulKeepThirtyCharacters)
         EXPECT_EQ(line(k), std::string(30, 'L'));
 }
 
-TEST_F(Storage, ARecordCutByTheEndOfTheFileReadsWhatIsThere)
-{
+TEST_F(Storage, ARecordCutByTheEndOfTheFileReadsWhatIsThere) {
     write_host(standard("DTA"), field("one") + "tw");
     open_set();
     card_read_lines(0);
@@ -198,8 +183,7 @@ TEST_F(Storage, ARecordCutByTheEndOfTheFileReadsWhatIsThere)
     EXPECT_EQ(line(3), "");
 }
 
-TEST_F(Storage, NegativeRecordNumberIsReportedNotRead)
-{
+TEST_F(Storage, NegativeRecordNumberIsReportedNotRead) {
     write_host(standard("NDX"), index_bytes({{"Bad", -2}}));
     open_set();
     card_display();
@@ -208,8 +192,7 @@ TEST_F(Storage, NegativeRecordNumberIsReportedNotRead)
     EXPECT_EQ(line(1), "");
 }
 
-TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing)
-{
+TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
     for (const std::string& list : {free_bytes({9, 4}), free_bytes({-3, 7})}) {
         write_host(standard("NDX"), index_bytes({{"A", 0}}));
         write_host(standard("FRE"), list);
@@ -281,9 +264,9 @@ class Interrupted : public CardTest {
         open_set();
         std::vector<std::string> now = titles();
         std::vector<std::string> old_titles{"A", "B", "C"};
-        std::vector<std::string> new_titles =
-            insert ? std::vector<std::string>{"A", "B", "Baker", "C"}
-                   : std::vector<std::string>{"A", "C"};
+        std::vector<std::string> new_titles = insert
+                                                  ? std::vector<std::string>{"A", "B", "Baker", "C"}
+                                                  : std::vector<std::string>{"A", "C"};
         EXPECT_TRUE(now == old_titles || now == new_titles) << "call " << n;
         std::string index = read_host(standard("NDX"));
         EXPECT_EQ(word_at(index, 0), static_cast<int>(now.size())) << "call " << n;
@@ -307,8 +290,7 @@ class Interrupted : public CardTest {
     bool operation_ = true;
 };
 
-TEST_F(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet)
-{
+TEST_F(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet) {
     for (bool insert : {true, false}) {
         uint32_t calls = calls_of_operation(insert);
         ASSERT_GT(calls, 10u);
@@ -323,8 +305,7 @@ TEST_F(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet)
     }
 }
 
-TEST_F(Interrupted, DiskFullWhileWritingTheNewIndexIsShownAndKeepsTheOldOne)
-{
+TEST_F(Interrupted, DiskFullWhileWritingTheNewIndexIsShownAndKeepsTheOldOne) {
     uint32_t calls = calls_of_operation(true);
     for (uint32_t n = 1; n <= calls; n++) {
         restore(true);
@@ -343,8 +324,7 @@ TEST_F(Interrupted, DiskFullWhileWritingTheNewIndexIsShownAndKeepsTheOldOne)
     ADD_FAILURE() << "no disk-full write left the old index";
 }
 
-TEST_F(Interrupted, AProcessKilledAnywhereInAnInsertOrDeleteLeavesTheOldOrTheNewIndex)
-{
+TEST_F(Interrupted, AProcessKilledAnywhereInAnInsertOrDeleteLeavesTheOldOrTheNewIndex) {
     for (bool insert : {true, false}) {
         uint32_t calls = calls_of_operation(insert);
         for (uint32_t n = 1; n <= calls; n++) {
