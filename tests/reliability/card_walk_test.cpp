@@ -1,0 +1,206 @@
+// The card file's writes walked call by call: a new card, deleting the card in front, writing
+// the lines of the card in front, and Open File creating a new set. After a power cut before
+// any call, or a failed call, the standard set is the old or the new one, whole, lines and
+// all; a lost change is told to the user; the accessory's count of cards is the file's.
+#include "card_set.h"
+#include "walk.h"
+
+#include "cardfile/display.h"
+#include "cardfile/edit.h"
+#include "cardfile/index.h"
+#include "cardfile/storage.h"
+#include "host/front/loop/keys.h"
+
+#include <gtest/gtest.h>
+
+namespace reliability {
+namespace {
+
+using host::aes::ModalInfo;
+
+const std::string kStandard = "PLANOX/CARDFILE/STANDARD";
+const std::string kNewSet = "PLANOX/CARDFILE/NEW";
+constexpr host::dos::DosClock kClock{1986, 9, 1, 9, 0, 0};
+
+const Card kAnna{"Anna", {"Main Street 1", "Berlin"}};
+const Card kBert{"Bert", {"Old Road 7", "", "call on Mondays"}};
+const Card kCarl{"Carl", {"Carl's lines"}};
+const Lines kDeletedLines{"a deleted card's line", "", "", "", "", "", "its last line"};
+
+// Three cards and, in the free list, the record of a card deleted before.
+Files three_cards() {
+    return card_set_files(kStandard, {kAnna, kBert, kCarl}, {kDeletedLines});
+}
+
+// What the open set holds for the accessory; a closed set is opened afresh before its next use.
+// A set as creating it leaves it: an empty data file, an index of no cards, no free list.
+Files empty_set() {
+    Files files = card_set_files(kStandard, {});
+    files.erase(kStandard + ".FRE");
+    return files;
+}
+
+std::string standard_count() {
+    return card_set_open() ? std::to_string(card_count) + " cards" : kClaimNone;
+}
+
+std::string standard_count_of(const Files& files) {
+    return std::to_string(card_set_read(files, kStandard).cards.size()) + " cards";
+}
+
+void open_standard() {
+    card_open_set(0);
+}
+
+// The card in front is the second one, Bert.
+void open_at_second() {
+    card_open_set(0);
+    card_pos = 2;
+    card_display();
+}
+
+void reopen_standard() {
+    card_open_set(0);
+    card_close_set();
+}
+
+// The person types into the line of the card in front, its edit started by Return.
+void type_on_front_card() {
+    open_at_second();
+    card_key(host::front::kKeyReturn);
+    for (char c : std::string(", Tel 0815"))
+        card_key(static_cast<int16_t>(host::front::key_for_char(static_cast<uint8_t>(c))));
+}
+
+std::vector<Step> alerts_by_return(const ModalInfo& modal) {
+    if (modal.kind == ModalInfo::Kind::Alert)
+        return {key_step(host::front::kKeyReturn)};
+    return {};
+}
+
+// The dialog gets a title and Return (OK is its default); alerts get Return.
+Answer title_typed(std::string title) {
+    return [title](const ModalInfo& modal) {
+        if (modal.kind != ModalInfo::Kind::Dialog)
+            return alerts_by_return(modal);
+        std::vector<Step> steps = type_steps(title);
+        steps.push_back(key_step(host::front::kKeyReturn));
+        return steps;
+    };
+}
+
+// The delete dialog has Cancel for its default: OK is clicked.
+std::vector<Step> ok_clicked(const ModalInfo& modal) {
+    if (modal.kind == ModalInfo::Kind::Dialog)
+        return {button_step("OK")};
+    return alerts_by_return(modal);
+}
+
+// The selector gets the new set's name; the Create alert is answered with its default.
+std::vector<Step> new_set_chosen(const ModalInfo& modal) {
+    if (modal.kind == ModalInfo::Kind::Fsel)
+        return {choose_step("C:\\PLANOX\\CARDFILE\\NEW.DTA")};
+    return alerts_by_return(modal);
+}
+
+Watched standard_becomes(const std::vector<Card>& cards) {
+    Watched w = watch_card_set(kStandard);
+    w.expect_new = card_list_text(cards);
+    return w;
+}
+
+// Faults of the card file these walks find, to be mended there:
+// - the old index's deletion before the renaming is not checked: when it fails the renaming
+//   fails too, the next opening drops the new index, and the change is lost without a word;
+// - a failed read of the reopened index's header is shown, but the index stays open holding no
+//   cards: the next insert or delete writes an index without the other cards;
+// - a failed read while the count is bounded by the slots present counts as a missing slot,
+//   without a word: the next insert or delete drops the last cards.
+std::vector<KnownFault> index_replacement_faults(const std::string& name) {
+    return {
+        {name + ": ", "(deletes PLANOX/CARDFILE/STANDARD.NDX): the card set " + kStandard +
+                          " stays old and the user is not told"},
+        {name + ": ", ": the accessory goes on with 0 cards"},
+        {name + ": ", "the user is not told, and the accessory goes on with"},
+    };
+}
+
+// A reused record is emptied only after the new index took the old one's place (and stays
+// unflushed in the open data file): a cut or a failure in between shows the new card with
+// the lines of the card deleted before.
+std::vector<KnownFault> stale_record_faults(const std::string& name) {
+    std::vector<KnownFault> known = index_replacement_faults(name);
+    for (const char* fault : {"power cut before", "disk full at", "access denied at"})
+        known.push_back({name + ": " + fault, "is neither old nor new: 'Anna' [Main Street 1 | "
+                                              "Berlin |  |  |  |  | ], 'Baker' ["});
+    return known;
+}
+
+WalkCase card_case(std::string name, Files initial, void (*setup)(), void (*action)(),
+                   Answer answer, std::vector<Card> expected) {
+    WalkCase c;
+    c.name = std::move(name);
+    c.initial = std::move(initial);
+    c.clock = kClock;
+    c.setup = setup;
+    c.action = action;
+    c.finish = card_close_set;
+    c.reopen = reopen_standard;
+    c.answer = std::move(answer);
+    c.watched = {standard_becomes(expected)};
+    c.claim = standard_count;
+    c.claim_of = standard_count_of;
+    return c;
+}
+
+WalkCase open_file_creating() {
+    WalkCase c = card_case("OpenFileCreate", three_cards(), open_standard, card_cmd_open_file,
+                           new_set_chosen, {kAnna, kBert, kCarl});
+    Watched created = watch_card_set(kNewSet);
+    created.expect_new = card_list_text({});
+    c.watched.push_back(created);
+    c.claim = nullptr;
+    c.claim_of = nullptr;
+    return c;
+}
+
+Card with_line1(Card card, const std::string& line) {
+    card.lines[0] = line;
+    return card;
+}
+
+WalkCase with_known(WalkCase c, std::vector<KnownFault> known) {
+    c.known = std::move(known);
+    return c;
+}
+
+std::vector<WalkCase> card_cases() {
+    Card baker{"Baker", {}};
+    return {
+        with_known(card_case("InsertReusingARecord", three_cards(), open_standard, card_insert,
+                             title_typed("Baker"), {kAnna, baker, kBert, kCarl}),
+                   stale_record_faults("InsertReusingARecord")),
+        with_known(card_case("InsertFirstCard", empty_set(), open_standard, card_insert,
+                             title_typed("Baker"), {baker}),
+                   index_replacement_faults("InsertFirstCard")),
+        with_known(card_case("DeleteFrontCard", three_cards(), open_at_second, card_delete,
+                             ok_clicked, {kAnna, kCarl}),
+                   index_replacement_faults("DeleteFrontCard")),
+        card_case("WriteFrontCardLines", three_cards(), type_on_front_card, card_edit_end,
+                  alerts_by_return, {kAnna, with_line1(kBert, "Old Road 7, Tel 0815"), kCarl}),
+        open_file_creating(),
+    };
+}
+
+class CardWalk : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(CardWalk, EveryCallCutOrFailedLeavesTheOldOrTheNewSet) {
+    for (const std::string& finding : walk_check(GetParam()))
+        ADD_FAILURE() << finding;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, CardWalk, ::testing::ValuesIn(card_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace reliability

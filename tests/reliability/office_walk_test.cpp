@@ -1,0 +1,166 @@
+// The office's writes walked call by call: leaving a planner page (changed, new, emptied), an
+// appointment alarm storing today's page with its given flag, and the alarm record saved. After
+// a power cut before any call, or a failed call, each day file and the alarm record is the old or
+// the new one, no temporary file stays, a lost write is told to the user, nothing else changes.
+#include "walk.h"
+
+#include "host/front/loop/keys.h"
+#include "office/calendar.h"
+#include "office/clock.h"
+#include "office/dayfile.h"
+#include "office/planner.h"
+#include "support/objtext/objtext.h"
+#include "support/trees/trees.h"
+
+#include <gtest/gtest.h>
+
+namespace reliability {
+namespace {
+
+using host::aes::ModalInfo;
+
+// Monday 1 September 1986, half a minute after an alarm time of 9:30.
+constexpr host::dos::DosClock kClock{1986, 9, 1, 9, 30, 30};
+const std::string kToday = "PLANOX/TIMFILE/00010986";
+const std::string kTomorrow = "PLANOX/TIMFILE/00020986";
+const std::string kFourth = "PLANOX/TIMFILE/00040986";
+const std::string kAlarmRecord = "PLANOX/TIMFILE/00000100";
+
+// Today: a dentist at 9:00 with an alarm at 9:30; tomorrow: a lunch in row 1 and a work list;
+// the 4th: a meeting in row 1 alone. The alarm call is set for 7:00, on, and given today.
+void write_fixture_pages() {
+    ofc_clear_page();
+    obj_set_text(OFFICETREE, OFC_TEXT_FIRST + 1, "Dentist");
+    obj_set_text(OFFICETREE, OFC_ALARM_FIRST + 1, "0930");
+    ofc_page_transfer(1986, 8, 1, 0);
+    ofc_clear_page();
+    obj_set_text(OFFICETREE, OFC_TEXT_FIRST, "Lunch with Bert");
+    obj_set_text(OFFICETREE, OFC_WORK_FIRST, "Write the yearly report");
+    ofc_page_transfer(1986, 8, 2, 0);
+    ofc_clear_page();
+    obj_set_text(OFFICETREE, OFC_TEXT_FIRST, "Meeting");
+    ofc_page_transfer(1986, 8, 4, 0);
+    ofc_alarm = ALARMREC{0x0700, 0, 1, 1};
+    ofc_save_alarm();
+}
+
+void go_today() {
+    ofc_go_today();
+}
+
+int16_t day_cell(int16_t day) {
+    return static_cast<int16_t>(CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.shown_month] + day);
+}
+
+void plan_tomorrow() {
+    ofc_planner(day_cell(2));
+}
+void plan_third() {
+    ofc_planner(day_cell(3));
+}
+void plan_fourth() {
+    ofc_planner(day_cell(4));
+}
+void tick() {
+    ofc_tick();
+}
+void alarm_at_quarter_past() {
+    ofc_set_alarm_minute(15);
+}
+
+// The next start, and the planner opening the days the operations change.
+void reopen_office() {
+    ofc_go_today();
+    for (int16_t day : {2, 3, 4})
+        ofc_page_transfer(1986, 8, day, 1);
+}
+
+std::vector<Step> alerts_by_return(const ModalInfo& modal) {
+    if (modal.kind == ModalInfo::Kind::Alert)
+        return {key_step(host::front::kKeyReturn)};
+    return {};
+}
+
+// In the planner the first appointment text has the cursor; the steps go there, then EXIT.
+Answer planner_steps(std::vector<Step> steps) {
+    return [steps](const ModalInfo& modal) {
+        if (modal.kind != ModalInfo::Kind::Dialog)
+            return alerts_by_return(modal);
+        std::vector<Step> all = steps;
+        all.push_back(button_step("EXIT"));
+        return all;
+    };
+}
+
+Answer planner_typing(const std::string& text) {
+    return planner_steps(type_steps(text));
+}
+
+// Faults of the office these walks find, to be mended there:
+// - a failed open or read of a day page is not told (or told, for the open) and the planner
+//   shows what was read; leaving the page then stores that over the whole page on the disk;
+// - the old file's deletion before the renaming is not checked: when it fails the page is not
+//   stored, and the user is not told;
+// - the temporary file of an interrupted first write of a page stays for good;
+// - the alarm record is emptied before it is written, and its failures are not told.
+std::vector<KnownFault> page_read_faults(const std::string& name, const std::string& what) {
+    return {{name + ": disk full at", what}, {name + ": access denied at", what}};
+}
+
+std::vector<KnownFault> unchecked_deletion(const std::string& name, const std::string& file) {
+    return {
+        {name + ": ", "(deletes " + file + "): " + file + " stays old and the user is not told"}};
+}
+
+std::vector<KnownFault> operator+(std::vector<KnownFault> a, const std::vector<KnownFault>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+WalkCase office_case(std::string name, void (*action)(), Answer answer, std::string changed,
+                     std::vector<KnownFault> known = {}) {
+    static const Files fixture = walk_files_made_by(write_fixture_pages, kClock);
+    WalkCase c;
+    c.name = std::move(name);
+    c.initial = fixture;
+    c.clock = kClock;
+    c.setup = go_today;
+    c.action = action;
+    c.reopen = reopen_office;
+    c.answer = std::move(answer);
+    c.watched = {watch_file(changed)};
+    c.known = std::move(known);
+    return c;
+}
+
+std::vector<WalkCase> office_cases() {
+    const std::string third = "PLANOX/TIMFILE/00030986";
+    return {
+        office_case("PlannerPageChanged", plan_tomorrow, planner_typing(" at noon"), kTomorrow,
+                    page_read_faults("PlannerPageChanged", "is neither old nor new") +
+                        unchecked_deletion("PlannerPageChanged", kTomorrow)),
+        office_case("PlannerPageNew", plan_third, planner_typing("Call Carl"), third,
+                    {{"PlannerPageNew: power cut before", "its temporary file is left"}}),
+        office_case("PlannerPageEmptied", plan_fourth,
+                    planner_steps({key_step(host::front::kKeyEsc)}), kFourth,
+                    page_read_faults("PlannerPageEmptied", "stays old and the user is not told")),
+        office_case("AlarmStoresTodaysPage", tick, alerts_by_return, kToday,
+                    unchecked_deletion("AlarmStoresTodaysPage", kToday)),
+        office_case("AlarmRecordSaved", alarm_at_quarter_past, alerts_by_return, kAlarmRecord,
+                    {{"AlarmRecordSaved: ", "is neither old nor new"},
+                     {"AlarmRecordSaved: ", "stays old and the user is not told"}}),
+    };
+}
+
+class OfficeWalk : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(OfficeWalk, EveryCallCutOrFailedLeavesTheOldOrTheNewFile) {
+    for (const std::string& finding : walk_check(GetParam()))
+        ADD_FAILURE() << finding;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, OfficeWalk, ::testing::ValuesIn(office_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace reliability

@@ -1,0 +1,82 @@
+// The two walks over every DOS call of one accessory operation. The operation runs once
+// unarmed to count its calls and to give the new state; then, for each call n, in a child
+// process of its own:
+// - the crash walk cuts the power before call n; the next start (a fresh child opening what the
+//   operation works on) must find each watched thing old or new and whole, and every other file
+//   as it was. Writes through a handle still open at the cut may be lost: each subset of those
+//   files is also tried as it was when last flushed.
+// - the failure walk fails call n (disk full keeping no byte or one, access denied); the
+//   operation goes on. Afterwards, and at the next start, the same must hold; when the operation
+//   lost its effect the user must have been told by an alert the unarmed run does not show, and
+//   what the accessory takes as the outcome must be what the files hold.
+#pragma once
+
+#include "accessory.h"
+#include "disk.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace reliability {
+
+// One state of a watched thing: value compares, shown is for findings.
+struct State {
+    std::string value, shown;
+    std::string problem; // why it is not whole; empty when it is
+};
+
+// Something the operation may change, with the files that belong to it.
+struct Watched {
+    std::string name;
+    std::function<bool(const std::string& path)> owns;
+    std::function<State(const Files&)> read;
+    std::optional<std::string> expect_new = {}; // the value the unarmed run must leave
+};
+
+Watched watch_card_set(const std::string& base); // base + ".DTA", ".NDX", ".FRE", ".TMP"
+Watched watch_file(const std::string& path);     // the file and path + ".TMP"
+
+// A fault the walks find today in a module still to be mended, kept on record so that the walks
+// catch every other one: the start of the finding ("Case: disk full at") and a part of the rest.
+struct KnownFault {
+    std::string start, part;
+};
+
+// A claim that gives nothing to compare (the file is not open).
+inline const std::string kClaimNone = "nothing";
+
+struct WalkCase {
+    std::string name;
+    Files initial; // drive C
+    host::dos::DosClock clock;
+    void (*setup)() = nullptr;  // before the walked calls, on the accessory's thread
+    void (*action)() = nullptr; // the operation
+    void (*finish)() = nullptr; // after the claim; its calls are walked too
+    void (*reopen)() = nullptr; // the next start: opens what the operation works on
+    Answer answer;              // for the operation's modals (the next start's get Return)
+    std::vector<Watched> watched;
+    std::string (*claim)() = nullptr; // the outcome as the accessory goes on with it, or kClaimNone
+    std::string (*claim_of)(const Files&) = nullptr; // the outcome the files hold
+    std::vector<KnownFault> known = {};              // found today, still to be mended
+};
+
+// Tests name a case by its name.
+inline void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The files body leaves on an empty drive C, run as the accessory after accessory_boot in a
+// child process: fixtures made by the accessory's own writes.
+Files walk_files_made_by(void (*body)(), const host::dos::DosClock& clock);
+
+// Runs both walks. Each finding names the call, what it does on the disk and what is wrong:
+// "Case: power cut before call 17 (renames A to B) and call 18 19: what: detail". Returns the
+// findings no known fault of the case explains, and each known fault no finding shows any more
+// (mended: it comes off the record); the explained ones are printed, to keep them in sight.
+std::vector<std::string> walk_check(const WalkCase& c);
+
+} // namespace reliability
