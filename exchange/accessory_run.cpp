@@ -1,0 +1,130 @@
+// The host side of an accessory run: between two turns of the accessory nothing moves, so the
+// alert it shows can be read from modal_info and answered by a click on one of its buttons.
+// Time is virtual, so a tone or a pause the accessory waits for passes at once.
+#include "exchange/accessory_run.h"
+
+#include "host/aes/events/application.h"
+#include "host/aes/events/events.h"
+#include "host/aes/menus/menus.h"
+#include "host/aes/queue/modal.h"
+#include "host/aes/queue/queue.h"
+#include "host/aes/windows/windows.h"
+#include "host/core/baton.h"
+#include "host/core/clock.h"
+#include "host/core/session.h"
+#include "host/vdi/cp437.h"
+#include "host/vdi/screen.h"
+#include "shell/prepare.h"
+#include "shell/start.h"
+
+namespace exchange {
+namespace {
+
+const std::function<void()>* running_body = nullptr;
+bool trees_prepared = false;
+
+// The trees are prepared once in a process, as the accessory's start-up does: their line and
+// field buffers are where the card and day file code reads and writes texts.
+void run_body() {
+    if (!trees_prepared) {
+        acc_planes = 4;
+        acc_prepare_trees();
+        trees_prepared = true;
+    }
+    (*running_body)();
+}
+
+void reset_host() {
+    host::clock::use_virtual(true);
+    host::session::reset();
+    host::aes::queue_reset();
+    host::aes::modal_clear();
+    host::aes::application_reset();
+    host::aes::events_reset();
+    host::vdi::screen_reset(4);
+    host::aes::windows_reset();
+    host::aes::menus_reset();
+}
+
+std::string trimmed(const std::string& cp437) {
+    size_t first = cp437.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    size_t last = cp437.find_last_not_of(' ');
+    return host::cp437::to_utf8(cp437.substr(first, last - first + 1));
+}
+
+std::string alert_text(const host::aes::ModalInfo& info) {
+    std::string text;
+    for (const std::string& line : info.lines) {
+        std::string part = trimmed(line);
+        if (part.empty())
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += part;
+    }
+    return text;
+}
+
+const host::aes::ModalButton* answer_button(const host::aes::ModalInfo& info) {
+    const host::aes::ModalButton* chosen = nullptr;
+    for (const host::aes::ModalButton& b : info.buttons) {
+        if (trimmed(b.text) == "Cancel")
+            return &b;
+        if (b.is_default || !chosen)
+            chosen = &b;
+    }
+    return chosen;
+}
+
+void send(host::InputKind kind, const GRECT& r) {
+    host::InputEvent event;
+    event.kind = kind;
+    event.x = static_cast<int16_t>(r.g_x + r.g_w / 2);
+    event.y = static_cast<int16_t>(r.g_y + r.g_h / 2);
+    host::baton::resume(host::baton::Wake{false, event});
+}
+
+} // namespace
+
+AccessoryRun accessory_run(const std::function<void()>& body) {
+    AccessoryRun run;
+    reset_host();
+    running_body = &body;
+    host::baton::start(run_body);
+    while (!host::baton::finished()) {
+        const host::aes::ModalInfo& info = host::aes::modal_info();
+        const host::aes::ModalButton* button =
+            info.kind == host::aes::ModalInfo::Kind::Alert ? answer_button(info) : nullptr;
+        if (button) {
+            run.alerts.push_back(alert_text(info));
+            GRECT r = button->rect;
+            for (host::InputKind kind :
+                 {host::InputKind::Move, host::InputKind::Press, host::InputKind::Release})
+                if (!host::baton::finished())
+                    send(kind, r);
+        } else if (std::optional<uint64_t> deadline = host::baton::deadline_ms()) {
+            host::clock::advance_to(*deadline);
+            host::baton::resume(host::baton::Wake{true, {}});
+        } else {
+            host::baton::abandon();
+            run.finished = false;
+            break;
+        }
+    }
+    running_body = nullptr;
+    return run;
+}
+
+std::string accessory_failure(const AccessoryRun& run) {
+    std::string text = run.finished ? "the accessory reported: "
+                                    : "the accessory stopped to wait for input; it reported: ";
+    if (run.alerts.empty())
+        return text + "nothing";
+    for (size_t i = 0; i < run.alerts.size(); ++i)
+        text += (i ? "; " : "") + run.alerts[i];
+    return text;
+}
+
+} // namespace exchange

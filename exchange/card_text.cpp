@@ -1,0 +1,155 @@
+// Card texts between UTF-8 and code page 437. UTF-8 is decoded here one character at a time so
+// that a refusal can name the character; the code page itself is the host's one table.
+#include "exchange/card_text.h"
+
+#include "host/vdi/cp437.h"
+
+#include <cstdio>
+
+namespace exchange {
+namespace {
+
+struct Decoded {
+    std::optional<char32_t> code; // nullopt: not valid UTF-8
+    size_t length = 1;            // bytes taken
+};
+
+// One character at s[i]: overlong forms, surrogates and cut-off sequences are invalid.
+Decoded decode_one(std::string_view s, size_t i) {
+    auto lead = static_cast<uint8_t>(s[i]);
+    size_t length = lead < 0x80             ? 1
+                    : (lead & 0xE0) == 0xC0 ? 2
+                    : (lead & 0xF0) == 0xE0 ? 3
+                    : (lead & 0xF8) == 0xF0 ? 4
+                                            : 0;
+    if (length == 0 || i + length > s.size())
+        return {};
+    char32_t u = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        auto b = static_cast<uint8_t>(s[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return {};
+        u = (u << 6) | (b & 0x3F);
+    }
+    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (u < kMinimum[length] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF))
+        return {};
+    return {u, length};
+}
+
+// The character as typed beside its number, so the user can find it.
+std::string describe(char32_t u, std::string_view typed) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(u));
+    if (u < 0x20 || u == 0x7F)
+        return code;
+    return "'" + std::string(typed) + "' (" + code + ")";
+}
+
+// Bytes 1 and 2 are GEM's arrows on the screen, but the arrows read back as the code page's
+// own triangles (1Eh, 1Fh); in the formats the two bytes are IBM's faces, which read back.
+constexpr char kSmiley = 1, kDarkSmiley = 2;
+constexpr const char* kSmileyUtf8 = "\u263A";
+constexpr const char* kDarkSmileyUtf8 = "\u263B";
+
+// NUL ends a stored text, so it is no character a text can hold.
+std::optional<uint8_t> storable(char32_t u) {
+    if (u == 0)
+        return std::nullopt;
+    if (u == U'\u263A' || u == U'\u263B')
+        return static_cast<uint8_t>(u == U'\u263A' ? kSmiley : kDarkSmiley);
+    return host::cp437::from_unicode(u);
+}
+
+} // namespace
+
+std::string card_field_name(int field) {
+    return field == 0 ? "title" : "line " + std::to_string(field);
+}
+
+std::string card_text_to_utf8(std::string_view cp437) {
+    std::string out;
+    for (char c : cp437) {
+        if (c == kSmiley || c == kDarkSmiley)
+            out += c == kSmiley ? kSmileyUtf8 : kDarkSmileyUtf8;
+        else
+            out += host::cp437::to_utf8(std::string_view(&c, 1));
+    }
+    return out;
+}
+
+std::optional<std::string> card_text_from_utf8(std::string_view utf8, const TextPolicy& policy,
+                                               std::string* problem) {
+    std::string out;
+    size_t characters = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        Decoded d = decode_one(utf8, i);
+        std::optional<uint8_t> byte = d.code ? storable(*d.code) : std::nullopt;
+        if (!byte && !policy.replacement) {
+            *problem = d.code ? "the character " + describe(*d.code, utf8.substr(i, d.length)) +
+                                    " is not in code page 437"
+                              : "it is not valid UTF-8 (byte " + std::to_string(i + 1) + ")";
+            return std::nullopt;
+        }
+        out += static_cast<char>(byte ? *byte : *policy.replacement);
+        characters++;
+        i += d.length;
+    }
+    if (characters > kCardTextMax) {
+        if (!policy.truncate) {
+            *problem = "it is " + std::to_string(characters) + " characters long, more than " +
+                       std::to_string(kCardTextMax);
+            return std::nullopt;
+        }
+        out.resize(kCardTextMax);
+    }
+    return out;
+}
+
+CardsResult cards_from_utf8(const std::vector<Card>& utf8, const TextPolicy& policy) {
+    CardsResult result;
+    for (size_t k = 0; k < utf8.size(); ++k) {
+        const Card& in = utf8[k];
+        Card out;
+        for (int field = 0; field <= kCardLines; ++field) {
+            const std::string& text = field == 0 ? in.title : in.lines[field - 1];
+            std::string problem;
+            std::optional<std::string> stored = card_text_from_utf8(text, policy, &problem);
+            if (stored) {
+                (field == 0 ? out.title : out.lines[field - 1]) = *stored;
+                continue;
+            }
+            result.problems.push_back("card " + std::to_string(k + 1) + " ('" + in.title +
+                                      "'): the " + card_field_name(field) +
+                                      " cannot be stored: " + problem);
+        }
+        result.cards.push_back(std::move(out));
+    }
+    if (!result.problems.empty())
+        result.cards.clear();
+    return result;
+}
+
+std::vector<Card> cards_to_utf8(const std::vector<Card>& cp437) {
+    std::vector<Card> out;
+    out.reserve(cp437.size());
+    for (const Card& c : cp437) {
+        Card u;
+        u.title = card_text_to_utf8(c.title);
+        for (int i = 0; i < kCardLines; ++i)
+            u.lines[i] = card_text_to_utf8(c.lines[i]);
+        out.push_back(std::move(u));
+    }
+    return out;
+}
+
+std::optional<uint8_t> cp437_char(std::string_view utf8) {
+    if (utf8.empty())
+        return std::nullopt;
+    Decoded d = decode_one(utf8, 0);
+    if (!d.code || d.length != utf8.size())
+        return std::nullopt;
+    return storable(*d.code);
+}
+
+} // namespace exchange

@@ -1,0 +1,58 @@
+// The accessory reads the set: card_read_slot gives each index entry, card_read_lines the
+// seven lines of its data record into CARDTREE's line buffers, from where they are copied.
+#include "exchange/cards_export.h"
+
+#include "cardfile/storage.h"
+#include "exchange/accessory_run.h"
+#include "support/objtext/objtext.h"
+#include "support/trees/trees.h"
+
+namespace exchange {
+namespace {
+
+std::string text_of(int16_t object) {
+    return obj_text_ptr(CARDTREE, object);
+}
+
+} // namespace
+
+std::string cards_read_mapped(const CardSet& set, std::vector<Card>* cards) {
+    std::string dos_path = card_set_dos_path(set);
+    bool opened = false;
+    AccessoryRun run = accessory_run([&] {
+        str_copy(card_path, dos_path.c_str());
+        opened = card_open_data() && card_open_index();
+        if (!opened)
+            return;
+        for (int16_t k = 1; k <= card_count; ++k) {
+            INDEX_ENTRY entry;
+            card_read_slot(k, &entry);
+            card_read_lines(entry.record);
+            Card card;
+            card.title = entry.title;
+            for (int line = 0; line < kCardLines; ++line)
+                card.lines[line] = text_of(static_cast<int16_t>(CARD_LINE1 + line));
+            cards->push_back(std::move(card));
+        }
+        card_close_set();
+    });
+    if (!run.finished || !run.alerts.empty() || !opened) {
+        cards->clear();
+        return "cannot read the card file set: " + accessory_failure(run);
+    }
+    return "";
+}
+
+std::string cards_read(const CardSet& set, std::vector<Card>* cards) {
+    if (!card_set_exists(set))
+        return "there is no card file set " + (set.folder / set.dos_names[CARD_EXT_DTA]).string();
+    TempFolder copy(std::filesystem::temp_directory_path());
+    if (copy.path.empty())
+        return "cannot make a temporary folder";
+    if (std::string error = card_set_copy(set, copy.path); !error.empty())
+        return error;
+    card_set_map_drive(copy.path);
+    return cards_read_mapped(set, cards);
+}
+
+} // namespace exchange

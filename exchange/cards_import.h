@@ -1,0 +1,28 @@
+// Adding cards to a card file set as if they had been typed: each through the accessory's own
+// insert, in the order given, so the order of keys and the reuse of free records are its own.
+#pragma once
+
+#include "exchange/card_text.h"
+#include "exchange/set_files.h"
+
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+struct ImportResult {
+    std::string error; // empty when every card was added
+    int before = 0;    // cards in the set before
+    int after = 0;     // and after
+};
+
+// Adds cards (stored form, each text at most 30 characters without NUL) to the set, which is
+// made when it does not exist. The work is done on a copy in a folder beside the set, which
+// then replaces the set (card_set_replace); after a failure the set is as it was.
+ImportResult cards_import(CardSet* set, const std::vector<Card>& cards);
+
+// Puts seven stored lines into CARDTREE's line buffers for card_write_lines, each buffer
+// cleared whole first so that no byte of an earlier text stays behind the NUL.
+void cards_put_lines(const std::array<std::string, kCardLines>& lines);
+
+} // namespace exchange

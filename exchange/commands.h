@@ -1,0 +1,18 @@
+// The program's subcommands that move cards and days to and from common formats and look
+// after card file sets: "orva cards ..." and "orva days ...".
+#pragma once
+
+namespace exchange {
+
+// Whether argv names a subcommand (its first argument is "cards" or "days").
+bool command_named(int argc, const char* const* argv);
+
+// Runs it: 0 when done (for check: the set is sound), 1 when it failed or the set is broken,
+// 2 for a bad command line.
+int command_main(int argc, const char* const* argv);
+
+// The text "orva cards --help" and "orva days --help" print.
+const char* command_help_cards();
+const char* command_help_days();
+
+} // namespace exchange

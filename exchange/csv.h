@@ -1,0 +1,24 @@
+// Comma-separated values as RFC 4180 has them: records end with CRLF (LF alone is read too),
+// a field holding a comma, a quote or a line break is quoted, and a quote inside a quoted
+// field is doubled.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+using CsvRow = std::vector<std::string>;
+
+// One record with its CRLF.
+std::string csv_format_row(const CsvRow& fields);
+
+struct CsvTable {
+    std::vector<CsvRow> rows;
+    std::string error; // empty when the whole text was read; else the line and what is wrong
+};
+// Reads every record; a last record without its line break counts, an empty text has none.
+CsvTable csv_parse(std::string_view text);
+
+} // namespace exchange

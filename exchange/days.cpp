@@ -1,0 +1,237 @@
+// Day pages come from the accessory: ofc_page_transfer reads a day file into OFFICETREE's
+// buffers and page_given, ofc_rebuild_slots turns the alarm and reminder fields into the slot
+// times the clock fires at, and ofc_day_path names the file of a date. Only the listing of the
+// day-file folder is the host's.
+#include "exchange/days.h"
+
+#include "exchange/accessory_run.h"
+#include "exchange/card_text.h"
+#include "host/dos/names.h"
+#include "host/dos/paths.h"
+#include "office/calendar.h"
+#include "office/clock.h"
+#include "office/dayfile.h"
+#include "support/dos/dos.h"
+#include "support/objtext/objtext.h"
+#include "support/trees/trees.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+namespace exchange {
+namespace {
+
+constexpr int kNameOffset = 18; // the eight name characters in office_path
+constexpr int kRows = 11, kWorkLines = 6, kReminders = 3;
+
+int days_in_month(int year, int month) {
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && ofc_is_leap(static_cast<int16_t>(year)) ? 29 : kDays[month - 1];
+}
+
+bool real_date(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+           day <= days_in_month(year, month);
+}
+
+bool all_digits(std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A typed time is four characters, digits with at most a leading blank.
+bool typed_as_time(const std::string& t) {
+    return t.size() == 4 && (t[0] == ' ' || (t[0] >= '0' && t[0] <= '9')) &&
+           all_digits(t.substr(1));
+}
+
+PageTime page_time(const char* text, uint16_t value) {
+    PageTime t;
+    t.text = text;
+    t.value = value;
+    t.valid = typed_as_time(t.text) && (value >> 8) < 24 && (value & 0xFF) < 60;
+    return t;
+}
+
+// The value the accessory's slots take from a time field, for the appointment times too.
+uint16_t time_value(const char* text) {
+    if (text[0] == '\0')
+        return 0xFFFF;
+    return static_cast<uint16_t>(text_to_int(text, 2) << 8 | text_to_int(text + 2, 2));
+}
+
+const char* field(int16_t object) {
+    return obj_text_ptr(OFFICETREE, object);
+}
+
+// On the accessory's thread, after the page was read.
+DayPage take_page(const DayDate& date) {
+    ofc_rebuild_slots();
+    DayPage page;
+    page.date = date;
+    for (int r = 0; r < kRows; ++r) {
+        PageRow& row = page.rows[r];
+        const char* time = field(static_cast<int16_t>(OFC_TIME_FIRST + r));
+        row.time = page_time(time, time_value(time));
+        row.text = field(static_cast<int16_t>(OFC_TEXT_FIRST + r));
+        row.alarm = page_time(field(OFC_ALARM_SLOTS[r]), ofc_clock.slot_time[r]);
+        row.alarm_given = page_given[r] != 0;
+    }
+    for (int w = 0; w < kWorkLines; ++w)
+        page.work[w] = field(static_cast<int16_t>(OFC_WORK_FIRST + w));
+    for (int m = 0; m < kReminders; ++m) {
+        int slot = kRows + m;
+        page.reminders[m].time = page_time(field(OFC_ALARM_SLOTS[slot]), ofc_clock.slot_time[slot]);
+        page.reminders[m].given = page_given[slot] != 0;
+    }
+    return page;
+}
+
+std::string drive_prefix() {
+    return std::string(1, static_cast<char>('A' + sys_get_drive())) + ":";
+}
+
+// The date a day file's DOS name stands for, when it is one the accessory makes.
+std::optional<DayDate> date_of_name(const std::string& dos, int today_year) {
+    std::string name = dos.ends_with(".TMP") ? dos.substr(0, dos.size() - 4) : dos;
+    if (name.size() != 8 || !all_digits(name) || !name.starts_with("00"))
+        return std::nullopt;
+    DayDate d;
+    d.day = std::stoi(name.substr(2, 2));
+    d.month = std::stoi(name.substr(4, 2));
+    d.year = day_year_nearest(std::stoi(name.substr(6, 2)), today_year);
+    if (!real_date(d.year, d.month, d.day))
+        return std::nullopt; // the alarm record's 00000100 among them
+    ofc_day_path(static_cast<int16_t>(d.year), static_cast<int16_t>(d.month - 1),
+                 static_cast<int16_t>(d.day));
+    if (name != std::string(office_path + kNameOffset, 8))
+        return std::nullopt;
+    return d;
+}
+
+std::string shown_time(const PageTime& t) {
+    if (!t.valid)
+        return t.text.empty() ? "" : "'" + card_text_to_utf8(t.text) + "'";
+    char text[8];
+    std::snprintf(text, sizeof text, "%d:%02d", t.value >> 8, t.value & 0xFF);
+    return text;
+}
+
+std::string padded(std::string s, size_t width) {
+    if (s.size() < width)
+        s.insert(0, width - s.size(), ' ');
+    return s;
+}
+
+std::string without_trailing_blanks(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+std::optional<DayDate> day_date_parse(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !all_digits(text.substr(0, 4)) ||
+        !all_digits(text.substr(5, 2)) || !all_digits(text.substr(8, 2)))
+        return std::nullopt;
+    DayDate d{std::stoi(std::string(text.substr(0, 4))), std::stoi(std::string(text.substr(5, 2))),
+              std::stoi(std::string(text.substr(8, 2)))};
+    if (!real_date(d.year, d.month, d.day))
+        return std::nullopt;
+    return d;
+}
+
+std::string day_date_text(const DayDate& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+int day_year_nearest(int two_digits, int today_year) {
+    int year = today_year - today_year % 100 + two_digits;
+    if (year > today_year + 49)
+        year -= 100;
+    else if (year < today_year - 50)
+        year += 100;
+    return year;
+}
+
+DayDate days_today() {
+    int16_t year, month, day;
+    sys_get_date(&year, &month, &day);
+    return DayDate{year, month, day};
+}
+
+std::string days_with_files(std::vector<DayDate>* dates) {
+    namespace fs = std::filesystem;
+    std::string folder = drive_prefix() + "\\PLANOX\\TIMFILE";
+    host::dos::MappedPath mapped = host::dos::map_dos_path(folder);
+    if (mapped.error || !mapped.exists || !mapped.is_dir)
+        return "the day files' folder " + folder + " is not there";
+    int today_year = days_today().year;
+    std::set<DayDate> found;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(mapped.host, ec)) {
+        std::optional<std::string> dos = host::dos::dos_name(e.path().filename().string());
+        if (!dos || !e.is_regular_file(ec))
+            continue;
+        if (std::optional<DayDate> d = date_of_name(*dos, today_year))
+            found.insert(*d);
+    }
+    if (ec)
+        return "cannot list the day files' folder " + folder + ": " + ec.message();
+    dates->assign(found.begin(), found.end());
+    return "";
+}
+
+std::string days_read_all(const std::vector<DayDate>& dates, std::vector<DayPage>* pages) {
+    AccessoryRun run = accessory_run([&] {
+        office_path[0] = static_cast<char>('A' + sys_get_drive());
+        for (const DayDate& d : dates) {
+            ofc_page_transfer(static_cast<int16_t>(d.year), static_cast<int16_t>(d.month - 1),
+                              static_cast<int16_t>(d.day), 1);
+            pages->push_back(take_page(d));
+        }
+    });
+    if (!run.finished || !run.alerts.empty()) {
+        pages->clear();
+        return "cannot read the day files: " + accessory_failure(run);
+    }
+    return "";
+}
+
+std::string days_read(const DayDate& date, DayPage* page) {
+    std::vector<DayPage> pages;
+    std::string error = days_read_all({date}, &pages);
+    if (error.empty())
+        *page = pages.front();
+    return error;
+}
+
+std::string day_page_text(const DayPage& page) {
+    std::string out = "Day " + day_date_text(page.date) + "\n\nAppointments:\n";
+    for (const PageRow& row : page.rows) {
+        std::string line = "  " + padded(shown_time(row.time), 6);
+        if (!row.text.empty())
+            line += "  " + card_text_to_utf8(row.text);
+        if (!row.alarm.text.empty())
+            line += "  [alarm " + shown_time(row.alarm) + (row.alarm_given ? ", given]" : "]");
+        out += without_trailing_blanks(line) + "\n";
+    }
+    out += "\nWork list:\n";
+    for (size_t w = 0; w < page.work.size(); ++w)
+        out += without_trailing_blanks("  " + std::to_string(w + 1) + ". " +
+                                       card_text_to_utf8(page.work[w])) +
+               "\n";
+    out += "\nReminders:";
+    for (const PageReminder& m : page.reminders)
+        out +=
+            m.time.text.empty() ? "  -" : "  " + shown_time(m.time) + (m.given ? " (given)" : "");
+    out += "\n";
+    return out;
+}
+
+} // namespace exchange

@@ -1,0 +1,23 @@
+// Cards as JSON: an array of objects {"title": "...", "lines": ["...", ... seven]}.
+#pragma once
+
+#include "exchange/card_text.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+// Texts are UTF-8; the array is written two spaces deep with one card per object.
+std::string json_format(const std::vector<Card>& cards);
+
+struct JsonCards {
+    std::vector<Card> cards;
+    std::string error; // empty when the text was an array of cards
+};
+// "lines" may be missing or hold fewer than seven strings (the rest are empty); more than
+// seven are an error unless those after the seventh are empty or drop_extra_lines is set.
+JsonCards json_parse(std::string_view text, bool drop_extra_lines);
+
+} // namespace exchange

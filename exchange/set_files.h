@@ -1,0 +1,61 @@
+// A card file set on the host: the folder and base name a command line names it by, its four
+// files there, temporary copies to work on, and the replacement of the set by such a copy.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+// The four files by the accessory's kinds (CARD_EXT_DTA, _NDX, _TMP, _FRE).
+constexpr int kSetFiles = 4;
+
+struct CardSet {
+    std::filesystem::path folder;                 // absolute
+    std::array<std::string, kSetFiles> dos_names; // "STANDARD.DTA", "STANDARD.NDX", ...
+    std::array<std::string, kSetFiles> present;   // the host name of each file, "" when missing
+};
+
+// The set that argument names by any of its files or its base name ("…/STANDARD.DTA",
+// "…/standard.ndx", "…/STANDARD"), named as the accessory names it: the extension replaced
+// by each kind's. "" or what is wrong (no such folder, a name DOS cannot hold).
+std::string card_set_locate(const std::string& argument, CardSet* set);
+// Reads the folder again for the files present.
+void card_set_refresh(CardSet* set);
+bool card_set_exists(const CardSet& set); // the data or the index file is there
+
+// A folder of our own that goes with its owner: made fresh, removed with all it holds.
+struct TempFolder {
+    std::filesystem::path path; // empty when it could not be made
+    explicit TempFolder(const std::filesystem::path& parent);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+};
+
+// Copies the set's files present into folder under their DOS names; "" or what went wrong.
+std::string card_set_copy(const CardSet& set, const std::filesystem::path& folder);
+
+// Maps folder as drive S: and makes it current: the accessory's card path is then
+// "S:\" + a DOS name. Every file the DOS services hold open is closed and every other drive
+// forgotten first.
+constexpr char kSetDrive = 'S';
+void card_set_map_drive(const std::filesystem::path& folder);
+std::string card_set_dos_path(const CardSet& set); // "S:\STANDARD.DTA"
+
+// Keeps a copy of each file of the set under its name with the last character of the
+// extension made '~' ("STANDARD.DTA" → "STANDARD.DT~"), names the accessory never opens.
+// Refuses, copying nothing, when such a name is already taken. "" or what went wrong.
+std::string card_set_keep_originals(const CardSet& set, std::vector<std::string>* kept);
+
+// Puts the files of work (a folder beside the set, on the same file system) in the set's
+// place, one rename each, in the order that keeps the set whole for the accessory at every
+// moment: the data file (which only gained records), the new index as the set's TMP, the free
+// list, and the TMP renamed to the index. An opening that finds the TMP beside the old index
+// drops it and repairs the free list against the old index; one that finds the TMP without an
+// index takes it as the index. Every file is flushed to the disk before it is renamed.
+std::string card_set_replace(CardSet* set, const std::filesystem::path& work);
+
+} // namespace exchange
