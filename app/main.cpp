@@ -1,5 +1,10 @@
-// orva: ORVA Desk on the host.
+// orva: ORVA Desk on the host, and its subcommands ("orva cards ...", "orva days ...").
 #include "app/program.h"
+#include "exchange/commands.h"
 #include "shell/start.h"
 
-int main(int argc, char** argv) { return app::program_main(argc, argv, acc_start); }
+int main(int argc, char** argv) {
+    if (exchange::command_named(argc, argv))
+        return exchange::command_main(argc, argv);
+    return app::program_main(argc, argv, acc_start);
+}
