@@ -1,0 +1,171 @@
+// orva cards import: cards are added by the accessory's own insert (order of keys, records
+// taken from the free list), all of them or none, and a refusal writes nothing at all.
+#include "exchange_fixture.h"
+
+#include "host/dos/faults.h"
+#include "support/dos/dos.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fx::lines;
+
+const std::string kHeader = "title,line1,line2,line3,line4,line5,line6,line7\r\n";
+
+// The index entries of a set's NDX: titles (code page 437) and records.
+std::vector<std::pair<std::string, int16_t>> entries(const fs::path& dta) {
+    std::string ndx = fx::read_bytes(fs::path(dta).replace_extension(".NDX"));
+    std::vector<std::pair<std::string, int16_t>> out;
+    for (size_t at = 33; at + 33 <= ndx.size(); at += 33)
+        out.emplace_back(std::string(ndx.c_str() + at),
+                         static_cast<int16_t>(uint8_t(ndx[at + 31]) | uint8_t(ndx[at + 32]) << 8));
+    return out;
+}
+
+bool leftovers(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(".orva-"))
+            return true;
+    return false;
+}
+
+TEST_F(ExchangeTest, ImportIntoANewSetInsertsInKeyOrderWithRecordsInTheOrderTyped) {
+    fx::write_bytes(dir / "in.csv",
+                    kHeader + "Zebra,z1,,,,,,\r\napple,a1,,,,,,\r\nÄpfel,,,,,,,ä7\r\n");
+    fs::path dta = dir / "NEW.DTA";
+    fx::Run run = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    using E = std::pair<std::string, int16_t>;
+    EXPECT_EQ(entries(dta), (std::vector<E>{{"\x8E"
+                                             "pfel",
+                                             2},
+                                            {"apple", 1},
+                                            {"Zebra", 0}}));
+    std::string data = fx::read_bytes(dta);
+    ASSERT_EQ(data.size(), 3u * 217);
+    EXPECT_EQ(data.substr(0, 31), fx::field("z1"));
+    EXPECT_EQ(data.substr(2 * 217 + 6 * 31, 31), fx::field("\x84"
+                                                           "7"));
+    EXPECT_EQ(fx::orva({"cards", "check", dta.string()}).status, 0);
+    EXPECT_FALSE(leftovers(dir));
+}
+
+TEST_F(ExchangeTest, ImportTakesTheFreeListsTopRecordAndPutsAnEqualKeyFirst) {
+    fs::path dta = dir / "STANDARD.DTA";
+    fx::SetBytes s;
+    s.cards = {{"Meier", 0}, {"Zorn", 2}};
+    s.records = {lines({"old Meier"}), lines({"deleted"}), lines({"Zorn"})};
+    s.free = std::vector<int16_t>{1, 1};
+    fx::write_set(dta, s);
+    fx::write_bytes(dir / "in.json", "[{\"title\": \"MEIER\", \"lines\": [\"new\"]}]");
+    ASSERT_EQ(fx::orva({"cards", "import", (dir / "in.json").string(), dta.string()}).status, 0);
+    using E = std::pair<std::string, int16_t>;
+    EXPECT_EQ(entries(dta), (std::vector<E>{{"MEIER", 1}, {"Meier", 0}, {"Zorn", 2}}));
+    // The count is 0 again; word 1 still holds the record, as the accessory leaves it.
+    EXPECT_EQ(fx::read_bytes(dir / "STANDARD.FRE"), fx::word(0) + fx::word(1));
+    EXPECT_EQ(fx::read_bytes(dta).substr(217, 31), fx::field("new"));
+}
+
+TEST_F(ExchangeTest, RefusedCardsWriteNothingAndTheWaysPastThemWork) {
+    fs::path dta = dir / "STANDARD.DTA";
+    fx::SetBytes s;
+    s.cards = {{"Adler", 0}};
+    s.records = {lines({"a"})};
+    fx::write_set(dta, s);
+    std::array<std::string, 4> before = fx::set_files(dta);
+    fx::write_bytes(dir / "in.csv",
+                    kHeader + "Berg,,," + std::string(31, 'x') + ",,,,\r\nZorn €,,,,,,,\r\n");
+
+    fx::Run refused = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(
+        refused.err.find("card 1 ('Berg'): the line 3 cannot be stored: it is 31 characters long"),
+        std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("card 2 ('Zorn €'): the title cannot be stored"), std::string::npos);
+    EXPECT_NE(refused.err.find("nothing was imported"), std::string::npos);
+    EXPECT_EQ(fx::set_files(dta), before);
+    EXPECT_FALSE(leftovers(dir));
+
+    fx::Run past = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string(),
+                             "--truncate", "--replace-unknown=E"});
+    ASSERT_EQ(past.status, 0) << past.err;
+    using E = std::pair<std::string, int16_t>;
+    EXPECT_EQ(entries(dta), (std::vector<E>{{"Adler", 0}, {"Berg", 1}, {"Zorn E", 2}}));
+    EXPECT_EQ(fx::read_bytes(dta).substr(217 + 2 * 31, 31), std::string(30, 'x') + '\0');
+}
+
+TEST_F(ExchangeTest, BadCommandLinesAndSourcesAreRefusedBeforeAnythingIsWritten) {
+    fs::path dta = dir / "STANDARD.DTA";
+    fx::write_bytes(dir / "in.txt", "whatever");
+    fx::write_bytes(dir / "bad.csv", kHeader + "A,1\r\n");
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string message;
+    };
+    std::vector<Case> cases{
+        {{"cards", "import", (dir / "in.txt").string(), dta.string()}, 2, "say which format"},
+        {{"cards", "import", (dir / "none.csv").string(), dta.string()}, 2, "cannot read"},
+        {{"cards", "import", (dir / "bad.csv").string(), dta.string()}, 1, "record 1 has 2 fields"},
+        {{"cards", "import", (dir / "in.txt").string(), dta.string(), "--format", "xml"},
+         2,
+         "--format wants"},
+        {{"cards", "import", (dir / "bad.csv").string(), dta.string(), "--replace-unknown", "€"},
+         2,
+         "one character of code page 437"},
+        {{"cards", "import", (dir / "bad.csv").string()}, 2, "wrong number of arguments"},
+        {{"cards", "export", dta.string(), "--truncate"}, 2, "does not go with this command"},
+        {{"cards", "import", (dir / "bad.csv").string(), (dir / "toolongname.dta").string(),
+          "--format=csv"},
+         1,
+         "record 1"},
+        {{"cards", "frobnicate"}, 2, "no command of orva cards"},
+        {{"cards", "check", dta.string(), "--data", "x"}, 2, "is for orva days"},
+    };
+    for (const Case& c : cases) {
+        fx::Run run = fx::orva(c.words);
+        EXPECT_EQ(run.status, c.status) << c.words.back() << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dta));
+    EXPECT_FALSE(leftovers(dir));
+}
+
+// A DOS failure at any call of the import leaves the set as it was; without one every card
+// is there.
+TEST_F(ExchangeTest, ImportIsAllOrNothingWhicheverDosCallFails) {
+    fs::path dta = dir / "STANDARD.DTA";
+    fx::SetBytes s;
+    s.cards = {{"Berg", 0}, {"Meier", 2}};
+    s.records = {lines({"b"}), lines({"deleted"}), lines({"m"})};
+    s.free = std::vector<int16_t>{1, 1};
+    fx::write_bytes(dir / "in.csv", kHeader + "Adler,a,,,,,,\r\nZorn,z,,,,,,\r\nCarl,c,,,,,,\r\n");
+    using E = std::pair<std::string, int16_t>;
+    const std::vector<E> all{{"Adler", 1}, {"Berg", 0}, {"Carl", 4}, {"Meier", 2}, {"Zorn", 3}};
+    int failed = 0, done = 0;
+    for (uint32_t nth = 1; nth <= 160; ++nth) {
+        for (const char* ext : {".DTA", ".NDX", ".TMP", ".FRE"})
+            fs::remove(fs::path(dta).replace_extension(ext));
+        fx::write_set(dta, s);
+        std::array<std::string, 4> before = fx::set_files(dta);
+        host::dos::faults_reset();
+        host::dos::fault_fail_at(nth, DOS_ACCESS_DENIED);
+        fx::Run run = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string()});
+        if (run.status == 0) {
+            ++done;
+            EXPECT_EQ(entries(dta), all) << "call " << nth;
+            EXPECT_EQ(fx::orva({"cards", "check", dta.string()}).status, 0) << "call " << nth;
+        } else {
+            ++failed;
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_EQ(fx::set_files(dta), before) << "call " << nth << ": " << run.err;
+        }
+        EXPECT_FALSE(leftovers(dir)) << "call " << nth;
+    }
+    host::dos::faults_reset();
+    EXPECT_GT(failed, 20);
+    EXPECT_GT(done, 20); // the calls after the last one the import makes
+}
+
+} // namespace

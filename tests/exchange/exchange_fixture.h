@@ -1,0 +1,57 @@
+// What the exchange tests share: a fresh temporary folder for each test, card file sets
+// written byte by byte (sound ones and damaged ones), the files read back, and the program's
+// subcommands run as from the command line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fx {
+
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& path);
+void write_bytes(const fs::path& path, const std::string& bytes);
+std::string word(int16_t value); // two bytes, low first
+
+// A set as bytes. Texts are code page 437 and are written into their 31-byte fields with
+// NUL padding, unless they are 31 characters long (then they have no NUL).
+struct RawCard {
+    std::string title;
+    int16_t record;
+};
+struct SetBytes {
+    std::optional<int16_t> count;                    // the header's count; default: cards.size()
+    std::vector<RawCard> cards;                      // the index slots in order
+    std::vector<std::array<std::string, 7>> records; // the data file
+    std::optional<std::vector<int16_t>> free;        // word 0 and the words after it; none: no FRE
+    std::string index_tail, data_tail;               // bytes after the last slot or record
+};
+std::string field(const std::string& text); // the 31-byte field
+void write_set(const fs::path& dta_path, const SetBytes& set);
+std::array<std::string, 7> lines(std::initializer_list<std::string> first);
+
+// The four files of a set (missing ones as ""), for before-and-after comparisons.
+std::array<std::string, 4> set_files(const fs::path& dta_path);
+
+struct Run {
+    int status;
+    std::string out, err;
+};
+// exchange::command_main with "orva" and the words given.
+Run orva(const std::vector<std::string>& words);
+
+} // namespace fx
+
+class ExchangeTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path dir; // fresh for each test
+};
