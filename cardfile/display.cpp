@@ -54,12 +54,6 @@ int16_t card_slider_size(int16_t count) {
     return card_truncate(size);
 }
 
-int16_t card_slider_card(int16_t slider, int16_t count) {
-    double per_step = card_divide(static_cast<double>(count), 1000.0);
-    double card = per_step * static_cast<double>(1001 - slider);
-    return card_truncate(card);
-}
-
 static void card_set_slider(int16_t field, int16_t value) {
     if (acc_card_win.handle != 0)
         wind_set(acc_card_win.handle, field, value, 0, 0, 0);

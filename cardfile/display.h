@@ -16,9 +16,7 @@ extern int16_t card_nf_hide;   // the next display hides the not-found box
 void card_display();
 
 // The slider arithmetic, in double precision one operation at a time, truncated toward zero;
-// a division by zero gives 0. Position: 1000 - (pos - 1) / (count - 1) * 1000; size:
-// 6 / max(6, count) * 1000; the card of a slider position s (0 top .. 1000 bottom):
-// count / 1000 * (1001 - s), at most 32767.
+// a division by zero gives 0. Position (0 top .. 1000 bottom): 1000 - (pos - 1) / (count - 1)
+// * 1000, so the last card is at the top; size: 6 / max(6, count) * 1000.
 int16_t card_slider_position(int16_t pos, int16_t count);
 int16_t card_slider_size(int16_t count);
-int16_t card_slider_card(int16_t slider, int16_t count);

@@ -368,7 +368,10 @@ int16_t card_pop_free() {
     return record;
 }
 
+// A negative number, from a damaged index, names no record: there is nothing to give back.
 int16_t card_push_free(int16_t record) {
+    if (record < 0)
+        return 1;
     if (!card_open_free())
         return 0;
     int16_t done = 0;

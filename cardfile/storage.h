@@ -42,7 +42,8 @@ void card_close_set();     // ends an edit (writing the card), closes both files
 
 // The free list: opened and closed within one call each. card_pop_free gives the record a new
 // card takes (the top of the list, else card_count), -1 when the list cannot be used;
-// card_push_free gives a record back, 0 when the list cannot be used.
+// card_push_free gives a record back (a negative number names none and is dropped), 0 when
+// the list cannot be used.
 int16_t card_open_free();
 int16_t card_pop_free();
 int16_t card_push_free(int16_t record);

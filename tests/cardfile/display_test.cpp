@@ -28,17 +28,6 @@ TEST(CardSlider, PositionPutsTheLastCardAtTheTop) {
         EXPECT_EQ(card_slider_position(c.pos, c.count), c.slider) << c.pos << " of " << c.count;
 }
 
-TEST(CardSlider, SliderPositionGivesTheCard) {
-    struct Case {
-        int16_t slider, count, card;
-    };
-    const Case cases[] = {{500, 10, 5}, {0, 10, 10},       {1000, 10, 0},
-                          {1, 50, 50},  {500, 50, 25},     {1000, 50, 0},
-                          {300, 0, 0},  {0, 32767, 32767}, {0, 1000, 1001}};
-    for (const Case& c : cases)
-        EXPECT_EQ(card_slider_card(c.slider, c.count), c.card) << c.slider << " of " << c.count;
-}
-
 class Display : public CardTest {
   protected:
     void SetUp() override {
@@ -151,17 +140,6 @@ TEST_F(Display, NoMoveOnlySetsTheSlider) {
     EXPECT_EQ(card_pos, 1);
     card_display(); // a redraw with no change
     EXPECT_EQ(fake::state.vslide, (std::vector<int16_t>{0, 1000, 1000}));
-}
-
-TEST_F(Display, DraggingTheSliderToTheMiddleShowsCardFive) {
-    make_cards(10);
-    show(card_slider_card(500, card_count));
-    EXPECT_EQ(obj_text(CARDTREE, 35), "C05");
-    EXPECT_EQ(fake::state.vslide.back(), 555);
-    show(card_slider_card(1000, card_count));
-    EXPECT_EQ(card_pos, 1);
-    show(card_slider_card(0, card_count));
-    EXPECT_EQ(card_pos, 10);
 }
 
 TEST_F(Display, NotFoundBoxShowsOnceAndGoesWithTheNextMove) {

@@ -192,6 +192,17 @@ TEST_F(Storage, NegativeRecordNumberIsReportedNotRead) {
     EXPECT_EQ(line(1), "");
 }
 
+TEST_F(Storage, DeletingACardWithANegativeRecordGivesNothingBack) {
+    write_host(standard("NDX"), index_bytes({{"Bad", -2}, {"Good", 0}}));
+    write_host(standard("FRE"), free_bytes({0}));
+    open_set();
+    card_display();
+    fake::answer_dialogs({{"", 2}});
+    card_delete();
+    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Card>{{"Good", 0}}));
+    EXPECT_EQ(read_host(standard("FRE")), free_bytes({0}));
+}
+
 TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
     for (const std::string& list : {free_bytes({9, 4}), free_bytes({-3, 7})}) {
         write_host(standard("NDX"), index_bytes({{"A", 0}}));
