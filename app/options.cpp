@@ -175,6 +175,8 @@ ParsedOptions options_parse(int argc, const char* const* argv) {
 
 std::string options_help() {
     std::string text = "Usage: orva [OPTION]...\n"
+                       "       orva cards export|import|check|repair ... (orva cards --help)\n"
+                       "       orva days list|export ... (orva days --help)\n"
                        "ORVA Desk, a card index and an office calendar for GEM, on this host.\n\n";
     for (const OptionRow& row : kOptions) {
         std::string left = "  " + std::string(row.name);
