@@ -1,5 +1,6 @@
 // fsel_input: the item selector's loop. Clicks on the file box are the selector's own (rows,
-// closer, wildcard, arrows, slider); everything else goes through the form pieces of form.h.
+// closer, wildcard, arrows and track that repeat while held, the elevator that slides);
+// everything else goes through the form pieces of form.h.
 // The one record of state says whether a selector runs and holds a path a script chose; the
 // chooser only fills it in (it runs on the host's thread while the selector waits for input),
 // and the loop acts on it after its next input.
@@ -14,6 +15,7 @@
 #include "host/aes/objects/objects.h"
 #include "host/aes/queue/modal.h"
 #include "host/aes/queue/queue.h"
+#include "host/aes/windows/rect.h"
 #include "host/core/clock.h"
 #include "host/core/sound.h"
 #include "host/dos/names.h"
@@ -103,13 +105,17 @@ void go_up(Session& s) {
     }
 }
 
-void scroll(Session& s, int rows) {
-    int top = std::clamp(s.d.top + rows, 0, fsel_max_top(s.d));
+void scroll_to(Session& s, int top) {
+    top = std::clamp(top, 0, fsel_max_top(s.d));
     if (top == s.d.top)
         return;
     s.d.top = top;
     fsel_fill_rows(s.d);
     redraw(s, kFselFileBox);
+}
+
+void scroll(Session& s, int rows) {
+    scroll_to(s, s.d.top + rows);
 }
 
 // A file goes into the selection; a second click on it soon after is OK. true for that.
@@ -137,12 +143,33 @@ void click_row(Session& s, int row, bool& ok) {
         ok = pick(s, entry);
 }
 
-void click_track(Session& s, int16_t y) {
-    GRECT elevator = tree_screen_rect(tree_of(s), kFselElevator);
-    if (y < elevator.g_y)
-        scroll(s, -kFselVisible);
-    else if (y >= elevator.g_y + elevator.g_h)
-        scroll(s, kFselVisible);
+// An arrow scrolls a row, and goes on while it is held with the pointer on it.
+void hold_arrow(Session& s, int16_t arrow) {
+    const GRECT r = tree_screen_rect(tree_of(s), arrow);
+    graf_repeat_held([&](int16_t x, int16_t y) {
+        if (rect_contains(r, x, y))
+            scroll(s, arrow == kFselUp ? -1 : 1);
+    });
+}
+
+// The track pages towards the pointer while it is held there, until the elevator reaches it.
+void hold_track(Session& s) {
+    graf_repeat_held([&](int16_t x, int16_t y) {
+        const GRECT track = tree_screen_rect(tree_of(s), kFselTrack);
+        const GRECT elevator = tree_screen_rect(tree_of(s), kFselElevator);
+        if (!rect_contains(track, x, y))
+            return;
+        if (y < elevator.g_y)
+            scroll(s, -kFselVisible);
+        else if (y >= elevator.g_y + elevator.g_h)
+            scroll(s, kFselVisible);
+    });
+}
+
+// Where the elevator is let go, 0 to 1000 along the track, gives the first row, rounded.
+void drag_elevator(Session& s) {
+    const int position = graf_slide_vertical(tree_of(s), kFselTrack, kFselElevator);
+    scroll_to(s, (position * fsel_max_top(s.d) + 500) / 1000);
 }
 
 // A press on the file box; false when it is none of the selector's own parts. ok is set by
@@ -155,13 +182,13 @@ bool click_file_box(Session& s, const InputEvent& ev, bool& ok) {
         go_up(s);
     else if (obj == kFselWildcard)
         reread(s);
-    else if (obj == kFselUp)
-        scroll(s, -1);
-    else if (obj == kFselDown)
-        scroll(s, 1);
+    else if (obj == kFselUp || obj == kFselDown)
+        hold_arrow(s, obj);
     else if (obj == kFselTrack)
-        click_track(s, ev.y);
-    else if (obj != kFselElevator && obj != kFselFileBox)
+        hold_track(s);
+    else if (obj == kFselElevator)
+        drag_elevator(s);
+    else if (obj != kFselFileBox)
         return false;
     graf_wait_release();
     return true;

@@ -1,5 +1,7 @@
-// Mouse tracking and the moving outline. Both run on input_next: tracking until the button
-// is released, the outline with short deadlines whose input is put back for the caller.
+// Mouse tracking, held repeats, the sliding elevator and the moving outline. All run on
+// input_next: tracking, repeats and slides until the button is released (repeats with
+// deadlines between their steps), the moving outline with short deadlines whose input is put
+// back for the caller.
 #include "host/aes/forms/graf.h"
 
 #include "gem/aes.h"
@@ -53,6 +55,13 @@ void pause_for_outline() {
         input_unread(*ev);
 }
 
+// Each outline is drawn in a scope of its own, so that the mouse is shown again while the
+// drag waits for the pointer.
+void toggle_outline(GRECT r) {
+    DrawScope scope;
+    vdi::xor_frame_dotted(r);
+}
+
 } // namespace
 
 void graf_wait_release() {
@@ -62,6 +71,48 @@ void graf_wait_release() {
         if (ev && ev->kind == InputKind::Key)
             held.keep(*ev);
     }
+}
+
+void graf_repeat_held(const std::function<void(int16_t x, int16_t y)>& step) {
+    HeldKeys held;
+    step(mouse().x, mouse().y);
+    uint64_t due_ms = clock::now_ms() + kRepeatDelay_ms;
+    while (mouse().left_down) {
+        auto ev = input_next(due_ms);
+        if (ev && ev->kind == InputKind::Key)
+            held.keep(*ev);
+        if (ev)
+            continue;
+        step(mouse().x, mouse().y);
+        due_ms = clock::now_ms() + kRepeatStep_ms;
+    }
+}
+
+int16_t graf_slide_vertical(OBJECT* tree, int16_t track, int16_t elevator) {
+    const GRECT bar = tree_screen_rect(tree, track);
+    GRECT shown = tree_screen_rect(tree, elevator);
+    const int range = bar.g_h - shown.g_h;
+    const int grab_y = mouse().y - shown.g_y;
+    int offset = shown.g_y - bar.g_y;
+    HeldKeys held;
+    toggle_outline(shown);
+    while (mouse().left_down) {
+        auto ev = input_next(std::nullopt);
+        if (ev && ev->kind == InputKind::Key)
+            held.keep(*ev);
+        if (!ev || ev->kind == InputKind::Key)
+            continue;
+        offset = std::clamp(ev->y - grab_y - bar.g_y, 0, std::max(0, range));
+        GRECT next = shown;
+        next.g_y = static_cast<int16_t>(bar.g_y + offset);
+        if (next.g_y != shown.g_y) {
+            toggle_outline(shown);
+            toggle_outline(next);
+            shown = next;
+        }
+    }
+    toggle_outline(shown);
+    return static_cast<int16_t>(range > 0 ? offset * 1000 / range : 0);
 }
 
 std::vector<GRECT> graf_move_boxes(int16_t w, int16_t h, int16_t sx, int16_t sy, int16_t dx,

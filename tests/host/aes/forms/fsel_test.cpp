@@ -1,6 +1,7 @@
 // The item selector over a fixture drive: what it lists and in which order, going into
 // folders and up to the drives, the directory line re-read on Return, OK, Cancel and the
-// double click, the script's chooser, and that nothing outside the mapped drives shows.
+// double click, held arrows and track and the sliding elevator, the script's chooser, and
+// that nothing outside the mapped drives shows.
 #include "host/aes/forms/fsel.h"
 
 #include "forms_fixture.h"
@@ -293,6 +294,96 @@ TEST_F(RunningFsel, ArrowsScrollTheList) {
     EXPECT_EQ(all_text().find("F10.TXT"), std::string::npos);
     click(rect(kFselUp));
     EXPECT_NE(all_text().find("F12.TXT"), std::string::npos);
+}
+
+// Twelve files in C:\DOCS: nine rows show, the first row can go from F10 down to F13.
+class ScrollingFsel : public RunningFsel {
+  protected:
+    void SetUp() override {
+        RunningFsel::SetUp();
+        for (int i = 10; i < 22; ++i)
+            touch("C/DOCS/F" + std::to_string(i) + ".TXT");
+        start_running("C:\\DOCS\\*.*");
+    }
+    // The number in the name of the file in the first row.
+    static int first_row() {
+        const std::string text = all_text();
+        for (int i = 10; i < 22; ++i)
+            if (text.find("F" + std::to_string(i) + ".TXT") != std::string::npos)
+                return i;
+        return -1;
+    }
+    static void at(host::InputEvent ev) { host::baton::resume({false, ev}); }
+    // The selector's wait runs out: the time it asked for has come.
+    static uint64_t wait_out() {
+        const uint64_t waited = *host::baton::deadline_ms() - host::clock::now_ms();
+        host::clock::advance_to(*host::baton::deadline_ms());
+        host::baton::resume({true, {}});
+        return waited;
+    }
+};
+
+TEST_F(ScrollingFsel, AHeldArrowGoesOnScrollingWhileThePointerIsOnIt) {
+    const GRECT down = rect(kFselDown);
+    const int x = down.g_x + 4, y = down.g_y + 4;
+    at(press(x, y));
+    EXPECT_EQ(first_row(), 11);
+    EXPECT_EQ(wait_out(), kRepeatDelay_ms);
+    EXPECT_EQ(first_row(), 12);
+    at(move(x, y - 40)); // off the arrow: the list waits
+    EXPECT_EQ(wait_out(), kRepeatStep_ms);
+    EXPECT_EQ(first_row(), 12);
+    at(move(x, y));
+    wait_out();
+    EXPECT_EQ(first_row(), 13);
+    wait_out(); // at the end of the list
+    EXPECT_EQ(first_row(), 13);
+    at(release(x, y));
+    EXPECT_FALSE(host::baton::deadline_ms()); // waits for input only
+    at(press(x, rect(kFselUp).g_y + 4));
+    at(release(x, rect(kFselUp).g_y + 4));
+    EXPECT_EQ(first_row(), 12); // a click is one row
+}
+
+TEST_F(ScrollingFsel, AHeldTrackPagesUntilTheElevatorReachesThePointer) {
+    const GRECT track = rect(kFselTrack);
+    const int x = track.g_x + 8, y = track.g_y + track.g_h - 2;
+    at(press(x, y));
+    EXPECT_EQ(first_row(), 13);
+    wait_out();
+    EXPECT_EQ(first_row(), 13);
+    at(move(x, track.g_y + 1)); // above the elevator now: back to the top
+    wait_out();
+    EXPECT_EQ(first_row(), 10);
+    at(release(x, track.g_y + 1));
+}
+
+TEST_F(ScrollingFsel, TheElevatorSlidesAsAnOutlineAndSetsTheFirstRowWhereItIsLetGo) {
+    // The track is 112 px; the elevator shows 9 of 12 rows: 84 px, 28 px of travel.
+    const GRECT track = rect(kFselTrack);
+    const int x = track.g_x + 8, y = track.g_y + 10;
+    const std::vector<uint8_t> before = host::vdi::pixels();
+    at(press(x, y));
+    at(move(x, y + 14));
+    EXPECT_NE(host::vdi::pixels(), before);      // the outline
+    EXPECT_EQ(host::aes::mouse_hide_count(), 0); // the pointer stays while the drag waits
+    EXPECT_EQ(first_row(), 10);                  // nothing scrolls before the release
+    at(release(x, y + 14));
+    EXPECT_EQ(first_row(), 12); // half way: 500 of 1000, row 1.5 rounded
+    at(press(x, y + 14));
+    at(move(x, y + 200)); // held to the track's end
+    at(release(x, y + 200));
+    EXPECT_EQ(first_row(), 13);
+    const std::vector<uint8_t> bottom = host::vdi::pixels();
+    at(press(x, y + 40));
+    at(release(x, y + 40)); // not moved: nothing changes, no outline stays behind
+    EXPECT_EQ(host::vdi::pixels(), bottom);
+    EXPECT_EQ(first_row(), 13);
+    at(press(x, y + 40));
+    at(move(x, y - 100));
+    at(release(x, y - 100));
+    EXPECT_EQ(first_row(), 10);
+    EXPECT_EQ(host::vdi::pixels(), before);
 }
 
 TEST_F(RunningFsel, TheScriptsChoiceEndsItAsOk) {
