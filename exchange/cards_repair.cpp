@@ -36,6 +36,7 @@ struct Plan {
     std::vector<PlannedCard> cards; // in key order
     std::vector<int16_t> free;      // bottom of the stack first
     std::vector<std::string> changes;
+    std::string error; // empty when the plan can be carried out
 };
 
 std::string key_of(const std::string& title) {
@@ -95,16 +96,20 @@ std::vector<size_t> plan_records(const RawSet& raw, size_t n, Plan* plan, std::s
 
 // New records go after every record the data file holds, so that no byte of it is written
 // over: a record no card holds may still be the only copy of a card's lines.
-void give_new_records(const RawSet& raw, const std::vector<size_t>& homeless, Plan* plan,
+// false when the record numbers run out.
+bool give_new_records(const RawSet& raw, const std::vector<size_t>& homeless, Plan* plan,
                       std::set<int16_t>* used) {
     size_t in_file = (raw.data.size() + CARD_RECORD_SIZE - 1) / CARD_RECORD_SIZE;
     int next = static_cast<int>(in_file);
     if (!used->empty())
         next = std::max(next, *used->rbegin() + 1);
     for (size_t i : homeless) {
+        if (next > CARD_MAX_COUNT)
+            return false;
         plan->cards[i].record = static_cast<int16_t>(next);
         used->insert(static_cast<int16_t>(next++));
     }
+    return true;
 }
 
 // Old free entries that still name a free record of the data file keep their order; every
@@ -131,10 +136,9 @@ void plan_free(const RawSet& raw, Plan* plan, const std::set<int16_t>& used) {
         plan->free.push_back(static_cast<int16_t>(r));
         ++added;
     }
-    size_t dropped = listed - kept.size();
-    if (dropped || added ||
-        listed !=
-            (raw.free.claimed ? static_cast<size_t>(std::max<int16_t>(*raw.free.claimed, 0)) : 0))
+    bool count_wrong = !raw.free.claimed || *raw.free.claimed < 0 ||
+                       static_cast<size_t>(*raw.free.claimed) != listed;
+    if (kept.size() != listed || added || (raw.free.present && count_wrong))
         plan->changes.push_back("the free list: " + std::to_string(kept.size()) + " of its " +
                                 std::to_string(listed) + " records kept, " + std::to_string(added) +
                                 " added; it lists " + std::to_string(plan->free.size()));
@@ -162,19 +166,21 @@ Plan make_plan(const RawSet& raw, const CardSet& set) {
     else if (raw.temp_present)
         plan.changes.push_back("the temporary index " + set.dos_names[CARD_EXT_TMP] + " dropped");
     size_t n = raw.index.slots.size();
-    bool count_right = raw.index.claimed &&
-                       static_cast<size_t>(std::max<int16_t>(*raw.index.claimed, 0)) == n &&
-                       *raw.index.claimed >= 0;
-    if (!count_right)
-        plan.changes.push_back(
-            "the index header counted " +
-            (raw.index.claimed ? std::to_string(*raw.index.claimed) : std::string("nothing")) +
-            " cards; the " + std::to_string(n) + " whole slots were read");
+    if (!raw.index.present)
+        plan.changes.push_back("there was no index: an empty one made");
+    else if (!raw.index.claimed)
+        plan.changes.push_back("the index file had no whole header: an empty index made");
+    else if (*raw.index.claimed < 0 || static_cast<size_t>(*raw.index.claimed) != n)
+        plan.changes.push_back("the index header counted " + std::to_string(*raw.index.claimed) +
+                               " cards; the " + std::to_string(n) + " whole slots were read");
     if (raw.index.claimed && (raw.index.size - CARD_SLOT_SIZE) % CARD_SLOT_SIZE != 0)
         plan.changes.push_back("the index file's bytes after its last whole slot dropped");
     std::set<int16_t> used;
     std::vector<size_t> homeless = plan_records(raw, n, &plan, &used);
-    give_new_records(raw, homeless, &plan, &used);
+    if (!give_new_records(raw, homeless, &plan, &used)) {
+        plan.error = "the data file leaves no record number for the cards that need one";
+        return plan;
+    }
     plan_free(raw, &plan, used);
     plan_order(&plan);
     return plan;
@@ -224,6 +230,10 @@ RepairResult cards_repair(CardSet* set) {
     if (cards_check(raw, *set).problems.empty())
         return result;
     Plan plan = make_plan(raw, *set);
+    if (!plan.error.empty()) {
+        result.error = plan.error;
+        return result;
+    }
     TempFolder work(set->folder);
     if (work.path.empty()) {
         result.error = "cannot make a folder beside the set to work in";

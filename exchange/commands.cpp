@@ -4,6 +4,7 @@
 #include "exchange/commands.h"
 
 #include "app/options.h"
+#include "cardfile/storage.h"
 #include "exchange/card_formats.h"
 #include "exchange/cards_check.h"
 #include "exchange/cards_export.h"
@@ -284,7 +285,7 @@ int run_import(const CommandLine& c) {
     ImportResult result = cards_import(&set, stored.cards);
     if (!result.error.empty())
         return fail(result.error, kFailed);
-    std::printf("%s: %zu %s added, %d in all\n", (set.folder / set.dos_names[0]).c_str(),
+    std::printf("%s: %zu %s added, %d in all\n", (set.folder / set.dos_names[CARD_EXT_DTA]).c_str(),
                 stored.cards.size(), stored.cards.size() == 1 ? "card" : "cards", result.after);
     return kDone;
 }
@@ -293,7 +294,7 @@ int run_check(const CommandLine& c) {
     CardSet set;
     if (int status = locate(c.operands[0], &set))
         return status;
-    if (!card_set_exists(set) && set.present[2].empty())
+    if (!card_set_exists(set) && set.present[CARD_EXT_TMP].empty())
         return fail("there is no card file set " + c.operands[0], kBadCommandLine);
     RawSet raw;
     if (std::string error = set_bytes_read(set, &raw); !error.empty())

@@ -5,6 +5,8 @@
 #include "host/dos/faults.h"
 #include "support/dos/dos.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -13,13 +15,17 @@ using fx::lines;
 const std::string kHeader = "title,line1,line2,line3,line4,line5,line6,line7\r\n";
 
 // The index entries of a set's NDX: titles (code page 437) and records.
-std::vector<std::pair<std::string, int16_t>> entries(const fs::path& dta) {
-    std::string ndx = fx::read_bytes(fs::path(dta).replace_extension(".NDX"));
+std::vector<std::pair<std::string, int16_t>> entries_of(const fs::path& ndx_path) {
+    std::string ndx = fx::read_bytes(ndx_path);
     std::vector<std::pair<std::string, int16_t>> out;
     for (size_t at = 33; at + 33 <= ndx.size(); at += 33)
         out.emplace_back(std::string(ndx.c_str() + at),
                          static_cast<int16_t>(uint8_t(ndx[at + 31]) | uint8_t(ndx[at + 32]) << 8));
     return out;
+}
+
+std::vector<std::pair<std::string, int16_t>> entries(const fs::path& dta) {
+    return entries_of(fs::path(dta).replace_extension(".NDX"));
 }
 
 bool leftovers(const fs::path& dir) {
@@ -130,6 +136,44 @@ TEST_F(ExchangeTest, BadCommandLinesAndSourcesAreRefusedBeforeAnythingIsWritten)
     }
     EXPECT_FALSE(fs::exists(dta));
     EXPECT_FALSE(leftovers(dir));
+}
+
+// A set spelt in lower case on the host keeps its spelling: no second file of another case
+// appears beside it, which the accessory's case-blind lookup could take instead.
+TEST_F(ExchangeTest, ImportAndRepairKeepTheHostSpellingOfTheFiles) {
+    fx::SetBytes s;
+    s.cards = {{"Berg", 0}};
+    s.records = {lines({"b"})};
+    s.free = std::vector<int16_t>{0};
+    fx::write_set(dir / "STANDARD.DTA", s);
+    for (const char* ext : {"DTA", "NDX", "FRE"})
+        fs::rename(dir / (std::string("STANDARD.") + ext),
+                   dir / (std::string("standard.") + char(ext[0] | 32) + char(ext[1] | 32) +
+                          char(ext[2] | 32)));
+    fx::write_bytes(dir / "in.json", "[{\"title\": \"Adler\"}]");
+    ASSERT_EQ(fx::orva({"cards", "import", (dir / "in.json").string(), (dir / "Standard").string()})
+                  .status,
+              0);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in.json", "standard.dta", "standard.fre",
+                                               "standard.ndx"}));
+    using E = std::pair<std::string, int16_t>;
+    EXPECT_EQ(entries_of(dir / "standard.ndx"), (std::vector<E>{{"Adler", 1}, {"Berg", 0}}));
+
+    std::string ndx = fx::read_bytes(dir / "standard.ndx");
+    fx::write_bytes(dir / "standard.ndx", fx::word(9) + ndx.substr(2));
+    ASSERT_EQ(fx::orva({"cards", "repair", (dir / "standard.ndx").string()}).status, 0);
+    names.clear();
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"in.json", "standard.dt~", "standard.dta", "standard.fr~",
+                                        "standard.fre", "standard.nd~", "standard.ndx"}));
+    EXPECT_EQ(entries_of(dir / "standard.ndx"), (std::vector<E>{{"Adler", 1}, {"Berg", 0}}));
 }
 
 // A DOS failure at any call of the import leaves the set as it was; without one every card
