@@ -170,9 +170,9 @@ TEST_F(ExchangeTest, ImportAndRepairKeepTheHostSpellingOfTheFiles) {
     for (const auto& e : fs::directory_iterator(dir))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"in.json", "standard.dt~", "standard.dta", "standard.fr~",
-                                        "standard.fre", "standard.nd~", "standard.ndx"}));
+    // The free list is empty now, and so has no file.
+    EXPECT_EQ(names, (std::vector<std::string>{"in.json", "standard.dta", "standard.dt~",
+                                               "standard.fr~", "standard.ndx", "standard.nd~"}));
     EXPECT_EQ(entries_of(dir / "standard.ndx"), (std::vector<E>{{"Adler", 1}, {"Berg", 0}}));
 }
 
