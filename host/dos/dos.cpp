@@ -172,7 +172,8 @@ int16_t sys_close(int16_t handle) {
     OpenFile file = handle_remove(handle);
     if (f.error)
         return refuse(f.error);
-    if (file.unflushed && fsync(file.fd.get()) != 0)
+    // The data reaches the disk before the handle goes: a later rename or delete may rely on it.
+    if (file.unflushed && fdatasync(file.fd.get()) != 0)
         return refuse(dos_error_from_errno(errno));
     if (::close(file.fd.release()) != 0)
         return refuse(dos_error_from_errno(errno));
