@@ -1,8 +1,8 @@
 // Day files and the alarm record in \PLANOX\TIMFILE\. The day page lives in OFFICETREE's text
 // buffers plus page_given; a day file holds the 14 given flags and the page's 42 texts, each
-// block scrambled. A day file is replaced by writing NAME.TMP beside it, deleting NAME and
-// renaming NAME.TMP, so at every moment one complete copy of the page is on disk: when NAME is
-// missing, a complete NAME.TMP is that copy.
+// block scrambled. A day file, and the alarm record, is replaced by writing NAME.TMP beside it,
+// deleting NAME and renaming NAME.TMP, so at every moment one complete copy is on disk: when NAME
+// is missing, a complete NAME.TMP is that copy.
 #include "office/dayfile.h"
 
 #include "gem/aes.h"
@@ -18,6 +18,7 @@ static constexpr int16_t NAME_OFFSET = 18; // the eight name characters after th
 static constexpr int16_t SLOT_COUNT = 14;
 static constexpr uint8_t GIVEN = 65; // a given flag as the file stores it ("A")
 static constexpr int16_t MAX_CAPACITY = 59;
+static constexpr uint16_t ALARM_BYTES = 8;
 
 // The page's texts in file order: object numbers, counts and capacities in characters.
 struct PAGE_GROUP {
@@ -150,17 +151,22 @@ static int16_t read_page(int16_t handle) {
 }
 
 // The day file is missing: a replacement was interrupted after the old file was deleted, or
-// there never was one. A complete temporary file is the page; it takes the day file's name.
+// there never was one. A complete temporary file is the page; it takes the day file's name. One
+// that ends early was a first write cut short and goes; one that could not be read stays.
 static void recover_temp() {
     int16_t handle = sys_open(temp_path, 0);
     if (sys_error)
         return;
     int16_t whole = read_page(handle);
+    int16_t cut_short = !whole && !sys_error;
     sys_close(handle);
-    if (whole)
+    if (whole) {
         sys_rename(temp_path, office_path);
-    else
-        ofc_clear_page();
+        return;
+    }
+    ofc_clear_page();
+    if (cut_short)
+        sys_delete(temp_path);
 }
 
 static void read_day() {
@@ -216,14 +222,25 @@ static int16_t write_page(int16_t handle) {
     return 1;
 }
 
-// Only a temporary file written whole replaces the day file; a failed write leaves the old one.
-static void write_day() {
+// Deletes the file office_path names; 1 when it is gone, else 0 after GEM's error alert.
+static int16_t delete_old_file() {
+    int16_t code = sys_delete(office_path);
+    if (!sys_error || code == DOS_FILE_NOT_FOUND)
+        return 1;
+    form_error(code);
+    return 0;
+}
+
+// Only a temporary file written whole replaces the file office_path names; a failed write, or an
+// old file that cannot be deleted, leaves the old one and is told. A failed renaming leaves the
+// whole temporary file with the name missing: the next reading takes it.
+static void replace_through_temp(int16_t (*write)(int16_t handle)) {
     make_temp_path();
     int16_t missing;
     int16_t handle = open_day_file(temp_path, 0, &missing);
     if (handle < 0)
         return;
-    int16_t whole = write_page(handle);
+    int16_t whole = write(handle);
     whole = sys_close(handle) && whole;
     if (!whole) {
         int16_t code = sys_ext_error();
@@ -231,7 +248,10 @@ static void write_day() {
         form_error(code);
         return;
     }
-    sys_delete(office_path);
+    if (!delete_old_file()) {
+        sys_delete(temp_path);
+        return;
+    }
     sys_rename(temp_path, office_path);
 }
 
@@ -240,7 +260,7 @@ void ofc_page_transfer(int16_t year, int16_t month, int16_t day, int16_t directi
     if (direction == 1)
         read_day();
     else
-        write_day();
+        replace_through_temp(write_page);
 }
 
 void ofc_page_store(int16_t year, int16_t month, int16_t day) {
@@ -251,7 +271,7 @@ void ofc_page_store(int16_t year, int16_t month, int16_t day) {
     ofc_day_path(year, month, day);
     make_temp_path();
     sys_delete(temp_path);
-    sys_delete(office_path);
+    delete_old_file();
 }
 
 void ofc_clear_page() {
@@ -310,33 +330,52 @@ static uint16_t get_word(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
+static int16_t write_alarm(int16_t handle) {
+    uint8_t record[ALARM_BYTES];
+    put_word(record, ofc_alarm.alarm_time);
+    put_word(record + 2, ofc_alarm.saved_date);
+    put_word(record + 4, ofc_alarm.given);
+    put_word(record + 6, ofc_alarm.alarm_on);
+    return write_block(handle, record, sizeof record);
+}
+
 void ofc_save_alarm() {
     int16_t year, month, day;
     ofc_day_path(0, 0, 0);
     sys_get_date(&year, &month, &day);
     ofc_alarm.saved_date = static_cast<uint16_t>(month << 8 | day);
-    int16_t handle = sys_create(office_path);
-    if (sys_error)
-        return;
-    uint8_t record[8];
-    put_word(record, ofc_alarm.alarm_time);
-    put_word(record + 2, ofc_alarm.saved_date);
-    put_word(record + 4, ofc_alarm.given);
-    put_word(record + 6, ofc_alarm.alarm_on);
-    sys_write(handle, sizeof record, record);
-    sys_close(handle);
+    replace_through_temp(write_alarm);
 }
 
-// The switches toggle with 1 - value, so anything but 0 stored in them counts as 1.
-int16_t ofc_load_alarm() {
-    ofc_day_path(0, 0, 0);
-    int16_t handle = sys_open(office_path, 0);
+// The bytes read from the start of the file, 0 when it cannot be opened.
+static uint16_t read_alarm_file(const char* name, uint8_t* record) {
+    int16_t handle = sys_open(name, 0);
     if (sys_error)
         return 0;
-    uint8_t record[8];
-    uint16_t got = read_bytes(handle, sizeof record, record);
+    uint16_t got = read_bytes(handle, ALARM_BYTES, record);
     sys_close(handle);
-    if (got != sizeof record)
+    return got;
+}
+
+// As a day file: with the record missing, a whole temporary file is the record and takes its
+// name; beside the record, one is left over and goes. The switches toggle with 1 - value, so
+// anything but 0 stored in them counts as 1.
+int16_t ofc_load_alarm() {
+    ofc_day_path(0, 0, 0);
+    make_temp_path();
+    uint8_t record[ALARM_BYTES];
+    uint16_t got = 0;
+    int16_t handle = sys_open(office_path, 0);
+    if (!sys_error) {
+        got = read_bytes(handle, ALARM_BYTES, record);
+        sys_close(handle);
+        sys_delete(temp_path);
+    } else if (handle == DOS_FILE_NOT_FOUND) {
+        got = read_alarm_file(temp_path, record);
+        if (got == ALARM_BYTES)
+            sys_rename(temp_path, office_path);
+    }
+    if (got != ALARM_BYTES)
         return 0;
     ofc_alarm.alarm_time = get_word(record);
     ofc_alarm.saved_date = get_word(record + 2);

@@ -32,9 +32,11 @@ int16_t ofc_page_empty();
 void ofc_page_snapshot();
 // 1 when a text of the page differs from the last snapshot, else 0.
 int16_t ofc_page_changed();
-// Writes the alarm record with today's date as saved_date; failures are not reported.
+// Writes the alarm record with today's date as saved_date, replacing the file as a day file is;
+// a failure keeps the old record and is told with GEM's error alert.
 void ofc_save_alarm();
-// Reads the alarm record; 1 when a whole record was read, else 0 and the record stays.
+// Reads the alarm record (a whole one left by an interrupted save included); 1 when a whole
+// record was read, else 0 and the record stays.
 int16_t ofc_load_alarm();
 // Scrambles or unscrambles block in place (the same operation); the last byte stays plain.
 void ofc_scramble(uint8_t* block, uint16_t n);

@@ -23,6 +23,7 @@ using host::aes::ModalInfo;
 constexpr host::dos::DosClock kClock{1986, 9, 1, 9, 30, 30};
 const std::string kToday = "PLANOX/TIMFILE/00010986";
 const std::string kTomorrow = "PLANOX/TIMFILE/00020986";
+const std::string kThird = "PLANOX/TIMFILE/00030986";
 const std::string kFourth = "PLANOX/TIMFILE/00040986";
 const std::string kAlarmRecord = "PLANOX/TIMFILE/00000100";
 
@@ -96,25 +97,11 @@ Answer planner_typing(const std::string& text) {
     return planner_steps(type_steps(text));
 }
 
-// Faults of the office these walks find, to be mended there:
-// - a failed open or read of a day page is not told (or told, for the open) and the planner
-//   shows what was read; leaving the page then stores that over the whole page on the disk;
-// - the old file's deletion before the renaming is not checked: when it fails the page is not
-//   stored, and the user is not told;
-// - the temporary file of an interrupted first write of a page stays for good;
-// - the alarm record is emptied before it is written, and its failures are not told.
+// A fault of the office these walks find, to be mended there: a failed open or read of a day
+// page is not told (the open is) and the planner shows what was read; leaving the page then
+// stores that over the whole page on the disk, or keeps the page the user emptied.
 std::vector<KnownFault> page_read_faults(const std::string& name, const std::string& what) {
     return {{name + ": disk full at", what}, {name + ": access denied at", what}};
-}
-
-std::vector<KnownFault> unchecked_deletion(const std::string& name, const std::string& file) {
-    return {
-        {name + ": ", "(deletes " + file + "): " + file + " stays old and the user is not told"}};
-}
-
-std::vector<KnownFault> operator+(std::vector<KnownFault> a, const std::vector<KnownFault>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 WalkCase office_case(std::string name, void (*action)(), Answer answer, std::string changed,
@@ -134,21 +121,15 @@ WalkCase office_case(std::string name, void (*action)(), Answer answer, std::str
 }
 
 std::vector<WalkCase> office_cases() {
-    const std::string third = "PLANOX/TIMFILE/00030986";
     return {
         office_case("PlannerPageChanged", plan_tomorrow, planner_typing(" at noon"), kTomorrow,
-                    page_read_faults("PlannerPageChanged", "is neither old nor new") +
-                        unchecked_deletion("PlannerPageChanged", kTomorrow)),
-        office_case("PlannerPageNew", plan_third, planner_typing("Call Carl"), third,
-                    {{"PlannerPageNew: power cut before", "its temporary file is left"}}),
+                    page_read_faults("PlannerPageChanged", "is neither old nor new")),
+        office_case("PlannerPageNew", plan_third, planner_typing("Call Carl"), kThird),
         office_case("PlannerPageEmptied", plan_fourth,
                     planner_steps({key_step(host::front::kKeyEsc)}), kFourth,
                     page_read_faults("PlannerPageEmptied", "stays old and the user is not told")),
-        office_case("AlarmStoresTodaysPage", tick, alerts_by_return, kToday,
-                    unchecked_deletion("AlarmStoresTodaysPage", kToday)),
-        office_case("AlarmRecordSaved", alarm_at_quarter_past, alerts_by_return, kAlarmRecord,
-                    {{"AlarmRecordSaved: ", "is neither old nor new"},
-                     {"AlarmRecordSaved: ", "stays old and the user is not told"}}),
+        office_case("AlarmStoresTodaysPage", tick, alerts_by_return, kToday),
+        office_case("AlarmRecordSaved", alarm_at_quarter_past, alerts_by_return, kAlarmRecord),
     };
 }
 
