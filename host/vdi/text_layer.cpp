@@ -25,18 +25,21 @@ int cell_h(const TextRun& run) { return font_h(run.font); }
 
 int run_end_x(const TextRun& run) { return run.x + kCellW * int(run.s.size()); }
 
+// A character is covered when paint meets the inside of its cell. The outermost pixel rows
+// and columns of a cell hold no ink in our fonts, so a one-pixel border drawn along the edge
+// of a neighbouring object leaves the text as readable as before.
 bool rows_meet(const TextRun& run, GRECT r) {
-    return r.g_w > 0 && r.g_h > 0 && run.y < r.g_y + r.g_h && run.y + cell_h(run) > r.g_y;
+    return r.g_w > 0 && r.g_h > 0 && run.y + 1 < r.g_y + r.g_h && run.y + cell_h(run) - 1 > r.g_y;
 }
 
-// The characters [first, last) of run whose cells meet r horizontally.
+// The characters [first, last) of run whose cells' insides meet r horizontally.
 struct Span {
     int first, last;
 };
 Span columns_meeting(const TextRun& run, GRECT r) {
     int n = int(run.s.size());
-    int first = std::max(0, floor_div(r.g_x - run.x, kCellW));
-    int last = std::min(n, ceil_div(r.g_x + r.g_w - run.x, kCellW));
+    int first = std::max(0, floor_div(r.g_x - run.x - (kCellW - 1), kCellW) + 1);
+    int last = std::min(n, ceil_div(r.g_x + r.g_w - run.x - 1, kCellW));
     return {first, std::max(first, last)};
 }
 

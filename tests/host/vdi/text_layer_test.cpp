@@ -49,7 +49,9 @@ TEST_F(TextLayer, PaintingOverCellsSplitsRuns) {
     say(0, 0, "abcdefgh");
     fill({17, 4, 14, 2}, 7, RED); // meets the cells of c (16..23) and d (24..31)
     expect_runs({{0, 0, "ab"}, {32, 0, "efgh"}});
-    hline(0, 640, 15, BLACK); // the last row of every cell
+    hline(0, 640, 15, BLACK); // the last row of every cell holds no ink: still readable
+    expect_runs({{0, 0, "ab"}, {32, 0, "efgh"}});
+    hline(0, 640, 8, BLACK); // through the middle of every cell
     EXPECT_TRUE(text_runs().empty());
 }
 
@@ -59,11 +61,11 @@ TEST_F(TextLayer, EachPaintingPrimitiveCovers) {
         void (*paint)();
         const char* left;
     } cases[] = {
-        {"fill", [] { fill({8, 0, 1, 1}, 1, BLACK); }, "a"},
+        {"fill", [] { fill({9, 1, 1, 1}, 1, BLACK); }, "a"},
         {"frame", [] { frame({8, 2, 8, 30}, BLACK); }, "a"},
-        {"vline", [] { vline(8, 0, 3, BLACK); }, "a"},
+        {"vline", [] { vline(9, 0, 3, BLACK); }, "a"},
         {"diagonal", [] { line(8, 15, 15, 8, BLACK); }, "a"},
-        {"blit", [] { uint8_t one = 0x80; blit_mono(8, 0, &one, 1, 1, BLACK); }, "a"},
+        {"blit", [] { uint8_t one = 0x80; blit_mono(9, 1, &one, 1, 1, BLACK); }, "a"},
         {"tick", [] { tick_glyph(8, 0, BLACK); }, "a"},
         {"solid transparent", [] { fill_transparent({8, 0, 8, 16}, 7, BLACK); }, "a"},
     };
@@ -75,6 +77,16 @@ TEST_F(TextLayer, EachPaintingPrimitiveCovers) {
         ASSERT_EQ(runs.size(), 1u) << c.what;
         EXPECT_EQ(runs[0].s, c.left) << c.what;
     }
+}
+
+// A one-pixel border along the edge of a cell, as a neighbouring object's outline draws it,
+// leaves the character readable.
+TEST_F(TextLayer, BordersAlongACellsEdgeLeaveItsText) {
+    say(0, 16, "ab");
+    frame({-1, 16, 18, 1}, BLACK);  // along the top row of the cells
+    frame({16, 16, 1, 16}, BLACK);  // along the first column of the third cell
+    vline(7, 16, 31, BLACK);        // along the last column of the first cell
+    expect_runs({{0, 16, "ab"}});
 }
 
 TEST_F(TextLayer, XorAndDitherLeaveTextReadable) {
