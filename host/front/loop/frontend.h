@@ -24,7 +24,8 @@ struct Poll {
 class Frontend {
 public:
     virtual ~Frontend() = default;
-    // Shows the framebuffer and the mouse form as they are now.
+    // Shows the framebuffer and the mouse form as they are now; a window may hold the drawing
+    // back until the input that has already come is handed out.
     virtual void present() = 0;
     // Waits for input until deadline_ms (host clock); without a deadline until input comes.
     virtual Poll next(std::optional<uint64_t> deadline_ms) = 0;

@@ -1,6 +1,9 @@
-// The SDL window. The framebuffer holds colour indices; present() turns them into RGB through
-// the palette and shows them scaled by a whole number, so every screen pixel stays square.
-// SDL maps window coordinates back to screen pixels through the renderer's logical size.
+// The SDL window. The framebuffer holds colour indices; the window shows them as RGB through
+// the palette, scaled by a whole number, so every screen pixel stays square however the
+// window is sized (the rest of it stays black). SDL maps window coordinates back to screen
+// pixels through the renderer's logical size. The window is drawn only once the input that
+// has already arrived is handed out: a mouse reports motion far more often than a window can
+// be drawn, and a drag drawn once per event would trail behind the pointer.
 #include "host/front/sdl/sdl_frontend.h"
 
 #include "gem/gem.h"
@@ -27,12 +30,15 @@ struct SdlFrontend::Impl {
     SDL_Texture* texture = nullptr;
     std::array<SDL_Cursor*, 3> cursors{}; // arrow, busy, text
     std::vector<uint32_t> rgb;
-    uint64_t painted = UINT64_MAX; // pixels_painted() at the last present
+    uint64_t painted = UINT64_MAX; // pixels_painted() when the window was last drawn
     int16_t form = -1;
     bool cursor_shown = true;
     bool swallow_text = false; // the text of a Ctrl or Alt combination already went as a key
     std::deque<InputEvent> pending;
     SdlAudio audio;
+
+    void show();
+    bool next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_Event& e);
 
     ~Impl() {
         for (SDL_Cursor* c : cursors)
@@ -76,9 +82,16 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
     }
     auto impl = std::make_unique<Impl>();
     if (scale == 0) scale = fitting_scale();
+    // The window may be sized and maximised; the screen then takes the largest whole scale
+    // that fits. On a HiDPI display the drawing uses the display's own pixels, so that the
+    // system does not blur the picture by stretching it.
     impl->window = SDL_CreateWindow("ORVA Desk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    host::vdi::kScreenW * scale, host::vdi::kScreenH * scale, 0);
-    if (impl->window) impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+                                    host::vdi::kScreenW * scale, host::vdi::kScreenH * scale,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (impl->window) {
+        SDL_SetWindowMinimumSize(impl->window, host::vdi::kScreenW, host::vdi::kScreenH);
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
+    }
     if (impl->renderer) {
         SDL_RenderSetLogicalSize(impl->renderer, host::vdi::kScreenW, host::vdi::kScreenH);
         SDL_RenderSetIntegerScale(impl->renderer, SDL_TRUE);
@@ -102,32 +115,54 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
 SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlFrontend::~SdlFrontend() = default;
 
-void SdlFrontend::present() {
-    Impl& m = *impl_;
-    int16_t form = host::aes::mouse_form();
-    if (form != m.form) {
-        m.form = form;
-        SDL_SetCursor(cursor_for(m.cursors, form));
+// The mouse form and its visibility as the AES has them now, and the framebuffer when it has
+// changed since the window last showed it.
+void SdlFrontend::Impl::show() {
+    int16_t now_form = host::aes::mouse_form();
+    if (now_form != form) {
+        form = now_form;
+        SDL_SetCursor(cursor_for(cursors, form));
     }
-    bool show = host::aes::mouse_hide_count() == 0;
-    if (show != m.cursor_shown) {
-        m.cursor_shown = show;
-        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    bool visible = host::aes::mouse_hide_count() == 0;
+    if (visible != cursor_shown) {
+        cursor_shown = visible;
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
-    if (host::vdi::pixels_painted() == m.painted) return;
-    m.painted = host::vdi::pixels_painted();
+    if (host::vdi::pixels_painted() == painted) return;
+    painted = host::vdi::pixels_painted();
     const std::vector<uint8_t>& px = host::vdi::pixels();
     std::array<uint32_t, 16> colours;
     for (int i = 0; i < 16; ++i) {
         host::vdi::Rgb c = host::vdi::palette(i);
         colours[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
     }
-    for (size_t i = 0; i < px.size() && i < m.rgb.size(); ++i) m.rgb[i] = colours[px[i] & 15];
-    SDL_UpdateTexture(m.texture, nullptr, m.rgb.data(), host::vdi::kScreenW * 4);
-    SDL_RenderClear(m.renderer);
-    SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
-    SDL_RenderPresent(m.renderer);
+    for (size_t i = 0; i < px.size() && i < rgb.size(); ++i) rgb[i] = colours[px[i] & 15];
+    SDL_UpdateTexture(texture, nullptr, rgb.data(), host::vdi::kScreenW * 4);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
 }
+
+// An event that has already come is taken at once; only before a wait is the window drawn.
+// false when the deadline comes first.
+bool SdlFrontend::Impl::next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_Event& e) {
+    if (SDL_PollEvent(&e)) return true;
+    show();
+    for (;;) {
+        if (!deadline_ms) {
+            if (SDL_WaitEvent(&e)) return true;
+            continue;
+        }
+        uint64_t now = host::clock::now_ms();
+        if (now >= *deadline_ms) return SDL_PollEvent(&e) != 0;
+        uint64_t wait = std::min<uint64_t>(*deadline_ms - now, INT_MAX);
+        // Woken early or timed out, the clock decides.
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) return true;
+    }
+}
+
+// Drawing waits for next(), when the input already queued has been handed out.
+void SdlFrontend::present() {}
 
 uint64_t SdlFrontend::now_ms() { return host::clock::now_ms(); }
 
@@ -143,21 +178,7 @@ Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
             return p;
         }
         SDL_Event e;
-        int got;
-        if (deadline_ms) {
-            uint64_t now = host::clock::now_ms();
-            if (now >= *deadline_ms) {
-                got = SDL_PollEvent(&e);
-                if (!got) return Poll{Poll::Kind::Deadline, {}, 0};
-            } else {
-                uint64_t wait = std::min<uint64_t>(*deadline_ms - now, INT_MAX);
-                got = SDL_WaitEventTimeout(&e, static_cast<int>(wait));
-                if (!got) continue; // woken early or timed out: the clock decides
-            }
-        } else {
-            got = SDL_WaitEvent(&e);
-            if (!got) continue;
-        }
+        if (!m.next_sdl_event(deadline_ms, e)) return Poll{Poll::Kind::Deadline, {}, 0};
         switch (e.type) {
         case SDL_QUIT: return Poll{Poll::Kind::Quit, {}, 0};
         case SDL_MOUSEMOTION: m.pending.push_back(pointer(InputKind::Move, e.motion.x, e.motion.y)); break;
@@ -183,10 +204,10 @@ Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
                 m.pending.push_back(InputEvent{InputKind::Key, 0, 0, code});
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            // Uncovered or resized: drawn whole again before the next wait.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 m.painted = UINT64_MAX;
-                present();
-            }
             break;
         default: break;
         }

@@ -15,7 +15,8 @@ public:
     static std::unique_ptr<SdlFrontend> open(int scale);
     ~SdlFrontend() override;
 
-    // Redraws the window only when the framebuffer or the mouse form has changed.
+    // Nothing at once: the window is drawn in next() before it waits, when input that has
+    // already come has been handed out, and only when the framebuffer or mouse form changed.
     void present() override;
     // Sleeps in SDL until input or the deadline; the window's close button, SIGINT and
     // SIGTERM come as Quit.

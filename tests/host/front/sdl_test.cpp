@@ -1,5 +1,5 @@
-// The window front end: key translation, and events through a window on SDL's dummy video
-// driver, so no display is needed.
+// The window front end: key translation, and events and drawing through a window on SDL's
+// dummy video driver, so no display is needed.
 #include "host/front/sdl/sdl_frontend.h"
 #include "host/front/sdl/sdl_keys.h"
 
@@ -85,6 +85,66 @@ TEST(SdlFrontend, WindowEventsBecomeInput) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_EQ(fe->next(std::nullopt).kind, Poll::Kind::Quit);
+}
+
+// The window of a front end open on the dummy driver: its renderer draws in software into
+// the window's surface, where the test reads what a person would see.
+SDL_Window* the_window() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id))
+            return w;
+    return nullptr;
+}
+
+Uint32 shown_at(SDL_Window* w, int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    Uint32 raw = 0;
+    std::memcpy(&raw, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+    Uint8 r, g, b;
+    SDL_GetRGB(raw, s->format, &r, &g, &b);
+    return Uint32{r} << 16 | Uint32{g} << 8 | b;
+}
+
+TEST(SdlFrontend, TheWindowIsDrawnOnceTheQueuedInputIsHandedOut) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host::vdi::screen_reset(4);
+    auto fe = SdlFrontend::open(1);
+    ASSERT_TRUE(fe);
+    SDL_Window* w = the_window();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+    int min_w = 0, min_h = 0;
+    SDL_GetWindowMinimumSize(w, &min_w, &min_h);
+    EXPECT_EQ(min_w, host::vdi::kScreenW);
+    EXPECT_EQ(min_h, host::vdi::kScreenH);
+
+    const GRECT corner{0, 0, 8, 8};
+    host::vdi::fill(corner, 7, 1); // black
+    fe->present();
+    EXPECT_EQ(fe->next(host::clock::now_ms()).kind, Poll::Kind::Deadline);
+    EXPECT_EQ(shown_at(w, 2, 2), 0x000000u);
+
+    // A burst of motion, each event drawing: the window shows the end of it, once.
+    for (int i = 0; i < 20; ++i) {
+        SDL_Event e = pointer_event(SDL_MOUSEMOTION, 100 + i, 100);
+        SDL_PushEvent(&e);
+    }
+    for (int i = 0; i < 20; ++i) {
+        Poll p = fe->next(std::nullopt);
+        ASSERT_EQ(p.kind, Poll::Kind::Event);
+        EXPECT_EQ(p.event.x, 100 + i);
+        host::vdi::fill(corner, 7, i % 2 ? 1 : 0);
+        fe->present();
+        if (i < 19) {
+            EXPECT_EQ(shown_at(w, 2, 2), 0x000000u) << i; // still the first picture
+        }
+    }
+    EXPECT_EQ(fe->next(host::clock::now_ms()).kind, Poll::Kind::Deadline);
+    EXPECT_EQ(shown_at(w, 2, 2), 0x000000u); // the last event drew black again
+    host::vdi::fill(corner, 7, 0);
+    fe->present();
+    EXPECT_EQ(fe->next(host::clock::now_ms()).kind, Poll::Kind::Deadline);
+    EXPECT_EQ(shown_at(w, 2, 2), 0xFFFFFFu);
 }
 
 } // namespace
