@@ -359,6 +359,12 @@ int run_days_list(const CommandLine& c) {
                         kBadCommandLine);
         date = *given;
     }
+    int file_year = day_year_nearest(date.year % 100, days_today().year);
+    if (file_year != date.year)
+        std::fprintf(stderr,
+                     "orva: day files name their year by two digits: the page of %s is "
+                     "the one of %04d-%02d-%02d\n",
+                     day_date_text(date).c_str(), file_year, date.month, date.day);
     DayPage page;
     if (std::string error = days_read(date, &page); !error.empty())
         return fail(error, kFailed);
@@ -367,6 +373,10 @@ int run_days_list(const CommandLine& c) {
 }
 
 int run_days_export(const CommandLine& c) {
+    if (c.from && c.to && *c.to < *c.from)
+        return fail("--to " + day_date_text(*c.to) + " comes before --from " +
+                        day_date_text(*c.from),
+                    kBadCommandLine);
     if (int status = configure_drives(c))
         return status;
     std::vector<DayDate> dates;

@@ -62,6 +62,14 @@ TEST_F(ExchangeTest, DaysListShowsThePageWithItsTimesAlarmsAndGivenFlags) {
     fx::Run other = fx::orva({"days", "list", "2026-12-23", "--data", dir.string()});
     ASSERT_EQ(other.status, 0);
     EXPECT_NE(other.out.find("   11:00  Late  [alarm '2570']\n"), std::string::npos) << other.out;
+    // A century on, the same file: the page says so.
+    fx::Run century = fx::orva(
+        {"days", "list", "2126-12-22", "--data", dir.string(), "--clock", "2026-12-22T10:00"});
+    EXPECT_EQ(century.status, 0);
+    EXPECT_NE(century.out.find("Dentist"), std::string::npos);
+    EXPECT_NE(century.err.find("the page of 2126-12-22 is the one of 2026-12-22"),
+              std::string::npos)
+        << century.err;
     fx::Run empty = fx::orva({"days", "list", "2030-06-01", "--data", dir.string()});
     EXPECT_EQ(empty.status, 0);
     EXPECT_NE(empty.out.find("    8:00\n"), std::string::npos);
@@ -72,6 +80,7 @@ TEST_F(ExchangeTest, DaysCommandLinesAreChecked) {
     EXPECT_EQ(fx::orva({"days", "export", "--from", "2026-02-30", "--data", dir.string()}).status,
               2);
     EXPECT_EQ(fx::orva({"days", "list", "--drive", "nonsense"}).status, 2);
+    EXPECT_EQ(fx::orva({"days", "export", "--from", "2026-02-02", "--to", "2026-02-01"}).status, 2);
     EXPECT_EQ(fx::orva({"days", "export", "--format", "csv", "--data", dir.string()}).status, 2);
     fx::Run help = fx::orva({"days", "--help"});
     EXPECT_EQ(help.status, 0);
