@@ -21,10 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string_view>
-#include <unistd.h>
 
 namespace exchange {
 namespace {

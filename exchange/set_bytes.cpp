@@ -4,7 +4,6 @@
 #include "cardfile/storage.h"
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace exchange {
