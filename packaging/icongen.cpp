@@ -33,13 +33,17 @@ constexpr Colour kDay{0x5A, 0x66, 0x75, 0xFF};
 const std::vector<Shape>& figure() {
     static const std::vector<Shape> shapes = [] {
         std::vector<Shape> s{
-            {10, 6, 50, 36, 4, kInk},       {11.5, 7.5, 48.5, 34.5, 3, kBackCard},  // back card
-            {4, 14, 44, 46, 4, kInk},       {5.5, 15.5, 42.5, 44.5, 3, kPaper},     // front card
-            {5.5, 15.5, 42.5, 22, 3, kTitleBar},                                  // its title
-            {9, 27, 39, 28.5, 0.7f, kRule}, {9, 32, 39, 33.5, 0.7f, kRule},
-            {9, 37, 32, 38.5, 0.7f, kRule},                                        // its lines
-            {34, 32, 60, 60, 3, kInk},      {35.5, 33.5, 58.5, 58.5, 2, kPaper},    // sheet
-            {35.5, 33.5, 58.5, 40, 2, kSheetTop},                                  // its month
+            {10, 6, 50, 36, 4, kInk},
+            {11.5, 7.5, 48.5, 34.5, 3, kBackCard}, // back card
+            {4, 14, 44, 46, 4, kInk},
+            {5.5, 15.5, 42.5, 44.5, 3, kPaper},  // front card
+            {5.5, 15.5, 42.5, 22, 3, kTitleBar}, // its title
+            {9, 27, 39, 28.5, 0.7f, kRule},
+            {9, 32, 39, 33.5, 0.7f, kRule},
+            {9, 37, 32, 38.5, 0.7f, kRule}, // its lines
+            {34, 32, 60, 60, 3, kInk},
+            {35.5, 33.5, 58.5, 58.5, 2, kPaper},  // sheet
+            {35.5, 33.5, 58.5, 40, 2, kSheetTop}, // its month
         };
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 4; ++col) {
