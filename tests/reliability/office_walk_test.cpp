@@ -100,8 +100,8 @@ Answer planner_typing(const std::string& text) {
 // A fault of the office these walks find, to be mended there: a failed open or read of a day
 // page is not told (the open is) and the planner shows what was read; leaving the page then
 // stores that over the whole page on the disk, or keeps the page the user emptied.
-std::vector<KnownFault> page_read_faults(const std::string& name, const std::string& what) {
-    return {{name + ": disk full at", what}, {name + ": access denied at", what}};
+KnownFault page_read_fault(const std::string& name, const std::string& what) {
+    return {name + ": access denied at", what};
 }
 
 WalkCase office_case(std::string name, void (*action)(), Answer answer, std::string changed,
@@ -123,11 +123,11 @@ WalkCase office_case(std::string name, void (*action)(), Answer answer, std::str
 std::vector<WalkCase> office_cases() {
     return {
         office_case("PlannerPageChanged", plan_tomorrow, planner_typing(" at noon"), kTomorrow,
-                    page_read_faults("PlannerPageChanged", "is neither old nor new")),
+                    {page_read_fault("PlannerPageChanged", "is neither old nor new")}),
         office_case("PlannerPageNew", plan_third, planner_typing("Call Carl"), kThird),
         office_case("PlannerPageEmptied", plan_fourth,
                     planner_steps({key_step(host::front::kKeyEsc)}), kFourth,
-                    page_read_faults("PlannerPageEmptied", "stays old and the user is not told")),
+                    {page_read_fault("PlannerPageEmptied", "stays old and the user is not told")}),
         office_case("AlarmStoresTodaysPage", tick, alerts_by_return, kToday),
         office_case("AlarmRecordSaved", alarm_at_quarter_past, alerts_by_return, kAlarmRecord),
     };

@@ -36,6 +36,11 @@ constexpr uint64_t kRun_ms = 64 * kHour_ms + 30 * kMinute_ms; // to half past mi
 constexpr int kRows = 11;
 constexpr int kAppointmentTones = 44, kAlarmCallTones = 14; // entries, rests included
 constexpr long kRssSlack_kb = 256;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasured = false; // freed memory waits in the sanitizer's quarantine
+#else
+constexpr bool kMemoryMeasured = true;
+#endif
 
 // One day page: the first alarm, the minutes between the rows' alarms, the reminder time.
 struct DayPlan {
@@ -281,7 +286,10 @@ TEST_F(Soak, HandlesAndMemoryStayFlat) {
     long settled_kb = samples[2].rss_kb;
     for (const Sample& s : samples) {
         EXPECT_EQ(s.handles, 0) << "day " << s.day << " " << s.hour << ":00";
-        EXPECT_LE(s.rss_kb, settled_kb + kRssSlack_kb) << "day " << s.day << " " << s.hour << ":00";
+        if (kMemoryMeasured) {
+            EXPECT_LE(s.rss_kb, settled_kb + kRssSlack_kb)
+                << "day " << s.day << " " << s.hour << ":00";
+        }
     }
 }
 

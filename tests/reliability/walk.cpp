@@ -33,11 +33,10 @@ struct Fault {
     uint16_t bytes_kept;
     const char* name;
 };
-// A write keeps one byte: the file holds a part of what was meant. Other calls just fail.
-constexpr Fault kFaults[] = {
-    {DOS_DISK_FULL, 1, "disk full"},
-    {DOS_ACCESS_DENIED, 0, "access denied"},
-};
+// A write keeps one byte: the file holds a part of what was meant. Other calls just fail, and
+// a call that changes nothing on the disk fails in the one way.
+constexpr Fault kDiskFull{DOS_DISK_FULL, 1, "disk full"};
+constexpr Fault kAccessDenied{DOS_ACCESS_DENIED, 0, "access denied"};
 
 // The child's side; set before the fork, so each child finds its own copy.
 const WalkCase* active_case;
@@ -481,16 +480,20 @@ class Walk {
 
     void fail_walk() {
         std::vector<Plan> plans;
+        std::vector<const Fault*> faults;
         for (uint32_t n = 1; n <= calls_; ++n)
-            for (const Fault& fault : kFaults)
-                plans.push_back({Plan::Kind::Fail, n, fault.error, fault.bytes_kept});
+            for (const Fault* fault : {&kDiskFull, &kAccessDenied})
+                if (fault == &kAccessDenied || before_[n] != before_[n + 1]) {
+                    plans.push_back({Plan::Kind::Fail, n, fault->error, fault->bytes_kept});
+                    faults.push_back(fault);
+                }
         std::vector<JobEnd> ends = operations(plans);
         std::vector<const Files*> all;
         for (const JobEnd& end : ends)
             all.push_back(&end.after);
         start_all(all);
         for (size_t i = 0; i < plans.size(); ++i)
-            judge_failure(plans[i], kFaults[i % std::size(kFaults)], ends[i]);
+            judge_failure(plans[i], *faults[i], ends[i]);
     }
 
     void judge_failure(const Plan& plan, const Fault& fault, const JobEnd& end) {

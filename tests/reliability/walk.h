@@ -5,10 +5,11 @@
 //   operation works on) must find each watched thing old or new and whole, and every other file
 //   as it was. Writes through a handle still open at the cut may be lost: each subset of those
 //   files is also tried as it was when last flushed.
-// - the failure walk fails call n (disk full keeping no byte or one, access denied); the
-//   operation goes on. Afterwards, and at the next start, the same must hold; when the operation
-//   lost its effect the user must have been told by an alert the unarmed run does not show, and
-//   what the accessory takes as the outcome must be what the files hold.
+// - the failure walk fails call n (access denied; a call that changes the disk also with the
+//   disk full after one byte); the operation goes on. Afterwards, and at the next start, the same
+//   must hold; when the operation lost its effect the user must have been told by an alert the
+//   unarmed run does not show, and what the accessory takes as the outcome must be what the files
+//   hold.
 #pragma once
 
 #include "accessory.h"
