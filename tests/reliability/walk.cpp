@@ -5,6 +5,7 @@
 #include "card_set.h"
 #include "child.h"
 #include "host/dos/faults.h"
+#include "host/front/loop/keys.h"
 #include "support/dos/dos.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ void reopen_body() {
 std::vector<Step> answer_return(const host::aes::ModalInfo& modal) {
     if (modal.kind != host::aes::ModalInfo::Kind::Alert)
         return {};
-    return {key_step(0x1C0D)};
+    return {key_step(host::front::kKeyReturn)};
 }
 
 struct RunReport {
