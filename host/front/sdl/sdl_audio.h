@@ -1,6 +1,8 @@
-// The PC speaker as an SDL audio stream: one square-wave tone at a time, opened on the first
-// tone so that a silent run never touches the sound device.
+// The PC speaker as an SDL audio stream: one square-wave tone at a time (square_wave.h),
+// opened on the first tone so that a silent run never touches the sound device.
 #pragma once
+
+#include "host/front/sdl/square_wave.h"
 
 #include <SDL.h>
 
@@ -16,22 +18,16 @@ public:
     // Starts freq_hz for duration_ms, replacing a tone still sounding; freq 0 silences.
     // Without a sound device the tone is dropped.
     void tone(int freq_hz, int duration_ms);
-    // Pauses the device once the tone has ended, so that silence costs no work.
+    // Pauses the device once the tone has died away, so that silence costs no work.
     void settle();
 
 private:
-    struct Tone {
-        int freq_hz = 0;
-        long samples_left = 0;
-        double phase = 0; // 0..1 through the current period
-        int rate_hz = 44100;
-    };
     static void fill(void* self, Uint8* stream, int len);
     bool open();
 
     SDL_AudioDeviceID device_ = 0;
     bool failed_ = false;
-    Tone tone_;
+    SquareWave wave_;
 };
 
 } // namespace host::front
