@@ -153,6 +153,53 @@ WalkCase card_case(std::string name, Files initial, void (*setup)(), void (*acti
     return c;
 }
 
+// Opening the set after an insert was cut between the deletion of the old index and the
+// renaming of the new one: the whole temporary index is the set, before and after.
+Files insert_cut_before_renaming() {
+    Files files = card_set_files(kStandard, {kAnna, Card{"Baker", {}}, kBert, kCarl});
+    files[kStandard + ".TMP"] = files.at(kStandard + ".NDX");
+    files.erase(kStandard + ".NDX");
+    return files;
+}
+
+// The set as the card file takes it: a temporary index without the index is the index.
+Watched standard_with_temp_as_index() {
+    Watched plain = watch_card_set(kStandard);
+    Watched w = plain;
+    w.read = [plain](const Files& files) {
+        Files taken = files;
+        auto temp = taken.find(kStandard + ".TMP");
+        if (temp != taken.end() && !taken.contains(kStandard + ".NDX")) {
+            taken[kStandard + ".NDX"] = temp->second;
+            taken.erase(temp);
+        }
+        return plain.read(taken);
+    };
+    w.expect_new = card_list_text({kAnna, Card{"Baker", {}}, kBert, kCarl});
+    return w;
+}
+
+void open_and_close() {
+    card_open_set(0);
+    card_close_set();
+}
+
+// Any failed call of the taking over (opening the temporary index, reading it, opening the
+// index, the renaming) leaves no index, and opening then makes an empty one; at the next start
+// that one stands and the whole temporary index is deleted: every card is gone.
+WalkCase opening_after_cut() {
+    WalkCase c = card_case("OpenAfterCutInsert", insert_cut_before_renaming(), nullptr,
+                           open_and_close, alerts_by_return, {});
+    for (const char* fault :
+         {"OpenAfterCutInsert: access denied at", "OpenAfterCutInsert: disk full at"})
+        c.known.push_back({fault, "is neither old nor new: no cards"});
+    c.finish = nullptr;
+    c.watched = {standard_with_temp_as_index()};
+    c.claim = nullptr;
+    c.claim_of = nullptr;
+    return c;
+}
+
 WalkCase open_file_creating() {
     WalkCase c = card_case("OpenFileCreate", three_cards(), open_standard, card_cmd_open_file,
                            new_set_chosen, {kAnna, kBert, kCarl});
@@ -189,6 +236,7 @@ std::vector<WalkCase> card_cases() {
         card_case("WriteFrontCardLines", three_cards(), type_on_front_card, card_edit_end,
                   alerts_by_return, {kAnna, with_line1(kBert, "Old Road 7, Tel 0815"), kCarl}),
         open_file_creating(),
+        opening_after_cut(),
     };
 }
 

@@ -120,6 +120,43 @@ WalkCase office_case(std::string name, void (*action)(), Answer answer, std::str
     return c;
 }
 
+// A file as a replacement cut between the deletion and the renaming leaves it: the whole new
+// copy in the temporary file alone, which the reading takes over.
+Files in_temp_alone(Files files, const std::string& path) {
+    files[path + ".TMP"] = files.at(path);
+    files.erase(path);
+    return files;
+}
+
+// The file as the office takes it: a temporary file without the file is the file.
+Watched watch_taking_temp(const std::string& path) {
+    Watched plain = watch_file(path);
+    Watched w = plain;
+    w.read = [plain, path](const Files& files) {
+        Files taken = files;
+        auto temp = taken.find(path + ".TMP");
+        if (temp != taken.end() && !taken.contains(path)) {
+            taken[path] = temp->second;
+            taken.erase(temp);
+        }
+        return plain.read(taken);
+    };
+    return w;
+}
+
+void read_tomorrow() {
+    ofc_page_transfer(1986, 8, 2, 1);
+}
+
+// Reading after a cut replacement: the walked calls are the reading's, from a closed file.
+WalkCase reading_after_cut(std::string name, void (*read)(), const std::string& path) {
+    WalkCase c = office_case(std::move(name), read, alerts_by_return, path);
+    c.initial = in_temp_alone(c.initial, path);
+    c.setup = nullptr;
+    c.watched = {watch_taking_temp(path)};
+    return c;
+}
+
 std::vector<WalkCase> office_cases() {
     return {
         office_case("PlannerPageChanged", plan_tomorrow, planner_typing(" at noon"), kTomorrow,
@@ -130,6 +167,8 @@ std::vector<WalkCase> office_cases() {
                     {page_read_fault("PlannerPageEmptied", "stays old and the user is not told")}),
         office_case("AlarmStoresTodaysPage", tick, alerts_by_return, kToday),
         office_case("AlarmRecordSaved", alarm_at_quarter_past, alerts_by_return, kAlarmRecord),
+        reading_after_cut("DayReadAfterCutReplacement", read_tomorrow, kTomorrow),
+        reading_after_cut("AlarmRecordReadAfterCutSave", go_today, kAlarmRecord),
     };
 }
 
