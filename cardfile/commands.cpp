@@ -3,6 +3,7 @@
 // again before the command runs.
 #include "cardfile/commands.h"
 
+#include "cardfile/edit.h"
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "gem/aes.h"
@@ -85,7 +86,10 @@ static GRECT card_place_dialog(OBJECT* tree) {
     return box;
 }
 
+// An edit of the card in front ends first: FMD_FINISH has the window redrawn, which wipes the
+// XOR cursor, and the ED_END of a later end of the edit would draw it back in as a stray line.
 int16_t card_dialog(OBJECT* tree, int16_t start) {
+    card_edit_end();
     GRECT box = card_place_dialog(tree);
     form_dial(FMD_START, 0, 0, 0, 0, box.g_x, box.g_y, box.g_w, box.g_h);
     objc_draw(tree, ROOT, CARD_DRAW_DEPTH, box.g_x, box.g_y, box.g_w, box.g_h);

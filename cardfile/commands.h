@@ -6,6 +6,7 @@
 void card_menu(); // MN_SELECTED: title in acc_msg[3], item in acc_msg[4]
 // Runs SEARCHTREE or INFOTREE centred (x on 16 pixels) with the cursor in start (-1 none);
 // the object that ended it, drawn normal again. A click on INFOTREE's picture plays a tune.
+// An edit of the card in front is ended (the card written) before the box appears.
 int16_t card_dialog(OBJECT* tree, int16_t start);
 // Exit: the set closed (the card written), the menu bar removed, the window closed and
 // deleted, card_path back to the default set.

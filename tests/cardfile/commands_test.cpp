@@ -117,6 +117,23 @@ TEST_F(Commands, TheInformationBoxPlaysItsTuneForEachClickOnThePicture) {
     EXPECT_EQ(INFOTREE[5].ob_state & SELECTED, 0);
 }
 
+TEST_F(Commands, TheInformationBoxEndsAnEditFirstSoThatNoCursorIsLeftBehind) {
+    card_key(0x1C0D);
+    card_key('x');
+    int16_t editing_during = -1;
+    fake::state.form_do = [&](int, OBJECT*) -> int16_t {
+        editing_during = card_editing;
+        return 5;
+    };
+    acc_msg[3] = 3;
+    acc_msg[4] = 10;
+    card_menu();
+    EXPECT_EQ(editing_during, 0);
+    ASSERT_FALSE(fake::state.edits.empty());
+    EXPECT_EQ(fake::state.edits.back().kind, ED_END);
+    EXPECT_EQ(std::string(read_host(standard("DTA")).c_str() + 217 * card_record), "x");
+}
+
 TEST_F(Commands, ExitWritesTheEditedCardClosesTheWindowAndReturnsToTheStandardSet) {
     acc_menubar_shown = 1;
     std::strcpy(card_path, "C:\\OTHER.DTA");

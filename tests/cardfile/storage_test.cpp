@@ -215,12 +215,27 @@ TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
 
 // ---- failures and interruptions of insert and delete ----
 
-// A set of three cards A, B, C in records 0, 2, 3 with record 1 in the free list, its files
-// kept to be laid down again before each run.
-class Interrupted : public CardTest {
+// The sets an operation is cut short in: three cards A, B, C, and the free list between them
+// or above them. Above them, the record an insert takes (the top, 3) lies below another free
+// one (4), so a record lost from the list must be found below the highest free one as well.
+enum class StartSet { FreeBetweenCards, FreeAboveCards };
+
+// Each run starts from the files of its set, laid down again.
+class Interrupted : public CardTest, public ::testing::WithParamInterface<StartSet> {
   protected:
     void SetUp() override {
         CardTest::SetUp();
+        if (GetParam() == StartSet::FreeBetweenCards)
+            make_free_between();
+        else
+            make_free_above();
+        for (const char* ext : {"DTA", "NDX", "FRE"})
+            files_.push_back({standard(ext), read_host(standard(ext))});
+        ASSERT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
+    }
+
+    // A, B, C in records 0, 2, 3, record 1 free, made through the dialogs.
+    void make_free_between() {
         open_set();
         fake::answer_dialogs({{"A", 2}, {"X", 2}, {"B", 2}, {"C", 2}});
         card_insert();
@@ -232,9 +247,16 @@ class Interrupted : public CardTest {
         fake::answer_dialogs({{"", 2}});
         card_delete(); // X, record 1
         card_close_set();
-        for (const char* ext : {"DTA", "NDX", "FRE"})
-            files_.push_back({standard(ext), read_host(standard(ext))});
-        ASSERT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
+    }
+
+    // A, B, C in records 0, 1, 2; records 4 and then 3 given up.
+    void make_free_above() {
+        write_host(standard("NDX"), index_bytes({{"A", 0}, {"B", 1}, {"C", 2}}));
+        write_host(standard("FRE"), free_bytes({2, 4, 3}));
+        std::string data;
+        for (const char* first : {"a", "b", "c", "old 3", "old 4"})
+            data += record_bytes({first});
+        write_host(standard("DTA"), data);
     }
 
     // The files as they were, the set open, the dialogs answered for one insert of "Baker" or
@@ -301,7 +323,7 @@ class Interrupted : public CardTest {
     bool operation_ = true;
 };
 
-TEST_F(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet) {
+TEST_P(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet) {
     for (bool insert : {true, false}) {
         uint32_t calls = calls_of_operation(insert);
         ASSERT_GT(calls, 10u);
@@ -316,7 +338,7 @@ TEST_F(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet) {
     }
 }
 
-TEST_F(Interrupted, DiskFullWhileWritingTheNewIndexIsShownAndKeepsTheOldOne) {
+TEST_P(Interrupted, DiskFullWhileWritingTheNewIndexIsShownAndKeepsTheOldOne) {
     uint32_t calls = calls_of_operation(true);
     for (uint32_t n = 1; n <= calls; n++) {
         restore(true);
@@ -335,7 +357,7 @@ TEST_F(Interrupted, DiskFullWhileWritingTheNewIndexIsShownAndKeepsTheOldOne) {
     ADD_FAILURE() << "no disk-full write left the old index";
 }
 
-TEST_F(Interrupted, AProcessKilledAnywhereInAnInsertOrDeleteLeavesTheOldOrTheNewIndex) {
+TEST_P(Interrupted, AProcessKilledAnywhereInAnInsertOrDeleteLeavesTheOldOrTheNewIndex) {
     for (bool insert : {true, false}) {
         uint32_t calls = calls_of_operation(insert);
         for (uint32_t n = 1; n <= calls; n++) {
@@ -355,3 +377,6 @@ TEST_F(Interrupted, AProcessKilledAnywhereInAnInsertOrDeleteLeavesTheOldOrTheNew
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, Interrupted,
+                         ::testing::Values(StartSet::FreeBetweenCards, StartSet::FreeAboveCards));
