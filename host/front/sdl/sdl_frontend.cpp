@@ -99,6 +99,9 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
                                           SDL_TEXTUREACCESS_STREAMING, host::vdi::kScreenW,
                                           host::vdi::kScreenH);
     }
+    // Nearest neighbour whatever SDL_RENDER_SCALE_QUALITY the environment asks for: screen
+    // pixels stay crisp squares.
+    if (impl->texture) SDL_SetTextureScaleMode(impl->texture, SDL_ScaleModeNearest);
     if (!impl->texture) {
         std::fprintf(stderr, "orva: cannot open a window: %s\n", SDL_GetError());
         return nullptr;

@@ -112,12 +112,6 @@ TEST(SdlFrontend, TheWindowIsDrawnOnceTheQueuedInputIsHandedOut) {
     ASSERT_TRUE(fe);
     SDL_Window* w = the_window();
     ASSERT_TRUE(w);
-    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
-    int min_w = 0, min_h = 0;
-    SDL_GetWindowMinimumSize(w, &min_w, &min_h);
-    EXPECT_EQ(min_w, host::vdi::kScreenW);
-    EXPECT_EQ(min_h, host::vdi::kScreenH);
-
     const GRECT corner{0, 0, 8, 8};
     host::vdi::fill(corner, 7, 1); // black
     fe->present();
@@ -145,6 +139,31 @@ TEST(SdlFrontend, TheWindowIsDrawnOnceTheQueuedInputIsHandedOut) {
     fe->present();
     EXPECT_EQ(fe->next(host::clock::now_ms()).kind, Poll::Kind::Deadline);
     EXPECT_EQ(shown_at(w, 2, 2), 0xFFFFFFu);
+}
+
+TEST(SdlFrontend, TheWindowSizesDownToTheScreenAndKeepsItsPixelsSharp) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_SCALE_QUALITY", "linear", 1); // asked for, and not taken
+    host::vdi::screen_reset(4);
+    auto fe = SdlFrontend::open(1);
+    ASSERT_TRUE(fe);
+    SDL_Window* w = the_window();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+    int min_w = 0, min_h = 0;
+    SDL_GetWindowMinimumSize(w, &min_w, &min_h);
+    EXPECT_EQ(min_w, host::vdi::kScreenW);
+    EXPECT_EQ(min_h, host::vdi::kScreenH);
+
+    // Made three times as large, the window shows every screen pixel as a 3 x 3 square: the
+    // corner's edge is sharp.
+    SDL_SetWindowSize(w, 3 * host::vdi::kScreenW, 3 * host::vdi::kScreenH);
+    host::vdi::fill({0, 0, 8, 8}, 7, 1);
+    fe->present();
+    EXPECT_EQ(fe->next(host::clock::now_ms()).kind, Poll::Kind::Deadline);
+    EXPECT_EQ(shown_at(w, 23, 23), 0x000000u);
+    EXPECT_EQ(shown_at(w, 24, 24), 0xFFFFFFu);
+    unsetenv("SDL_RENDER_SCALE_QUALITY");
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST(SquareWave, RisesAndFallsWithoutAStep) {
     for (int i = 1; i < kRampSamples; ++i)
         EXPECT_LE(std::abs(s[i]), std::abs(s[i - 1]) + kSquareAmplitude / 50 + 1) << i;
     EXPECT_EQ(std::abs(s[kRampSamples + 5]), kSquareAmplitude);
-    const std::size_t end = kRate / 10; // the tone's 100 ms end here
+    const std::size_t end = kRate / 10;                              // the tone's 100 ms end here
     EXPECT_NEAR(sign_changes({s.begin(), s.begin() + end}), 200, 1); // 1000 Hz
     EXPECT_EQ(std::abs(s[end - 1]), kSquareAmplitude);
     for (std::size_t i = end + 1; i < end + kRampSamples; ++i)
