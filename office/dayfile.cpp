@@ -24,13 +24,16 @@ static constexpr uint16_t ALARM_BYTES = 8;
 struct PAGE_GROUP {
     int16_t first, count, capacity;
 };
-static const PAGE_GROUP PAGE_GROUPS[] = {
-    {OFC_ALARM_FIRST, 11, 4}, // alarm times of the appointment rows
-    {OFC_REMIND_FIRST, 3, 4}, // work-list reminder times
-    {OFC_TIME_FIRST, 11, 4},  // appointment times
-    {OFC_TEXT_FIRST, 11, 30}, // appointment texts
-    {OFC_WORK_FIRST, 6, 59},  // work-list lines
+static constexpr int16_t TIME_CAPACITY = 4;
+static constexpr PAGE_GROUP PAGE_GROUPS[] = {
+    {OFC_ALARM_FIRST, 11, TIME_CAPACITY}, // alarm times of the appointment rows
+    {OFC_REMIND_FIRST, 3, TIME_CAPACITY}, // work-list reminder times
+    {OFC_TIME_FIRST, 11, TIME_CAPACITY},  // appointment times
+    {OFC_TEXT_FIRST, 11, 30},             // appointment texts
+    {OFC_WORK_FIRST, 6, 59},              // work-list lines
 };
+static_assert(PAGE_GROUPS[0].first == OFC_ALARM_SLOTS[0] &&
+              PAGE_GROUPS[1].first == OFC_ALARM_SLOTS[11]);
 static constexpr int16_t PAGE_CHARS = 11 * 5 + 3 * 5 + 11 * 5 + 11 * 31 + 6 * 60;
 
 // The appointment times of an empty page, rows 1..11.
@@ -310,6 +313,14 @@ static int16_t same_text(const char* a, const char* b) {
         b++;
     }
     return *a == *b;
+}
+
+// The page, and so the snapshot, begins with the 14 alarm slots in slot order.
+void ofc_page_rearm_changed() {
+    const char* copy = page_copy;
+    for (int16_t s = 0; s < SLOT_COUNT; s++, copy += TIME_CAPACITY + 1)
+        if (!same_text(copy, obj_text_ptr(OFFICETREE, OFC_ALARM_SLOTS[s])))
+            page_given[s] = 0;
 }
 
 int16_t ofc_page_changed() {

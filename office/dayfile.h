@@ -32,6 +32,9 @@ int16_t ofc_page_empty();
 void ofc_page_snapshot();
 // 1 when a text of the page differs from the last snapshot, else 0.
 int16_t ofc_page_changed();
+// Clears the given flag of every alarm slot whose time differs from the last snapshot, so that
+// the day file carries a changed time armed again.
+void ofc_page_rearm_changed();
 // Writes the alarm record with today's date as saved_date, replacing the file as a day file is;
 // a failure keeps the old record and is told with GEM's error alert.
 void ofc_save_alarm();

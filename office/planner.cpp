@@ -155,8 +155,10 @@ static int16_t edit_page(int16_t cell, GRECT area) {
     objc_draw(OFFICETREE, ROOT, FIND_DEPTH, area.g_x, area.g_y, area.g_w, area.g_h);
     int16_t exit = form_do(OFFICETREE, FIRST_EDIT) & 0x7FFF;
     obj_normal(OFFICETREE, exit, 1);
-    if (ofc_page_changed())
+    if (ofc_page_changed()) {
+        ofc_page_rearm_changed();
         ofc_page_store(ofc_cal.shown_year, ofc_cal.shown_month, day);
+    }
     return next_day(exit, day);
 }
 

@@ -4,6 +4,7 @@
 
 #include "office/calendar.h"
 #include "office/dayfile.h"
+#include "office/planner.h"
 #include "office_env.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
@@ -104,6 +105,30 @@ TEST_F(Clock, AppointmentAlarmIsGivenOnceAndTheFileRemembersIt) {
     EXPECT_EQ(fake::state.alerts.size(), 1u);
     tick_at(9, 45);
     EXPECT_EQ(fake::state.alerts.size(), 2u);
+}
+
+// A given alarm moved to a later time in the planner is armed again on the disk as well: a
+// refresh to today (a restart, or a typed time or date) takes the flags from the day file.
+TEST_F(Clock, AlarmTimeChangedInThePlannerStaysArmedAfterARefresh) {
+    store_today({{OFC_ALARM_FIRST + 1, "0930"},
+                 {OFC_TEXT_FIRST + 1, "Dentist"},
+                 {OFC_ALARM_FIRST + 2, "0900"},
+                 {OFC_TEXT_FIRST + 2, "Bank"}});
+    restart();
+    tick_at(9, 30);
+    ASSERT_EQ(fake::state.alerts.size(), 2u);
+    fake::state.form_do = [](int) {
+        set_office_text(OFC_ALARM_FIRST + 1, "0945");
+        return OFC_EXIT;
+    };
+    ofc_planner(CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.shown_month] + 1);
+    restart();
+    EXPECT_EQ(page_given[2], 65); // the unchanged one stays given
+    tick_at(9, 44);
+    EXPECT_EQ(fake::state.alerts.size(), 2u);
+    tick_at(9, 45);
+    ASSERT_EQ(fake::state.alerts.size(), 3u);
+    EXPECT_NE(fake::state.alerts[2].find("Dentist"), std::string::npos);
 }
 
 TEST_F(Clock, EmptyAndImpossibleTimesNeverFire) {
@@ -318,6 +343,37 @@ TEST_F(Clock, AnnouncementsReadExactly) {
         std::snprintf(clock, sizeof clock, "%2d:%02d", c.now >> 8, c.now & 0xFF);
         EXPECT_EQ(fake::state.alerts[0], HEAD + clock + "Hours| " + c.body + " ][ OK ]");
     }
+}
+
+TEST_F(Clock, ToneSequencesAsTabled) {
+    std::vector<fake::Tone> burst, run, rest = {{20000, 10}};
+    for (int i = 0; i < 7; i++)
+        burst.insert(burst.end(), {{586, 1}, {782, 1}});
+    run = {{522, 3}, {658, 3}, {782, 3}, {930, 3}};
+    auto three = [&](const std::vector<fake::Tone>& part) {
+        std::vector<fake::Tone> all = part;
+        for (int i = 0; i < 2; i++) {
+            all.insert(all.end(), rest.begin(), rest.end());
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    };
+    EXPECT_TRUE(same(tones_of(APPOINTMENT_TONES), three(burst)));
+    EXPECT_TRUE(same(tones_of(ALARM_TONES), three(run)));
+    EXPECT_TRUE(same(tones_of(INFO_TONES), {{196, 3},
+                                            {261, 9},
+                                            {261, 3},
+                                            {329, 9},
+                                            {329, 3},
+                                            {391, 12},
+                                            {329, 9},
+                                            {20000, 1},
+                                            {329, 2},
+                                            {439, 9},
+                                            {439, 3},
+                                            {391, 9},
+                                            {329, 3},
+                                            {348, 12}}));
 }
 
 TEST_F(Clock, TonePlayerWaitsBeforeAndAfterEachTone) {
