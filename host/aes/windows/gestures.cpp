@@ -143,6 +143,30 @@ void drag_size(int16_t handle, const Window& w, const InputEvent& press) {
         post(WM_SIZED, handle, *end);
 }
 
+// The WM_ARROWED code of an arrow or a track; -1 for the other parts.
+int16_t arrow_code(FramePart part) {
+    switch (part) {
+    case FramePart::UpArrow:
+        return WA_UPLINE;
+    case FramePart::DownArrow:
+        return WA_DNLINE;
+    case FramePart::LeftArrow:
+        return WA_LFLINE;
+    case FramePart::RightArrow:
+        return WA_RTLINE;
+    case FramePart::PageUp:
+        return WA_UPPAGE;
+    case FramePart::PageDown:
+        return WA_DNPAGE;
+    case FramePart::PageLeft:
+        return WA_LFPAGE;
+    case FramePart::PageRight:
+        return WA_RTPAGE;
+    default:
+        return -1;
+    }
+}
+
 // The first WM_ARROWED goes at once; the repeats come from the wait for events, so that the
 // owner scrolls between them.
 void arrow(int16_t handle, FramePart part, int16_t code) {
@@ -163,7 +187,12 @@ FramePart part_under_pointer(int16_t handle) {
 void press_frame(int16_t handle, const InputEvent& ev) {
     const Window& w = *wm_window(handle);
     const FrameLayout f = frame_layout(w);
-    switch (frame_part_at(f, ev.x, ev.y)) {
+    const FramePart part = frame_part_at(f, ev.x, ev.y);
+    if (const int16_t code = arrow_code(part); code >= 0) {
+        arrow(handle, part, code);
+        return;
+    }
+    switch (part) {
     case FramePart::Closer:
         if (track_box(f.closer))
             post(WM_CLOSED, handle, w.outer);
@@ -177,30 +206,6 @@ void press_frame(int16_t handle, const InputEvent& ev) {
             drag_window(handle, w.outer, ev);
         else
             wait_release();
-        break;
-    case FramePart::UpArrow:
-        arrow(handle, FramePart::UpArrow, WA_UPLINE);
-        break;
-    case FramePart::DownArrow:
-        arrow(handle, FramePart::DownArrow, WA_DNLINE);
-        break;
-    case FramePart::LeftArrow:
-        arrow(handle, FramePart::LeftArrow, WA_LFLINE);
-        break;
-    case FramePart::RightArrow:
-        arrow(handle, FramePart::RightArrow, WA_RTLINE);
-        break;
-    case FramePart::PageUp:
-        arrow(handle, FramePart::PageUp, WA_UPPAGE);
-        break;
-    case FramePart::PageDown:
-        arrow(handle, FramePart::PageDown, WA_DNPAGE);
-        break;
-    case FramePart::PageLeft:
-        arrow(handle, FramePart::PageLeft, WA_LFPAGE);
-        break;
-    case FramePart::PageRight:
-        arrow(handle, FramePart::PageRight, WA_RTPAGE);
         break;
     case FramePart::VElevator:
         drag_elevator(handle, f.vbar, true, ev);
