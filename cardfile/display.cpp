@@ -18,10 +18,10 @@ int16_t card_nf_show;
 int16_t card_nf_shown;
 int16_t card_nf_hide;
 
+// The title slots in stack order (CARD_STACK_TITLES), from five places before the card in
+// front to five after.
 constexpr int16_t CARD_SLOTS = 11;
 constexpr int16_t CARD_SLOT_FRONT = 5;
-// The title slots in stack order, from five places before the card in front to five after.
-static const int16_t CARD_SLOT_OBJECTS[CARD_SLOTS] = {34, 33, 32, 31, 30, 7, 29, 28, 27, 26, 25};
 
 // The box that carries a card between its place in the stack and its pulled-out place.
 struct CARD_MOVE {
@@ -104,7 +104,7 @@ static void card_fill_slots() {
     INDEX_ENTRY entry;
     for (int16_t i = 0; i < CARD_SLOTS; i++) {
         int32_t k = static_cast<int32_t>(card_pos) - CARD_SLOT_FRONT + i;
-        int16_t object = CARD_SLOT_OBJECTS[i];
+        int16_t object = CARD_STACK_TITLES[i];
         if (k < 1 || k > card_count) {
             obj_clear_text(CARDTREE, object);
             continue;
@@ -123,13 +123,12 @@ static void card_fill_slots() {
 static void card_redraw_slots() {
     for (int16_t n = 0; n < CARD_SLOTS; n++) {
         int16_t i = card_shown_pos < card_pos ? static_cast<int16_t>(CARD_SLOTS - 1 - n) : n;
-        obj_card_redraw(CARDTREE, CARD_SLOT_OBJECTS[i], CARD_SLOT_OBJECTS[i]);
+        obj_card_redraw(CARDTREE, CARD_STACK_TITLES[i], CARD_STACK_TITLES[i]);
     }
 }
 
 void card_display() {
-    int16_t low = card_pos > 1 ? card_pos : 1;
-    card_pos = low < card_count ? low : card_count;
+    card_pos = acc_min(acc_max(1, card_pos), card_count);
     CARD_MOVE move;
     card_take_move(&move);
     card_update_not_found();

@@ -8,6 +8,7 @@
 #include "cardfile/edit.h"
 #include "cardfile/storage.h"
 #include "gem/aes.h"
+#include "shell/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 
@@ -18,7 +19,8 @@ static const char CARD_INSERT_HEADING[] = "Insert new card    ";
 static const char CARD_SEARCH_HEADING[] = "Card name for search ? ";
 static const char CARD_DELETE_HEADING[] = "Delete the card from list   ";
 
-constexpr int16_t LETTER_FIRST = 33, LETTER_LAST = 61, LETTER_OZ_BOX = 47;
+// The letter items: 33..46 in the A - N box, 48..61 in the O - Z box.
+constexpr int16_t LETTER_FIRST = MENU_AN_BOX + 1, LETTER_LAST = 61;
 
 static INDEX_ENTRY new_entry; // the card being inserted, or the title searched
 static INDEX_ENTRY old_entry; // the slot last read
@@ -228,7 +230,7 @@ void card_delete() {
         return;
     }
     card_edit_end();
-    int16_t position = card_pos < 1 ? 1 : (card_pos > card_count ? card_count : card_pos);
+    int16_t position = acc_min(acc_max(1, card_pos), card_count);
     if (!card_confirm_delete(position) || !card_create_temp())
         return;
     int16_t old_count = card_count;
@@ -291,7 +293,7 @@ void card_search(int16_t ask) {
 }
 
 void card_letter_tab(int16_t item) {
-    if (item < LETTER_FIRST || item > LETTER_LAST || item == LETTER_OZ_BOX)
+    if (item < LETTER_FIRST || item > LETTER_LAST || item == MENU_OZ_BOX)
         return;
     char text[CARD_LINE_SIZE];
     card_copy_object_text(MENUTREE, item, text, CARD_LINE_SIZE);

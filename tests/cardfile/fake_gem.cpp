@@ -196,6 +196,14 @@ int16_t acc_align_x(int16_t x) {
     return (x & 12) ? static_cast<int16_t>(aligned + 16) : aligned;
 }
 
+int16_t acc_min(int16_t a, int16_t b) {
+    return a < b ? a : b;
+}
+
+int16_t acc_max(int16_t a, int16_t b) {
+    return a > b ? a : b;
+}
+
 const TONE INFO_TONES[] = {{440, 2}, {0, 0}};
 
 void ofc_play_tones(const TONE*) {

@@ -379,4 +379,8 @@ TEST_P(Interrupted, AProcessKilledAnywhereInAnInsertOrDeleteLeavesTheOldOrTheNew
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, Interrupted,
-                         ::testing::Values(StartSet::FreeBetweenCards, StartSet::FreeAboveCards));
+                         ::testing::Values(StartSet::FreeBetweenCards, StartSet::FreeAboveCards),
+                         [](const ::testing::TestParamInfo<StartSet>& info) {
+                             return info.param == StartSet::FreeBetweenCards ? "FreeBetweenCards"
+                                                                             : "FreeAboveCards";
+                         });
