@@ -59,6 +59,13 @@ static constexpr int16_t ALERT_DRIVE = 55;
 static_assert(DISK_ALERT[ALERT_DRIVE] == 'A');
 static char disk_alert[sizeof DISK_ALERT];
 
+// What reading a page from an open file came to.
+static constexpr int16_t READ_WHOLE = 0, READ_DAMAGED = 1, READ_FAILED = 2;
+
+// 1 while the page in memory is not the one its day file may hold: the last reading failed on
+// the disk or was cancelled. Such a page is shown empty and never stored.
+static int16_t page_unread;
+
 static char temp_path[sizeof office_path + 4]; // office_path + ".TMP"
 static char page_copy[PAGE_CHARS];             // the page's texts at the last snapshot
 
@@ -153,23 +160,45 @@ static int16_t read_page(int16_t handle) {
     return 1;
 }
 
+// Reading gives up on a file the disk refuses to read: the page shows empty, GEM's alert tells
+// the code, and the page may replace nothing, since the disk may hold more than it shows.
+static void give_up_reading(int16_t code) {
+    ofc_clear_page();
+    page_unread = 1;
+    form_error(code);
+}
+
+// Reads the page from the open file and closes it: READ_WHOLE, READ_DAMAGED when the file ends
+// early or holds a record longer than its field, READ_FAILED when the disk refused a read.
+static int16_t read_and_close(int16_t handle) {
+    int16_t whole = read_page(handle);
+    int16_t failed = !whole && sys_error;
+    int16_t code = failed ? sys_ext_error() : 0;
+    sys_close(handle);
+    if (failed) {
+        give_up_reading(code);
+        return READ_FAILED;
+    }
+    return whole ? READ_WHOLE : READ_DAMAGED;
+}
+
 // The day file is missing: a replacement was interrupted after the old file was deleted, or
 // there never was one. A complete temporary file is the page; it takes the day file's name. One
-// that ends early was a first write cut short and goes; one that could not be read stays.
+// that ends early was a first write cut short and goes; one the disk refuses to read stays.
 static void recover_temp() {
     int16_t handle = sys_open(temp_path, 0);
-    if (sys_error)
-        return;
-    int16_t whole = read_page(handle);
-    int16_t cut_short = !whole && !sys_error;
-    sys_close(handle);
-    if (whole) {
-        sys_rename(temp_path, office_path);
+    if (sys_error) {
+        if (handle != DOS_FILE_NOT_FOUND)
+            give_up_reading(handle);
         return;
     }
-    ofc_clear_page();
-    if (cut_short)
+    int16_t read = read_and_close(handle);
+    if (read == READ_WHOLE) {
+        sys_rename(temp_path, office_path);
+    } else if (read == READ_DAMAGED) {
+        ofc_clear_page();
         sys_delete(temp_path);
+    }
 }
 
 static void read_day() {
@@ -178,11 +207,14 @@ static void read_day() {
     int16_t missing;
     int16_t handle = open_day_file(office_path, 1, &missing);
     if (handle >= 0) {
-        read_page(handle);
-        sys_close(handle);
-        sys_delete(temp_path); // left by a replacement that never got to delete the old file
+        // A temporary file beside the day file was left by a replacement that never got to
+        // delete the old file.
+        if (read_and_close(handle) != READ_FAILED)
+            sys_delete(temp_path);
     } else if (missing) {
         recover_temp();
+    } else {
+        page_unread = 1; // told by GEM's error alert, or the user cancelled the disk alert
     }
 }
 
@@ -267,6 +299,8 @@ void ofc_page_transfer(int16_t year, int16_t month, int16_t day, int16_t directi
 }
 
 void ofc_page_store(int16_t year, int16_t month, int16_t day) {
+    if (page_unread)
+        return;
     if (!ofc_page_empty()) {
         ofc_page_transfer(year, month, day, 0);
         return;
@@ -278,6 +312,7 @@ void ofc_page_store(int16_t year, int16_t month, int16_t day) {
 }
 
 void ofc_clear_page() {
+    page_unread = 0;
     for (const PAGE_GROUP& group : PAGE_GROUPS)
         for (int16_t k = 0; k < group.count; k++)
             obj_clear_text(OFFICETREE, group.first + k);

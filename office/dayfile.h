@@ -18,13 +18,16 @@ extern ALARMREC ofc_alarm;
 // Writes the file name of the date into office_path: "00", day, month 1..12, year mod 100.
 // (0, 0, 0) names the alarm record, 00000100.
 void ofc_day_path(int16_t year, int16_t month, int16_t day); // month 0..11
-// Direction 1 reads the date's day file into the page (an empty page when there is none);
+// Direction 1 reads the date's day file into the page (an empty page when there is none; a
+// read the disk refuses is told with GEM's error alert and leaves the page empty and unread);
 // any other direction replaces the day file with the page in one step a crash cannot half-do.
 // Afterwards office_path names the day file.
 void ofc_page_transfer(int16_t year, int16_t month, int16_t day, int16_t direction); // 1 read
-// Stores the page for the date: replaces its day file, or deletes it when the page is empty.
+// Stores the page for the date: replaces its day file, or deletes it when the page is empty;
+// does nothing when the page is unread (its reading failed or was cancelled).
 void ofc_page_store(int16_t year, int16_t month, int16_t day); // month 0..11
-// Empties the page: no texts, no given flags, the appointment times 8:00 to 18:00.
+// Empties the page: no texts, no given flags, the appointment times 8:00 to 18:00; a page
+// that may be stored.
 void ofc_clear_page();
 // 1 when no appointment text, alarm time or work-list line holds anything, else 0.
 int16_t ofc_page_empty();

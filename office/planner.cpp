@@ -1,6 +1,7 @@
 // The office window's clicks and the day planner. The planner edits one day page in OFFICETREE
 // at a time; the page's day file stays as it was until the page is left, and is replaced then
-// only when a text of the page changed. Outside the planner OFFICETREE holds today's page.
+// only when a text of the page changed and the page could be read. Outside the planner
+// OFFICETREE holds today's page.
 #include "office/planner.h"
 
 #include "gem/aes.h"

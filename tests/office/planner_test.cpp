@@ -171,6 +171,24 @@ TEST_F(Planner, CancelWhileWritingKeepsTheStoredPage) {
     EXPECT_EQ(env::read("00140986"), before);
 }
 
+// The disk asked for at reading and cancelled: the page shows empty, and what is typed there
+// does not replace the day file once the disk is back.
+TEST_F(Planner, PageWhoseReadingWasCancelledReplacesNothing) {
+    store(1986, 8, 15, "stored");
+    auto before = env::read("00150986");
+    std::filesystem::rename(env::timfile(), root + "/away");
+    fake::state.alert_answers = {2}; // Cancel at "Please insert"
+    fake::state.form_do = [&](int) {
+        EXPECT_EQ(office_text(OFC_TEXT_FIRST), "");
+        std::filesystem::rename(root + "/away", env::timfile());
+        set_office_text(OFC_TEXT_FIRST, "typed");
+        return OFC_EXIT;
+    };
+    click(cell_of(15));
+    EXPECT_EQ(fake::state.alerts.size(), 1u);
+    EXPECT_EQ(env::read("00150986"), before);
+}
+
 TEST_F(Planner, TodaysPageAndSlotsComeBack) {
     ofc_clear_page();
     set_office_text(OFC_ALARM_FIRST, "1000");
