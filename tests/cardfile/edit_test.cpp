@@ -48,6 +48,8 @@ TEST_F(Edit, WithoutCardsReturnAndClicksOnLinesDoNothing) {
 
 TEST_F(Edit, ReturnWalksTheSevenLinesAndWrapsWithoutWriting) {
     insert("Card");
+    type("q"); // not editing: only Return or line feed starts
+    EXPECT_TRUE(fake::state.edits.empty());
     card_key(RETURN_KEY);
     EXPECT_EQ(card_editing, 1);
     EXPECT_EQ(card_edit_obj, 9);

@@ -101,6 +101,17 @@ TEST_F(Index, InsertKeepsFoldedOrderAndShowsTheNewCard) {
     EXPECT_EQ(obj_text(SEARCHTREE, 4), "Insert new card    ");
 }
 
+TEST_F(Index, ATitleIsStoredWithZerosBehindItsNul) {
+    fake::state.form_do = [](int, OBJECT* tree) -> int16_t {
+        char* field = obj_text_ptr(tree, 1);
+        std::memset(field, 'Q', 30);
+        std::memcpy(field, "Ab", 3); // what an earlier, longer entry left stays behind the NUL
+        return 2;
+    };
+    card_insert();
+    EXPECT_EQ(read_host(standard("NDX")), index_bytes({{"Ab", 0}}));
+}
+
 TEST_F(Index, EqualKeysPutTheNewestFirstAndAnEmptyTitleFirstOfAll) {
     insert_all({"Meier", "Zoo"});
     insert("MEIER");
