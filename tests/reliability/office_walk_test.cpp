@@ -1,7 +1,8 @@
 // The office's writes walked call by call: leaving a planner page (changed, new, emptied), an
-// appointment alarm storing today's page with its given flag, and the alarm record saved. After
-// a power cut before any call, or a failed call, each day file and the alarm record is the old or
-// the new one, no temporary file stays, a lost write is told to the user, nothing else changes.
+// appointment alarm storing today's page with its given flag, the alarm record saved, and the
+// readings that take over a replacement cut short. After a power cut before any call, or a
+// failed call, each day file and the alarm record is the old or the new one, no temporary file
+// stays, a lost write is told to the user, nothing else changes.
 #include "walk.h"
 
 #include "host/front/loop/keys.h"
@@ -97,15 +98,7 @@ Answer planner_typing(const std::string& text) {
     return planner_steps(type_steps(text));
 }
 
-// A fault of the office these walks find, to be mended there: a failed open or read of a day
-// page is not told (the open is) and the planner shows what was read; leaving the page then
-// stores that over the whole page on the disk, or keeps the page the user emptied.
-KnownFault page_read_fault(const std::string& name, const std::string& what) {
-    return {name + ": access denied at", what};
-}
-
-WalkCase office_case(std::string name, void (*action)(), Answer answer, std::string changed,
-                     std::vector<KnownFault> known = {}) {
+WalkCase office_case(std::string name, void (*action)(), Answer answer, std::string changed) {
     static const Files fixture = walk_files_made_by(write_fixture_pages, kClock);
     WalkCase c;
     c.name = std::move(name);
@@ -116,7 +109,6 @@ WalkCase office_case(std::string name, void (*action)(), Answer answer, std::str
     c.reopen = reopen_office;
     c.answer = std::move(answer);
     c.watched = {watch_file(changed)};
-    c.known = std::move(known);
     return c;
 }
 
@@ -159,12 +151,10 @@ WalkCase reading_after_cut(std::string name, void (*read)(), const std::string& 
 
 std::vector<WalkCase> office_cases() {
     return {
-        office_case("PlannerPageChanged", plan_tomorrow, planner_typing(" at noon"), kTomorrow,
-                    {page_read_fault("PlannerPageChanged", "is neither old nor new")}),
+        office_case("PlannerPageChanged", plan_tomorrow, planner_typing(" at noon"), kTomorrow),
         office_case("PlannerPageNew", plan_third, planner_typing("Call Carl"), kThird),
         office_case("PlannerPageEmptied", plan_fourth,
-                    planner_steps({key_step(host::front::kKeyEsc)}), kFourth,
-                    {page_read_fault("PlannerPageEmptied", "stays old and the user is not told")}),
+                    planner_steps({key_step(host::front::kKeyEsc)}), kFourth),
         office_case("AlarmStoresTodaysPage", tick, alerts_by_return, kToday),
         office_case("AlarmRecordSaved", alarm_at_quarter_past, alerts_by_return, kAlarmRecord),
         reading_after_cut("DayReadAfterCutReplacement", read_tomorrow, kTomorrow),
