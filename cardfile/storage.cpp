@@ -512,14 +512,21 @@ void card_discard_temp() {
 
 // The TMP is closed, and so on disk complete, before the index goes: a crash between the
 // deletion and the renaming leaves a complete TMP that the next opening takes as the index.
+// A close that fails may not have brought the TMP's data to the disk: the old index stays.
 int16_t card_replace_index() {
     card_flush_temp();
+    if (!temp_failed) {
+        sys_close(temp_handle);
+        temp_open = 0;
+        if (sys_error) {
+            card_report();
+            temp_failed = 1;
+        }
+    }
     if (temp_failed) {
         card_discard_temp();
         return 0;
     }
-    sys_close(temp_handle);
-    temp_open = 0;
     card_close_index();
     card_set_extension(CARD_EXT_NDX);
     sys_delete(card_path);

@@ -215,6 +215,20 @@ TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
 
 // ---- failures and interruptions of insert and delete ----
 
+TEST_F(Storage, ANewIndexWhoseCloseFailsDoesNotReplaceTheOldOne) {
+    write_host(standard("NDX"), index_bytes({{"Kept", 0}}));
+    open_set();
+    ASSERT_EQ(card_create_temp(), 1);
+    card_write_temp_header(0);
+    host::dos::fault_fail_at(2, DOS_DISK_FULL); // the write of the pending slots, then the close
+    EXPECT_EQ(card_replace_index(), 0);
+    host::dos::faults_reset();
+    EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_DISK_FULL});
+    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Card>{{"Kept", 0}}));
+    EXPECT_EQ(card_count, 1);
+    EXPECT_FALSE(fs::exists(standard("TMP")));
+}
+
 // The sets an operation is cut short in: three cards A, B, C, and the free list between them
 // or above them. Above them, the record an insert takes (the top, 3) lies below another free
 // one (4), so a record lost from the list must be found below the highest free one as well.
