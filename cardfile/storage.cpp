@@ -317,8 +317,14 @@ void card_close_set() {
 
 // ---- the free list ----
 
-static void card_close_free() {
+// 1 when closed. A close that fails may not have brought what was written to the disk.
+static int16_t card_close_free() {
     sys_close(free_handle);
+    if (sys_error) {
+        card_report();
+        return 0;
+    }
+    return 1;
 }
 
 int16_t card_open_free() {
@@ -364,7 +370,8 @@ int16_t card_pop_free() {
         if (io_failed || !card_write_word(free_handle, 0, free_count))
             record = -1;
     }
-    card_close_free();
+    if (!card_close_free())
+        record = -1;
     return record;
 }
 
@@ -380,8 +387,7 @@ int16_t card_push_free(int16_t record) {
         done = card_write_word(free_handle, 0, free_count) &&
                card_write_word(free_handle, 2 * static_cast<int32_t>(free_count), record);
     }
-    card_close_free();
-    return done;
+    return card_close_free() && done;
 }
 
 static void card_mark_used(int16_t record) {

@@ -43,14 +43,14 @@ void card_close_set();     // ends an edit (writing the card), closes both files
 // The free list: opened and closed within one call each. card_pop_free gives the record a new
 // card takes (the top of the list, else card_count), -1 when the list cannot be used;
 // card_push_free gives a record back (a negative number names none and is dropped), 0 when
-// the list cannot be used.
+// the list cannot be used. A list whose close fails counts as one that cannot be used.
 int16_t card_open_free();
 int16_t card_pop_free();
 int16_t card_push_free(int16_t record);
 
 // The new index: card_create_temp makes an empty TMP (0 after form_error); the header and the
 // entries are written in slot order; card_replace_index puts the TMP in the index's place and
-// reopens it (0 when the TMP could not be written: the old index stays); card_discard_temp
+// reopens it (0 when the TMP could not be written or closed: the old index stays); card_discard_temp
 // drops the TMP and keeps the old index. Both bring the free list back to the invariant on failure.
 int16_t card_create_temp();
 void card_write_temp_header(int16_t count);

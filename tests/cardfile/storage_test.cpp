@@ -215,6 +215,20 @@ TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
 
 // ---- failures and interruptions of insert and delete ----
 
+// What the list was told may not be on the disk: the record is neither taken nor given.
+TEST_F(Storage, AFreeListWhoseCloseFailsTakesAndGivesNoRecord) {
+    write_host(standard("NDX"), index_bytes({{"A", 0}}));
+    write_host(standard("FRE"), free_bytes({1, 1}));
+    open_set();
+    // The opening's open, seek and read, four calls for the top and the count, the close.
+    host::dos::fault_fail_at(8, DOS_DISK_FULL);
+    EXPECT_EQ(card_pop_free(), -1);
+    host::dos::fault_fail_at(8, DOS_DISK_FULL);
+    EXPECT_EQ(card_push_free(2), 0);
+    host::dos::faults_reset();
+    EXPECT_EQ(fake::state.errors, (std::vector<int16_t>{DOS_DISK_FULL, DOS_DISK_FULL}));
+}
+
 TEST_F(Storage, ANewIndexWhoseCloseFailsDoesNotReplaceTheOldOne) {
     write_host(standard("NDX"), index_bytes({{"Kept", 0}}));
     open_set();
