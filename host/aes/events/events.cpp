@@ -78,7 +78,11 @@ void route_press(const InputEvent& ev, const Request& req) {
 
 void route(const InputEvent& ev, const Request& req) {
     switch (ev.kind) {
-    case InputKind::Move: menus_handle_input(ev); break;
+    case InputKind::Move:
+        // GEM's screen manager watches the bar only while the button is up: a held arrow
+        // dragged up to it drops no menu.
+        if (!windows_repeat_due_ms()) menus_handle_input(ev);
+        break;
     case InputKind::Press: route_press(ev, req); break;
     case InputKind::Release: // no event for a one-click wait, but the end of a held arrow
         windows_handle_release();

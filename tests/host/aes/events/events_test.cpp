@@ -131,6 +131,31 @@ TEST_F(EventsTest, ClicksInTheTopWorkAreaAreButtonEvents) {
     EXPECT_EQ(clicks[0].clicks, 1);
 }
 
+TEST_F(EventsTest, AHeldArrowRepeatsBetweenTheWaitsAndDropsNoMenu) {
+    using host::aes::kRepeatDelay_ms, host::aes::kRepeatStep_ms;
+    const uint64_t d = kRepeatDelay_ms, step = kRepeatStep_ms;
+    auto wait = [](uint64_t ms) { return "wait " + std::to_string(ms) + "ms\n"; };
+    // The down arrow of the window's vertical bar, at its bottom right: held through two
+    // repeats, then up onto the menu bar's Desk title for five steps, back for one, released.
+    const std::string script = "press 390 290\n" + wait(d + step + step / 2) + "move 20 5\n" +
+                               wait(5 * step) + "move 390 290\n" + wait(step) +
+                               "release 390 290\n" + wait(1000) + "click 390 290\n";
+    run(script, [] {
+        const GRECT& p = kWindowPlace;
+        record.window =
+            wind_create(NAME | UPARROW | DNARROW | VSLIDE, p.g_x, p.g_y, p.g_w, p.g_h);
+        wind_open(record.window, p.g_x, p.g_y, p.g_w, p.g_h);
+        loop_forever(kAll, 60000);
+    });
+    std::vector<uint64_t> arrowed;
+    for (const Seen& s : with(MU_MESAG))
+        if (s.msg0 == WM_ARROWED) arrowed.push_back(s.at_ms);
+    // The press, two repeats, none while the pointer is on the bar, one back on the arrow,
+    // none after the release, and the click: no menu dropped to take it.
+    const uint64_t released = d + 7 * step + step / 2;
+    EXPECT_EQ(arrowed, (std::vector<uint64_t>{0, d, d + step, d + 7 * step, released + 1000}));
+}
+
 TEST_F(EventsTest, AQueuedMessageReturnsAtOnceWithTheTimer) {
     run("", [] {
         open_window(); // queues the window's first WM_REDRAW
