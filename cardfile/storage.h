@@ -50,8 +50,9 @@ int16_t card_push_free(int16_t record);
 
 // The new index: card_create_temp makes an empty TMP (0 after form_error); the header and the
 // entries are written in slot order; card_replace_index puts the TMP in the index's place and
-// reopens it (0 when the TMP could not be written or closed: the old index stays); card_discard_temp
-// drops the TMP and keeps the old index. Both bring the free list back to the invariant on failure.
+// reopens it (0 when the TMP could not be written or closed: the old index stays);
+// card_discard_temp drops the TMP and keeps the old index. Both bring the free list back to the
+// invariant on failure.
 int16_t card_create_temp();
 void card_write_temp_header(int16_t count);
 void card_write_temp(const INDEX_ENTRY* entry);
