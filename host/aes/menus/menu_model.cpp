@@ -1,8 +1,8 @@
 // The menu model. A menu tree is GEM's: the root's first child is the bar, whose first child
 // holds the titles (Desk first); the root's last child holds one drop-down box per title, in
 // title order. The Desk box is GEM's own: the tree's first Desk item, its separator (always
-// disabled), then one line per registered Desk entry in slot order, 16 pixels apart and as
-// wide as the first item; the box ends below the last entry, whatever lines the tree has.
+// disabled), then one line per registered Desk entry in slot order on the tree's remaining
+// lines; lines without an entry stay empty and disabled.
 #include "host/aes/menus/menu_model.h"
 
 #include "host/aes/windows/windows.h"
@@ -123,24 +123,27 @@ MenuItem tree_item(const OBJECT* tree, int16_t obj, GRECT box) {
     return item;
 }
 
-// GEM's Desk box over the tree's: the tree's first line, its separator (disabled whatever
-// the tree says), then the entries below them; the box is cut to its lines.
+// An accessory line shows a registered entry, or stays empty and disabled.
+void show_desk_entry(MenuItem& item, const DeskEntry* entry) {
+    item.text = entry ? *entry->text : std::string();
+    item.action = entry ? MenuAction::DeskEntry : MenuAction::None;
+    item.id = entry ? entry->id : -1;
+    item.disabled = !entry;
+    item.checked = false;
+}
+
+// The tree's Desk box with GEM's contents: its own first line, its separator (disabled
+// whatever the tree says), then the entries on the remaining lines.
 void fill_desk_box(MenuTitle& t, const OBJECT* tree, const std::vector<int16_t>& lines) {
-    for (std::size_t i = 0; i < lines.size() && i < 2; ++i) {
+    const std::vector<DeskEntry> entries = desk_entries();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         MenuItem item = tree_item(tree, lines[i], t.box);
-        item.disabled = item.disabled || i == 1;
+        if (i == 1)
+            item.disabled = true;
+        if (i >= 2)
+            show_desk_entry(item, i - 2 < entries.size() ? &entries[i - 2] : nullptr);
         t.items.push_back(std::move(item));
     }
-    if (t.items.empty())
-        return;
-    GRECT line = t.items.back().rect;
-    line.g_w = t.items.front().rect.g_w;
-    line.g_h = kItemH;
-    for (const DeskEntry& entry : desk_entries()) {
-        line.g_y = static_cast<int16_t>(line.g_y + kItemH);
-        t.items.push_back({*entry.text, line, false, false, MenuAction::DeskEntry, entry.id});
-    }
-    t.box.g_h = static_cast<int16_t>(t.items.back().rect.g_y + t.items.back().rect.g_h - t.box.g_y);
 }
 
 MenuBar tree_bar(OBJECT* tree) {

@@ -21,7 +21,7 @@ struct MenuItem {
     std::string text; // code page 437, blanks kept
     GRECT rect{};
     bool disabled = false, checked = false;
-    MenuAction action = MenuAction::None; // None: a line that does nothing (a separator)
+    MenuAction action = MenuAction::None; // None: an unused Desk line
     int16_t id = -1;                      // the tree's item object, or the Desk entry's menu id
 };
 

@@ -2,7 +2,6 @@
 
 #include "fake_alert.h"
 #include "gem/aes.h"
-#include "host/aes/menus/menu_model.h"
 #include "host/aes/queue/queue.h"
 #include "host/aes/windows/rect.h"
 #include "host/aes/windows/windows.h"
@@ -200,18 +199,19 @@ TEST_F(MenusTest, InstalledTreeShowsItsTitlesAndGemsDeskLines) {
     EXPECT_EQ(bar.titles[1].text, "  File  ");
     EXPECT_TRUE(is_rect(bar.titles[1].rect, {64, 0, 64, 19}));
 
-    // GEM's own Desk lines: the tree's six further lines give way to the two entries, and the
-    // box ends below them.
     const auto& desk = bar.titles[0].items;
-    ASSERT_EQ(desk.size(), 4u);
+    ASSERT_EQ(desk.size(), 8u);
     EXPECT_EQ(desk[0].text, "  Test Info         ");
     EXPECT_FALSE(desk[0].disabled);
     EXPECT_TRUE(desk[1].disabled);
     EXPECT_EQ(desk[2].text, "  Cardfile     ");
     EXPECT_FALSE(desk[2].disabled);
     EXPECT_EQ(desk[3].text, "  Calender ");
-    EXPECT_TRUE(is_rect(desk[3].rect, {16, 67, 160, 16}));
-    EXPECT_TRUE(is_rect(menu_model_build().titles[0].box, {16, 19, 160, 64}));
+    for (std::size_t i = 4; i < 8; ++i) {
+        EXPECT_EQ(desk[i].text, "");
+        EXPECT_TRUE(desk[i].disabled);
+    }
+    EXPECT_TRUE(is_rect(desk[7].rect, {16, 131, 160, 16}));
 
     const auto& file = bar.titles[1].items; // top to bottom
     ASSERT_EQ(file.size(), 4u);
@@ -262,15 +262,14 @@ TEST_F(MenusTest, DeskEntryOfTheTreeSendsAcOpenAndPutsTheTitleBack) {
     EXPECT_EQ(vdi::pixels(), before);
 }
 
-TEST_F(MenusTest, DisabledLinesDoNothingAndAClickElsewhereCloses) {
+TEST_F(MenusTest, DisabledAndUnusedLinesDoNothingAndAClickElsewhereCloses) {
     menu_bar(tree.data(), 1);
     const std::vector<uint8_t> before = vdi::pixels();
     EXPECT_TRUE(point(30, 5,
-                      {at(InputKind::Move, 40, 43), at(InputKind::Press, 40, 43),   // separator
-                       at(InputKind::Release, 40, 43), at(InputKind::Press, 30, 5), // its own title
-                       // The tree's lines below the separator: outside GEM's box, which holds
-                       // no entries here.
-                       at(InputKind::Press, 40, 120)}));
+                      {at(InputKind::Move, 40, 43), at(InputKind::Press, 40, 43),     // separator
+                       at(InputKind::Release, 40, 43), at(InputKind::Press, 40, 120), // unused line
+                       at(InputKind::Press, 30, 5), // its own title
+                       at(InputKind::Press, 300, 300)}));
     EXPECT_FALSE(input_pending());
     EXPECT_TRUE(messages().empty());
     EXPECT_FALSE(tree[kDeskTitle].ob_state & SELECTED);
