@@ -2,9 +2,10 @@
 // the date box and today's mark.
 #include "office/calendar.h"
 
-#include "fake_gem.h"
+#include "office_trees.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "tests/accfakes/gem_fake.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -23,7 +24,10 @@ void show(int16_t year, int16_t month) {
 
 class Calendar : public ::testing::Test {
   protected:
-    void SetUp() override { fake::reset(); }
+    void SetUp() override {
+        fake::reset();
+        fake::reset_office_trees();
+    }
 };
 
 TEST_F(Calendar, LeapYears) {

@@ -85,8 +85,14 @@ TEST_F(Clock, AppointmentAlarmIsGivenOnceAndTheFileRemembersIt) {
     EXPECT_EQ(fake::state.alerts[0], HEAD + " 9:30Hours| You have an appointment at 9:00Hours| | "
                                             "Dentist ][ OK ]");
     EXPECT_TRUE(same(fake::state.tones, tones_of(APPOINTMENT_TONES)));
-    EXPECT_EQ(fake::state.events.front(), "wait"); // the tones come first
-    EXPECT_EQ(fake::state.events.back(), "alert");
+    // The wait before the tones first, the alert after them.
+    std::vector<std::string> calls;
+    for (const std::string& line : fake::state.log)
+        if (line.rfind("evnt_timer", 0) == 0 || line.rfind("v_sound", 0) == 0 ||
+            line.rfind("form_alert", 0) == 0)
+            calls.push_back(line);
+    EXPECT_EQ(calls.front(), "evnt_timer 200 0");
+    EXPECT_EQ(calls.back().rfind("form_alert", 0), 0u);
 
     tick_at(9, 31);
     EXPECT_EQ(fake::state.alerts.size(), 1u);
@@ -117,7 +123,7 @@ TEST_F(Clock, AlarmTimeChangedInThePlannerStaysArmedAfterARefresh) {
     restart();
     tick_at(9, 30);
     ASSERT_EQ(fake::state.alerts.size(), 2u);
-    fake::state.form_do = [](int) {
+    fake::state.form_do = [](int, OBJECT*) {
         set_office_text(OFC_ALARM_FIRST + 1, "0945");
         return OFC_EXIT;
     };
@@ -245,7 +251,7 @@ TEST_F(Clock, ReminderAnsweredWithCancelOrExamine) {
     acc_office_win.handle = 1;
     acc_office_win.work = {16, 40, 200, 176};
     std::string heading, work;
-    fake::state.form_do = [&](int) {
+    fake::state.form_do = [&](int, OBJECT*) {
         heading = office_text(OFC_HEADING);
         work = office_text(OFC_WORK_FIRST);
         return OFC_EXIT;

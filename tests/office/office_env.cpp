@@ -1,4 +1,5 @@
-// The office tests' world: fake GEM, the host DOS over a temporary folder with a fixed clock.
+// The office tests' world: fake GEM, shell and trees, the host DOS over a temporary folder with a
+// fixed clock.
 #include "office_env.h"
 
 #include "host/core/clock.h"
@@ -95,6 +96,8 @@ void OfficeTest::SetUp() {
     config.clock = host::dos::DosClock{1986, 9, 1, 8, 0, 0};
     ASSERT_EQ(host::dos::dos_configure(config), "");
     fake::reset();
+    fake::reset_shell();
+    fake::reset_office_trees();
     env::reset_office();
 }
 

@@ -1,9 +1,11 @@
-// The world an office test runs in: the fake GEM of fake_gem.h, and the host's DOS over a fresh
-// temporary folder holding drive C with \PLANOX\TIMFILE\, its clock set by the test.
+// The world an office test runs in: the fake GEM and shell, the office's stand-in trees, and
+// the host's DOS over a fresh temporary folder holding drive C with \PLANOX\TIMFILE\, its
+// clock set by the test.
 #pragma once
 
-#include "fake_gem.h"
-#include "shell/windows.h"
+#include "office_trees.h"
+#include "tests/accfakes/gem_fake.h"
+#include "tests/accfakes/shell_fake.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

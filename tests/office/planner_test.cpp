@@ -68,7 +68,7 @@ TEST_F(Planner, ClickOnTodayOpensItsPageAndClearsTheMark) {
     ofc_mark_today();
     ASSERT_EQ(CALTREE[19].ob_state, SELECTED);
     std::string heading;
-    fake::state.form_do = [&](int) {
+    fake::state.form_do = [&](int, OBJECT*) {
         heading = office_text(OFC_HEADING);
         return OFC_EXIT;
     };
@@ -77,7 +77,7 @@ TEST_F(Planner, ClickOnTodayOpensItsPageAndClearsTheMark) {
     EXPECT_EQ(heading, "Monday,  1.September 1986");
     EXPECT_EQ(CALTREE[19].ob_state, NORMAL);
     EXPECT_EQ(fake::state.form_do_starts[0], OFC_TEXT_FIRST);
-    EXPECT_EQ(fake::state.draws, 1);
+    EXPECT_EQ(fake::calls("objc_draw").size(), 1u);
 }
 
 TEST_F(Planner, DayArrowsWalkAcrossMonthsAndYears) {
@@ -99,7 +99,7 @@ TEST_F(Planner, DayArrowsWalkAcrossMonthsAndYears) {
         SCOPED_TRACE(c.first);
         fake::state.form_do_calls = 0;
         std::vector<std::string> headings;
-        fake::state.form_do = [&](int call) {
+        fake::state.form_do = [&](int call, OBJECT*) {
             headings.push_back(office_text(OFC_HEADING));
             return call == 0 ? c.arrow : OFC_EXIT;
         };
@@ -122,7 +122,7 @@ TEST_F(Planner, DayFileStaysWhileItsPageIsOpen) {
     store(1986, 8, 10, "old");
     auto before = env::read("00100986");
     bool there = false;
-    fake::state.form_do = [&](int) {
+    fake::state.form_do = [&](int, OBJECT*) {
         there = env::read("00100986") == before;
         EXPECT_EQ(office_text(OFC_TEXT_FIRST), "old");
         set_office_text(OFC_TEXT_FIRST, "new");
@@ -140,14 +140,14 @@ TEST_F(Planner, UnchangedPageLeavesItsFileAsItWas) {
     auto bytes = env::read("00110986");
     bytes[0] ^= 0x01; // a given flag stored as another non-zero value than a rewrite would
     env::write("00110986", bytes);
-    fake::state.form_do = [](int) { return OFC_EXIT; };
+    fake::state.form_do = [](int, OBJECT*) { return OFC_EXIT; };
     click(cell_of(11));
     EXPECT_EQ(env::read("00110986"), bytes);
 }
 
 TEST_F(Planner, EmptiedPageLosesItsFile) {
     store(1986, 8, 12, "gone soon");
-    fake::state.form_do = [](int call) {
+    fake::state.form_do = [](int call, OBJECT*) {
         set_office_text(OFC_TEXT_FIRST, "");
         return call == 0 ? OFC_NEXT_DAY : OFC_EXIT;
     };
@@ -159,7 +159,7 @@ TEST_F(Planner, EmptiedPageLosesItsFile) {
 TEST_F(Planner, CancelWhileWritingKeepsTheStoredPage) {
     store(1986, 8, 14, "stored");
     auto before = env::read("00140986");
-    fake::state.form_do = [&](int) {
+    fake::state.form_do = [&](int, OBJECT*) {
         set_office_text(OFC_TEXT_FIRST, "typed");
         std::filesystem::rename(env::timfile(), root + "/away");
         return OFC_EXIT;
@@ -178,7 +178,7 @@ TEST_F(Planner, PageWhoseReadingWasCancelledReplacesNothing) {
     auto before = env::read("00150986");
     std::filesystem::rename(env::timfile(), root + "/away");
     fake::state.alert_answers = {2}; // Cancel at "Please insert"
-    fake::state.form_do = [&](int) {
+    fake::state.form_do = [&](int, OBJECT*) {
         EXPECT_EQ(office_text(OFC_TEXT_FIRST), "");
         std::filesystem::rename(root + "/away", env::timfile());
         set_office_text(OFC_TEXT_FIRST, "typed");
@@ -195,7 +195,7 @@ TEST_F(Planner, TodaysPageAndSlotsComeBack) {
     set_office_text(OFC_TEXT_FIRST, "today");
     ofc_page_transfer(1986, 8, 1, 0);
     ofc_go_today();
-    fake::state.form_do = [](int) {
+    fake::state.form_do = [](int, OBJECT*) {
         set_office_text(OFC_ALARM_FIRST, "1100");
         set_office_text(OFC_TEXT_FIRST, "another day");
         return OFC_EXIT;
@@ -213,10 +213,10 @@ TEST_F(Planner, DialogLiesOnSixteenPixelBoundaries) {
         int16_t root_x, area_x;
     } cases[] = {{64, 64}, {68, 64}, {50, 48}, {51, 48}, {55, 64}, {70, 64}};
     for (auto c : cases) {
-        fake::state.center_root_x = c.root_x;
-        fake::state.form_do = [](int) { return OFC_EXIT; };
+        fake::state.center_x = c.root_x;
+        fake::state.form_do = [](int, OBJECT*) { return OFC_EXIT; };
         click(cell_of(2));
-        EXPECT_EQ(fake::state.dial_area.g_x, c.area_x) << c.root_x;
+        EXPECT_EQ(fake::state.dial_areas.back().g_x, c.area_x) << c.root_x;
         EXPECT_EQ(OFFICETREE[ROOT].ob_x, c.area_x + 3) << c.root_x; // the outline stays inside
         EXPECT_EQ(OFFICETREE[ROOT].ob_y, 73);
     }

@@ -1,0 +1,15 @@
+// Stand-ins for the shell's records and window helpers, for the tests of the modules that use
+// the shell (the office, the card file): the two window records, the menu-bar flag, the
+// message buffer, and an acc_redraw that draws nothing but records its clip in
+// fake::state.redraws and the log. acc_align_x, acc_min and acc_max follow the shell's rules.
+#pragma once
+
+#include "shell/windows.h"
+#include "tests/accfakes/gem_fake.h"
+
+namespace fake {
+
+// Both windows closed, no menu bar, an empty message buffer.
+void reset_shell();
+
+} // namespace fake
