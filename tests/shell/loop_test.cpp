@@ -35,8 +35,8 @@ class LoopTest : public ShellTest {
 };
 
 TEST_F(LoopTest, APassWaitsForEverythingWithTheOfficesTimerThenTicksInsideTheLock) {
-    fake::state.timer_ms = 61000;
-    fake::state.events.push_back(fake::Event{MU_TIMER, {}, 0, 0, 0});
+    fake::modules.timer_ms = 61000;
+    fake::state.inputs.push_back(fake::Event{MU_TIMER, {}, 0, 0, 0});
     acc_event_pass();
     EXPECT_EQ(fake::state.log, (Log{
                                    "evnt_multi 51 1 1 1 61000 0",
@@ -48,8 +48,8 @@ TEST_F(LoopTest, APassWaitsForEverythingWithTheOfficesTimerThenTicksInsideTheLoc
 
     // A timer beyond one word is split into its low and high word.
     fake::state.log.clear();
-    fake::state.timer_ms = 70000;
-    fake::state.events.push_back(fake::Event{0, {}, 0, 0, 0});
+    fake::modules.timer_ms = 70000;
+    fake::state.inputs.push_back(fake::Event{0, {}, 0, 0, 0});
     acc_event_pass();
     EXPECT_EQ(fake::state.log, (Log{
                                    "evnt_multi 51 1 1 1 4464 1",
@@ -74,7 +74,7 @@ TEST_F(LoopTest, KeysAndClicksGoToTheFrontWindowOnly) {
     for (const Case& c : cases) {
         fake::state.log.clear();
         fake::state.top = c.top;
-        fake::state.events.push_back(fake::Event{MU_KEYBD | MU_BUTTON, {}, 30, 40, 0x1C0D});
+        fake::state.inputs.push_back(fake::Event{MU_KEYBD | MU_BUTTON, {}, 30, 40, 0x1C0D});
         acc_event_pass();
         Log expected;
         if (c.key)
@@ -88,7 +88,7 @@ TEST_F(LoopTest, KeysAndClicksGoToTheFrontWindowOnly) {
 TEST_F(LoopTest, KeysOfAPassWithNoWindowOpenAreDropped) {
     // Both handles are 0; the desktop on top must not count as a closed window.
     fake::state.top = 0;
-    fake::state.events.push_back(fake::Event{MU_KEYBD | MU_BUTTON, {}, 30, 40, 0x1C0D});
+    fake::state.inputs.push_back(fake::Event{MU_KEYBD | MU_BUTTON, {}, 30, 40, 0x1C0D});
     acc_event_pass();
     EXPECT_TRUE(fake::calls("card_").empty());
     EXPECT_TRUE(fake::calls("ofc_k").empty());
@@ -101,7 +101,7 @@ TEST_F(LoopTest, TheTopWindowIsReadBeforeTheMessageOfTheSamePass) {
     fake::Event e = message(WM_TOPPED, 1);
     e.events |= MU_KEYBD;
     e.key = 0x1E61;
-    fake::state.events.push_back(e);
+    fake::state.inputs.push_back(e);
     acc_event_pass();
     EXPECT_EQ(fake::calls("ofc_key"), Log{"ofc_key 1 7777"});
     EXPECT_TRUE(fake::calls("card_key").empty());

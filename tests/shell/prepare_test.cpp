@@ -52,7 +52,7 @@ TEST(ColourAdaptation, BoxColoursLoseTheirFillBelowThreePlanesAndAlwaysGetBit8) 
 class PreparedTrees : public ::testing::Test {
   protected:
     void SetUp() override {
-        fake::reset();
+        fake::reset_all();
         acc_vdi_handle = 42;
         fake::prepare_trees(1);
     }

@@ -12,7 +12,7 @@
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fake::reset();
+        fake::reset_all();
         fake::prepare_trees(4);
         acc_card_win = {};
         acc_office_win = {};

@@ -92,9 +92,9 @@ TEST_F(StartTest, RemovesEveryDayOfTheMonthThreeBack) {
         {1987, 5, "A:\\PLANOX\\TIMFILE\\00010287", "A:\\PLANOX\\TIMFILE\\00310287"}, // 28 days
     };
     for (const Case& c : cases) {
-        fake::reset();
-        fake::state.year = c.year;
-        fake::state.month = c.month;
+        fake::reset_all();
+        fake::modules.year = c.year;
+        fake::modules.month = c.month;
         start();
         Log deleted = fake::calls("sys_delete");
         ASSERT_EQ(deleted.size(), 31u) << c.month;
@@ -114,8 +114,8 @@ TEST_F(StartTest, BothPathsNameTheDriveCurrentAtStartUp) {
         char letter;
     } cases[] = {{0, 'A'}, {2, 'C'}};
     for (const auto& c : cases) {
-        fake::reset();
-        fake::state.drive = c.drive;
+        fake::reset_all();
+        fake::modules.drive = c.drive;
         start();
         EXPECT_EQ(office_path[0], c.letter);
         EXPECT_STREQ(card_default_path + 1, ":\\PLANOX\\CARDFILE\\STANDARD.DTA");

@@ -78,7 +78,7 @@ TEST_F(ShellTest, OpeningTheCardWindowMarksANotFoundBoxForRemoval) {
 }
 
 TEST_F(ShellTest, NoCardWindowWithoutItsCardFileSet) {
-    fake::state.card_open_result = 0;
+    fake::modules.card_open_result = 0;
     acc_open_card_window();
     EXPECT_EQ(fake::state.log, (Log{"graf_mouse 2", "card_open_set 1", "graf_mouse 0"}));
     EXPECT_EQ(acc_card_win.handle, 0);
@@ -103,8 +103,8 @@ TEST_F(ShellTest, WhenGemHasNoWindowLeftTheUserIsTold) {
 
 TEST_F(ShellTest, OpeningTheOfficeWindowStartsTheCalendarAfresh) {
     acc_office_win.outer = {223, 141, 202, 197};
-    fake::state.year = 1987;
-    fake::state.month = 3;
+    fake::modules.year = 1987;
+    fake::modules.month = 3;
     ofc_cal.step_unit = 0;
     CALTREE[CAL_MONTH].ob_state = NORMAL;
     CALTREE[CAL_YEAR].ob_state = CHECKED;

@@ -77,7 +77,7 @@ TEST(Strings, CopyAppendAndLength) {
 class ObjText : public ::testing::Test {
   protected:
     void SetUp() override {
-        fake::reset();
+        fake::reset_all();
         fake::prepare_trees(4);
         acc_card_win = {};
         CARDTREE[ROOT].ob_x = 16;
