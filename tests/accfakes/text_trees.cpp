@@ -3,10 +3,20 @@
 
 #include "tests/accfakes/text_trees.h"
 
+#include "support/trees/trees.h"
+
 #include <cassert>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+// The six tree addresses, for a test to point at its stand-ins.
+OBJECT* MENUTREE;
+OBJECT* CARDTREE;
+OBJECT* SEARCHTREE;
+OBJECT* INFOTREE;
+OBJECT* OFFICETREE;
+OBJECT* CALTREE;
 
 namespace fake {
 

@@ -3,13 +3,6 @@
 
 #include "support/trees/trees.h"
 
-OBJECT* MENUTREE;
-OBJECT* CARDTREE;
-OBJECT* SEARCHTREE;
-OBJECT* INFOTREE;
-OBJECT* OFFICETREE;
-OBJECT* CALTREE;
-
 namespace fake {
 
 namespace {
