@@ -145,8 +145,10 @@ static int16_t card_copy_with_new_entry(int16_t old_count) {
     return position;
 }
 
+// The new card's record is emptied, through to the disk, before the index names it: a reused
+// record never shows the lines of the card deleted before.
 int16_t card_insert_title(const char* title, int16_t* record) {
-    if (card_count >= CARD_MAX_COUNT || !card_create_temp())
+    if (!card_set_open() || card_count >= CARD_MAX_COUNT || !card_create_temp())
         return 0;
     int16_t i = 0;
     for (; i < CARD_LINE_SIZE - 1 && title[i] != '\0'; i++)
@@ -157,15 +159,12 @@ int16_t card_insert_title(const char* title, int16_t* record) {
     int16_t old_count = card_count;
     card_write_temp_header(static_cast<int16_t>(old_count + 1));
     int16_t position = card_copy_with_new_entry(old_count);
-    if (position == 0) {
+    if (position == 0 || !card_clear_record(new_entry.record)) {
         card_discard_temp();
         return 0;
     }
     if (!card_replace_index())
         return 0;
-    for (int16_t line = CARD_LINE1; line <= CARD_LINE7; line++)
-        obj_clear_text(CARDTREE, line);
-    card_write_lines(new_entry.record);
     *record = new_entry.record;
     return position;
 }

@@ -109,14 +109,18 @@ static int16_t card_write_word(int16_t handle, int32_t offset, int16_t value) {
     return card_seek(handle, offset) && card_write(handle, 2, word);
 }
 
-// Whether a file holds byte offset, found by reading it; no message, a short file is no fault.
+// Whether a file holds byte offset, found by reading it: 1 or 0 (a short file is no fault),
+// -1 after a failed seek or read, which is shown.
 static int16_t card_file_reaches(int16_t handle, int32_t offset) {
     uint8_t byte;
-    sys_seek(handle, 0, offset);
-    if (sys_error)
-        return 0;
+    if (!card_seek(handle, offset))
+        return -1;
     uint16_t got = sys_read(handle, 1, &byte);
-    return !sys_error && got == 1;
+    if (sys_error) {
+        card_report();
+        return -1;
+    }
+    return got == 1;
 }
 
 static int32_t card_slot_offset(int32_t slot) {
@@ -222,15 +226,20 @@ static void card_write_header(int16_t handle, int16_t count) {
 }
 
 // The count of a header, bounded by the complete slots the file holds (a damaged or foreign
-// file may claim more, or a negative number): the largest present slot up to the claim.
+// file may claim more, or a negative number): the largest present slot up to the claim; -1
+// when the file could not be read (a slot not read is no missing slot).
 static int16_t card_bounded_count(int16_t handle, int16_t claimed) {
     int16_t high = claimed < 0 ? CARD_MAX_COUNT : claimed;
-    if (card_slot_present(handle, high))
-        return high;
+    int16_t present = card_slot_present(handle, high);
+    if (present != 0)
+        return present > 0 ? high : -1;
     int16_t low = 0;
     while (low < high - 1) {
         int16_t middle = static_cast<int16_t>(low + (high - low) / 2);
-        if (card_slot_present(handle, middle))
+        present = card_slot_present(handle, middle);
+        if (present < 0)
+            return -1;
+        if (present)
             low = middle;
         else
             high = middle;
@@ -238,47 +247,69 @@ static int16_t card_bounded_count(int16_t handle, int16_t claimed) {
     return low;
 }
 
+// 1 when the TMP holds every slot its header counts, 0 when not, -1 when it cannot be read.
 static int16_t card_temp_complete(int16_t handle) {
-    uint8_t word[2];
-    sys_seek(handle, 0, 0);
-    if (sys_error || sys_read(handle, 2, word) != 2 || sys_error)
-        return 0;
-    int16_t count = card_get_word(word);
-    return count >= 0 && card_slot_present(handle, count);
+    int16_t count = -1;
+    io_failed = 0;
+    card_read_word(handle, 0, &count);
+    if (io_failed)
+        return -1;
+    return count < 0 ? 0 : card_slot_present(handle, count);
 }
 
 // A TMP left by an interrupted insert or delete: when the index is gone (it had been deleted
 // and the complete TMP was to take its name) the TMP becomes the index; while the index is
-// there the TMP is only a half-written copy and goes. 1 when a TMP was found.
+// there the TMP is only a half-written copy and goes. 1 when a TMP was found, 0 when none;
+// -1 (shown) when it could not be judged or taken: it is left as it is for the next opening,
+// and no empty index may be made in the meantime.
 static int16_t card_recover_index() {
     card_set_extension(CARD_EXT_TMP);
     int16_t handle = sys_open(card_path, 0);
-    if (sys_error)
-        return 0;
+    if (sys_error) {
+        if (handle == DOS_FILE_NOT_FOUND)
+            return 0;
+        form_error(handle);
+        return -1;
+    }
     int16_t complete = card_temp_complete(handle);
     sys_close(handle);
+    if (complete < 0)
+        return -1;
     card_set_extension(CARD_EXT_NDX);
     handle = sys_open(card_path, 0);
     int16_t index_there = !sys_error;
-    if (index_there)
+    if (index_there) {
         sys_close(handle);
-    else if (handle != DOS_FILE_NOT_FOUND)
-        return 0;
+    } else if (handle != DOS_FILE_NOT_FOUND) {
+        form_error(handle);
+        return -1;
+    }
     str_copy(index_name, card_path);
     card_set_extension(CARD_EXT_TMP);
-    if (!index_there && complete)
-        sys_rename(card_path, index_name);
-    else
+    if (index_there || !complete) {
         sys_delete(card_path);
+        return 1;
+    }
+    sys_rename(card_path, index_name);
+    if (sys_error) {
+        card_report();
+        return -1;
+    }
     return 1;
 }
 
 static void card_reconcile_free();
+static void card_close_index();
 
+// An index whose header or slots cannot be read is not opened: opened with fewer cards, the
+// next insert or delete would write an index without the others.
 int16_t card_open_index() {
     if (index_open)
         return 1;
+    card_count = 0;
     int16_t interrupted = card_recover_index();
+    if (interrupted < 0)
+        return 0;
     card_set_extension(CARD_EXT_NDX);
     int16_t handle = sys_open(card_path, 2);
     if (sys_error && handle == DOS_FILE_NOT_FOUND) {
@@ -293,8 +324,14 @@ int16_t card_open_index() {
     index_handle = handle;
     index_open = 1;
     int16_t claimed = 0;
+    io_failed = 0;
     card_read_word(index_handle, 0, &claimed);
-    card_count = card_bounded_count(index_handle, claimed);
+    int16_t count = io_failed ? -1 : card_bounded_count(index_handle, claimed);
+    if (count < 0) {
+        card_close_index();
+        return 0;
+    }
+    card_count = count;
     if (interrupted)
         card_reconcile_free();
     return 1;
@@ -535,7 +572,13 @@ int16_t card_replace_index() {
     }
     card_close_index();
     card_set_extension(CARD_EXT_NDX);
-    sys_delete(card_path);
+    int16_t code = sys_delete(card_path);
+    // The TMP cannot take the name of an index still there; the next opening would drop it.
+    if (sys_error && code != DOS_FILE_NOT_FOUND) {
+        form_error(code);
+        card_discard_temp();
+        return 0;
+    }
     str_copy(index_name, card_path);
     card_set_extension(CARD_EXT_TMP);
     sys_rename(card_path, index_name);
@@ -604,12 +647,30 @@ void card_read_lines(int16_t record) {
     }
 }
 
-void card_write_lines(int16_t record) {
+int16_t card_write_lines(int16_t record) {
     if (!data_open || !card_seek(data_handle, static_cast<int32_t>(record) * CARD_RECORD_SIZE))
-        return;
+        return 0;
     for (int16_t line = 0; line < 7; line++)
         if (!card_write(data_handle, CARD_LINE_SIZE, card_line(line)))
-            return;
+            return 0;
+    return 1;
+}
+
+// DOS has the data on the disk once its handle is closed: the data file is closed and opened
+// again.
+static int16_t card_flush_data() {
+    sys_close(data_handle);
+    data_open = 0;
+    int16_t closed = !sys_error;
+    if (!closed)
+        card_report();
+    return card_open_data() && closed;
+}
+
+int16_t card_clear_record(int16_t record) {
+    for (int16_t line = 0; line < 7; line++)
+        obj_clear_text(CARDTREE, CARD_LINE1 + line);
+    return card_write_lines(record) && card_flush_data();
 }
 
 // ---- the File menu ----

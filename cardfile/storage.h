@@ -35,10 +35,12 @@ void card_set_window_title();
 // Opens the set of card_path (ask 1: a missing set goes through Open File). 1 when both the
 // data and the index file are open.
 int16_t card_open_set(int16_t ask);
-int16_t card_open_data();  // 1 when open (created when missing); 0 after form_error
-int16_t card_open_index(); // as card_open_data; reads card_count, bounded by the slots present
-int16_t card_set_open();   // 1 while both files are open
-void card_close_set();     // ends an edit (writing the card), closes both files, card_count 0
+int16_t card_open_data(); // 1 when open (created when missing); 0 after form_error
+// As card_open_data; reads card_count, bounded by the slots present. 0 (shown) as well when
+// the index cannot be read, or a TMP left by an interruption cannot be judged or taken.
+int16_t card_open_index();
+int16_t card_set_open(); // 1 while both files are open
+void card_close_set();   // ends an edit (writing the card), closes both files, card_count 0
 
 // The free list: opened and closed within one call each. card_pop_free gives the record a new
 // card takes (the top of the list, else card_count), -1 when the list cannot be used;
@@ -72,8 +74,11 @@ void card_write_temp_slot(const uint8_t* slot);
 
 // The seven line buffers of CARDTREE objects 9..15 from or to data record r. A record beyond
 // the end of the file reads as empty lines; each line read keeps at most 30 characters.
+// card_write_lines gives 1 when all seven were written. card_clear_record empties the buffers
+// and writes them to r through to the disk: 1 when all of it succeeded.
 void card_read_lines(int16_t record);
-void card_write_lines(int16_t record);
+int16_t card_write_lines(int16_t record);
+int16_t card_clear_record(int16_t record);
 
 // The File menu's commands.
 void card_cmd_open_file();

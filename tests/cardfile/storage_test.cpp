@@ -213,6 +213,34 @@ TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
     }
 }
 
+// An insert cut between the deletion of the old index and the renaming of the new one: the
+// whole TMP is the index. A failed call while the opening takes it over is shown, and never
+// costs the cards: the next opening still finds them.
+TEST_F(Storage, AFailedCallWhileATmpIsTakenAsTheIndexKeepsItsCards) {
+    const std::vector<Card> cards{{"A", 0}, {"Baker", 3}, {"B", 2}};
+    for (uint32_t n = 1;; n++) {
+        card_close_set();
+        fs::remove(standard("NDX"));
+        write_host(standard("TMP"), index_bytes(cards));
+        write_host(standard("FRE"), free_bytes({1, 1}));
+        fake::state.errors.clear();
+        host::dos::faults_reset();
+        host::dos::fault_fail_at(n, DOS_ACCESS_DENIED);
+        card_open_set(0);
+        bool failed = host::dos::dos_call_count() >= n;
+        host::dos::faults_reset();
+        if (!failed)
+            break;
+        if (card_set_open()) {
+            EXPECT_EQ(card_count, 3) << "call " << n;
+        }
+        card_close_set();
+        open_set();
+        EXPECT_EQ(read_index(standard("NDX")), cards) << "call " << n;
+        EXPECT_FALSE(fs::exists(standard("TMP"))) << "call " << n;
+    }
+}
+
 // ---- failures and interruptions of insert and delete ----
 
 // What the list was told may not be on the disk: the record is neither taken nor given.
@@ -262,12 +290,15 @@ class Interrupted : public CardTest, public ::testing::WithParamInterface<StartS
         ASSERT_EQ(titles(), (std::vector<std::string>{"A", "B", "C"}));
     }
 
-    // A, B, C in records 0, 2, 3, record 1 free, made through the dialogs.
+    // A, B, C in records 0, 2, 3, record 1 free and still holding X's line, made through the
+    // dialogs.
     void make_free_between() {
         open_set();
         fake::answer_dialogs({{"A", 2}, {"X", 2}, {"B", 2}, {"C", 2}});
         card_insert();
         card_insert();
+        std::strcpy(obj_text_ptr(CARDTREE, 9), "x's line");
+        card_write_lines(card_record);
         card_insert();
         card_insert();
         card_pos = 4;
@@ -318,17 +349,22 @@ class Interrupted : public CardTest, public ::testing::WithParamInterface<StartS
         return calls;
     }
 
-    // Reopened as at the next start: the old or the new index, complete, and the free list
-    // holding exactly the records no card holds, below n + f.
-    void expect_old_or_new(bool insert, uint32_t n) {
+    // Reopened as at the next start: the old or the new index, complete, the new card with
+    // empty lines, and the free list holding exactly the records no card holds, below n + f.
+    // The titles found.
+    std::vector<std::string> expect_old_or_new(bool insert, uint32_t n) {
         card_close_set();
         open_set();
         std::vector<std::string> now = titles();
-        std::vector<std::string> old_titles{"A", "B", "C"};
         std::vector<std::string> new_titles = insert
                                                   ? std::vector<std::string>{"A", "B", "Baker", "C"}
                                                   : std::vector<std::string>{"A", "C"};
-        EXPECT_TRUE(now == old_titles || now == new_titles) << "call " << n;
+        EXPECT_TRUE(now == old_titles_ || now == new_titles) << "call " << n;
+        if (insert && now == new_titles) {
+            size_t at = 217u * static_cast<size_t>(read_index(standard("NDX"))[2].record);
+            std::string data = read_host(standard("DTA"));
+            EXPECT_EQ(at < data.size() ? std::string(data.c_str() + at) : "", "") << "call " << n;
+        }
         std::string index = read_host(standard("NDX"));
         EXPECT_EQ(word_at(index, 0), static_cast<int>(now.size())) << "call " << n;
         EXPECT_EQ(index.size(), 33 * (now.size() + 1)) << "call " << n;
@@ -345,8 +381,10 @@ class Interrupted : public CardTest, public ::testing::WithParamInterface<StartS
             expected[i] = static_cast<int>(i);
         EXPECT_EQ(seen, expected) << "call " << n;
         EXPECT_FALSE(fs::exists(standard("TMP"))) << "call " << n;
+        return now;
     }
 
+    const std::vector<std::string> old_titles_{"A", "B", "C"};
     std::vector<std::pair<fs::path, std::string>> files_;
     bool operation_ = true;
 };
@@ -357,11 +395,20 @@ TEST_P(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet) {
         ASSERT_GT(calls, 10u);
         for (uint32_t n = 1; n <= calls; n++) {
             restore(insert);
+            fake::state.errors.clear();
             host::dos::faults_reset();
             host::dos::fault_fail_at(n, DOS_DISK_FULL, 40);
             run();
             host::dos::faults_reset();
-            expect_old_or_new(insert, n);
+            bool told = !fake::state.errors.empty();
+            bool open = card_set_open() != 0;
+            size_t count = static_cast<size_t>(card_count);
+            std::vector<std::string> now = expect_old_or_new(insert, n);
+            // Never silent, and never going on with cards the files do not hold.
+            EXPECT_TRUE(now != old_titles_ || told) << "call " << n;
+            if (open) {
+                EXPECT_EQ(count, now.size()) << "call " << n;
+            }
         }
     }
 }
