@@ -227,6 +227,21 @@ static void append_time(char* text, int16_t object) {
     end[colon] = ':';
 }
 
+// The row's appointment text as one line of the alert: the alert string's own marks in it
+// would end the line or the text, so "[", "]" and "|" show as "(", ")" and a box-drawing bar.
+static void append_line(char* text, int16_t object) {
+    char* end = text + str_len(text);
+    obj_append_text(end, OFFICETREE, object);
+    for (; *end != '\0'; end++) {
+        if (*end == '[')
+            *end = '(';
+        else if (*end == ']')
+            *end = ')';
+        else if (*end == '|')
+            *end = static_cast<char>(0xB3);
+    }
+}
+
 void ofc_announce(int16_t row, uint16_t now) {
     char text[200];
     char number[3];
@@ -243,7 +258,7 @@ void ofc_announce(int16_t row, uint16_t now) {
         str_append(text, "You have an appointment at");
         append_time(text, OFC_TIME_FIRST + row - 1);
         str_append(text, "Hours| | ");
-        obj_append_text(text, OFFICETREE, OFC_TEXT_FIRST + row - 1);
+        append_line(text, OFC_TEXT_FIRST + row - 1);
     }
     str_append(text, " ][ OK ]");
     form_alert(1, text);

@@ -336,6 +336,9 @@ TEST_F(Clock, AnnouncementsReadExactly) {
          "You have an appointment at 8:00Hours| | 123456789012345678901234567890"},
         {2, "9", "short", 0x0000, "You have an appointment at9:Hours| | short"},
         {3, "", "none", 0x0000, "You have an appointment at:Hours| | none"},
+        // The alert's marks in a text would end its line or the text itself.
+        {4, "1400", "Meet [Bob] | room 5", 0x1400,
+         "You have an appointment at14:00Hours| | Meet (Bob) \xB3 room 5"},
     };
     for (auto& c : cases) {
         fake::state.alerts.clear();
