@@ -2,7 +2,7 @@
 // and size in the stored cells, the packed value of every box, and every text object's text,
 // buffer, template, validation, font, justification, colour word and border.
 
-#include "support/trees/trees.h"
+#include "stored_trees.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,15 @@
 
 namespace {
 
-enum { MENU, CARD, SEARCH, INFO, OFFICE, CAL };
-const int16_t TREE_COUNTS[RSC_TREE_COUNT] = {MENUTREE_OBJECTS,   CARDTREE_OBJECTS,
-                                             SEARCHTREE_OBJECTS, INFOTREE_OBJECTS,
-                                             OFFICETREE_OBJECTS, CALTREE_OBJECTS};
+using stored::CAL;
+using stored::CARD;
+using stored::INFO;
+using stored::MENU;
+using stored::OFFICE;
+using stored::parent;
+using stored::SEARCH;
+using stored::tree;
+using stored::TREE_COUNTS;
 
 // A coordinate of count cells and px pixels, as the stored objects hold it.
 constexpr int16_t C(int16_t count, int16_t px) {
@@ -45,21 +50,6 @@ struct Ted {
     int16_t thickness;
 };
 
-OBJECT* tree(int t) {
-    return &RSC_OBJECTS[RSC_TREE_INDEX[t]];
-}
-
-int16_t parent_of(OBJECT* tr, int16_t obj) {
-    if (obj == ROOT)
-        return NIL;
-    int16_t from = obj, at = tr[obj].ob_next;
-    while (tr[at].ob_tail != from) {
-        from = at;
-        at = tr[at].ob_next;
-    }
-    return at;
-}
-
 bool is_box(uint16_t type) {
     return type == G_BOX || type == G_IBOX || type == G_BOXCHAR;
 }
@@ -82,7 +72,7 @@ void expect_objects(int t, const std::vector<Obj>& rows) {
         seen[size_t(r.obj)] = true;
         const OBJECT& o = tree(t)[r.obj];
         EXPECT_EQ(o.ob_type, r.type);
-        EXPECT_EQ(parent_of(tree(t), r.obj), r.parent);
+        EXPECT_EQ(parent(tree(t), r.obj), r.parent);
         EXPECT_EQ(o.ob_flags, r.flags);
         EXPECT_EQ(o.ob_state, r.state);
         EXPECT_EQ(o.ob_x, r.x);

@@ -1,7 +1,7 @@
 // The six trees in their stored form: object counts and linkage, LASTOB, the object groups
 // other modules name by number, texts, templates and the sizes of the text buffers.
 
-#include "support/trees/trees.h"
+#include "stored_trees.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,16 @@
 
 namespace {
 
-const int16_t TREE_COUNTS[RSC_TREE_COUNT] = {MENUTREE_OBJECTS,   CARDTREE_OBJECTS,
-                                             SEARCHTREE_OBJECTS, INFOTREE_OBJECTS,
-                                             OFFICETREE_OBJECTS, CALTREE_OBJECTS};
-enum { MENU, CARD, SEARCH, INFO, OFFICE, CAL };
+using stored::CAL;
+using stored::CARD;
+using stored::INFO;
+using stored::MENU;
+using stored::OFFICE;
+using stored::parent;
+using stored::SEARCH;
+using stored::tree;
+using stored::TREE_COUNTS;
 
-OBJECT* tree(int t) {
-    return &RSC_OBJECTS[RSC_TREE_INDEX[t]];
-}
 uint16_t type(int t, int16_t obj) {
     return tree(t)[obj].ob_type & 0xFF;
 }
@@ -39,17 +41,6 @@ int16_t cells(int16_t v) {
     return int16_t(v & 0xFF);
 }
 
-// The parent found as GEM finds it: along ob_next to the object whose ob_tail we came from.
-int16_t parent(OBJECT* tr, int16_t obj) {
-    if (obj == ROOT)
-        return NIL;
-    int16_t from = obj, at = tr[obj].ob_next;
-    while (tr[at].ob_tail != from) {
-        from = at;
-        at = tr[at].ob_next;
-    }
-    return at;
-}
 int16_t screen_y(int t, int16_t obj) {
     int16_t y = 0;
     for (int16_t at = obj; at != NIL; at = parent(tree(t), at))
