@@ -1,6 +1,6 @@
-// The six trees object by object as the design tables them: type, parent, flags, state, place
-// and size in the stored cells, the packed value of every box, and every text object's text,
-// buffer, template, validation, font, justification, colour word and border.
+// The six trees object by object: type, parent, flags, state, place and size in the stored
+// cells, the packed value of every box, and every text object's text, buffer, template,
+// validation, font, justification, colour word and border.
 
 #include "stored_trees.h"
 
