@@ -30,6 +30,18 @@ class Calendar : public ::testing::Test {
     }
 };
 
+TEST_F(Calendar, NameTablesKeepTheirBlanks) {
+    const char* const months[12] = {"Jan   ",    "Febuary", "Mar ",     "April",
+                                    "May",       "June",    "July",     "August",
+                                    "September", "October", "November", "December"};
+    const char* const weekdays[7] = {"Monday, ",  "Tuesday,  ", "Wednesday,", "Thursday,   ",
+                                     "Friday,  ", "Saturday,",  "Sunday,  "};
+    for (int m = 0; m < 12; m++)
+        EXPECT_STREQ(MONTH_NAMES[m], months[m]) << m;
+    for (int d = 0; d < 7; d++)
+        EXPECT_STREQ(WEEKDAY_NAMES[d], weekdays[d]) << d;
+}
+
 TEST_F(Calendar, LeapYears) {
     struct Case {
         int16_t year, leap, february;
