@@ -109,33 +109,6 @@ Watched standard_becomes(const std::vector<Card>& cards) {
     return w;
 }
 
-// Faults of the card file these walks find, to be mended there:
-// - the old index's deletion before the renaming is not checked: when it fails the renaming
-//   fails too, the next opening drops the new index, and the change is lost without a word;
-// - a failed read of the reopened index's header is shown, but the index stays open holding no
-//   cards: the next insert or delete writes an index without the other cards;
-// - a failed read while the count is bounded by the slots present counts as a missing slot,
-//   without a word: the next insert or delete drops the last cards.
-std::vector<KnownFault> index_replacement_faults(const std::string& name) {
-    return {
-        {name + ": ", "(deletes PLANOX/CARDFILE/STANDARD.NDX): the card set " + kStandard +
-                          " stays old and the user is not told"},
-        {name + ": ", ": the accessory goes on with 0 cards"},
-        {name + ": ", "the user is not told, and the accessory goes on with"},
-    };
-}
-
-// A reused record is emptied only after the new index took the old one's place (and stays
-// unflushed in the open data file): a cut or a failure in between shows the new card with
-// the lines of the card deleted before.
-std::vector<KnownFault> stale_record_faults(const std::string& name) {
-    std::vector<KnownFault> known = index_replacement_faults(name);
-    for (const char* fault : {"power cut before", "disk full at", "access denied at"})
-        known.push_back({name + ": " + fault, "is neither old nor new: 'Anna' [Main Street 1 | "
-                                              "Berlin |  |  |  |  | ], 'Baker' ["});
-    return known;
-}
-
 WalkCase card_case(std::string name, Files initial, void (*setup)(), void (*action)(),
                    Answer answer, std::vector<Card> expected) {
     WalkCase c;
@@ -184,15 +157,11 @@ void open_and_close() {
     card_close_set();
 }
 
-// Any failed call of the taking over (opening the temporary index, reading it, opening the
-// index, the renaming) leaves no index, and opening then makes an empty one; at the next start
-// that one stands and the whole temporary index is deleted: every card is gone.
+// Whatever call of the taking over fails or is cut (opening the temporary index, reading it,
+// opening the index, the renaming), the whole temporary index stays the set.
 WalkCase opening_after_cut() {
     WalkCase c = card_case("OpenAfterCutInsert", insert_cut_before_renaming(), nullptr,
                            open_and_close, alerts_by_return, {});
-    for (const char* fault :
-         {"OpenAfterCutInsert: access denied at", "OpenAfterCutInsert: disk full at"})
-        c.known.push_back({fault, "is neither old nor new: no cards"});
     c.finish = nullptr;
     c.watched = {standard_with_temp_as_index()};
     c.claim = nullptr;
@@ -216,23 +185,15 @@ Card with_line1(Card card, const std::string& line) {
     return card;
 }
 
-WalkCase with_known(WalkCase c, std::vector<KnownFault> known) {
-    c.known = std::move(known);
-    return c;
-}
-
 std::vector<WalkCase> card_cases() {
     Card baker{"Baker", {}};
     return {
-        with_known(card_case("InsertReusingARecord", three_cards(), open_standard, card_insert,
-                             title_typed("Baker"), {kAnna, baker, kBert, kCarl}),
-                   stale_record_faults("InsertReusingARecord")),
-        with_known(card_case("InsertFirstCard", empty_set(), open_standard, card_insert,
-                             title_typed("Baker"), {baker}),
-                   index_replacement_faults("InsertFirstCard")),
-        with_known(card_case("DeleteFrontCard", three_cards(), open_at_second, card_delete,
-                             ok_clicked, {kAnna, kCarl}),
-                   index_replacement_faults("DeleteFrontCard")),
+        card_case("InsertReusingARecord", three_cards(), open_standard, card_insert,
+                  title_typed("Baker"), {kAnna, baker, kBert, kCarl}),
+        card_case("InsertFirstCard", empty_set(), open_standard, card_insert,
+                  title_typed("Baker"), {baker}),
+        card_case("DeleteFrontCard", three_cards(), open_at_second, card_delete,
+                  ok_clicked, {kAnna, kCarl}),
         card_case("WriteFrontCardLines", three_cards(), type_on_front_card, card_edit_end,
                   alerts_by_return, {kAnna, with_line1(kBert, "Old Road 7, Tel 0815"), kCarl}),
         open_file_creating(),
