@@ -13,6 +13,7 @@ int16_t card_edit_obj;
 int16_t card_edit_idx;
 
 constexpr int16_t CARD_FIND_DEPTH = 10;
+constexpr int16_t KEY_LEFT = 0x4B00; // GEM key code of the cursor-left key
 
 // How far a click moves the stack, by object: the titles and the card outlines at the same
 // height of the stack lead to the same card.
@@ -82,6 +83,22 @@ void card_edit_end() {
         card_write_lines(card_record);
     card_edit(0, ED_END);
     card_editing = 0;
+}
+
+void card_edit_hide() {
+    if (card_editing)
+        card_edit(0, ED_END);
+}
+
+// GEM's field editing shows the cursor only at the end of the text: it is brought back to
+// its place with as many steps to the left.
+void card_edit_show() {
+    if (!card_editing)
+        return;
+    int16_t idx = card_edit_idx;
+    card_edit(0, ED_INIT);
+    for (int16_t steps = int16_t(card_edit_idx - idx); steps > 0; steps--)
+        card_edit(KEY_LEFT, ED_CHAR);
 }
 
 // Moves are worked in 32 bits and kept within 16: five past card 32767 clamps to the last card.

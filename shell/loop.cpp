@@ -101,9 +101,14 @@ static void on_ac_close() {
 
 static void on_redraw(int16_t handle, OBJECT* tree) {
     GRECT clip = {acc_msg[4], acc_msg[5], acc_msg[6], acc_msg[7]};
+    int16_t card_window = tree != nullptr && tree == CARDTREE;
+    if (card_window)
+        card_edit_hide();
     acc_redraw(handle, tree, ROOT, clip);
-    if (tree != nullptr && tree == CARDTREE)
+    if (card_window) {
+        card_edit_show();
         card_display();
+    }
 }
 
 static void on_topped(int16_t handle) {

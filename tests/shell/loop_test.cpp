@@ -145,6 +145,18 @@ TEST_F(LoopTest, AcCloseForgetsBothWindowsAndKeepsTheMenuBarFlag) {
     EXPECT_NE(acc_card_win.handle, 0);
 }
 
+// The XOR edit cursor of the card in front is taken away before the card window is drawn
+// over it and put back after, so no stray cursor line is left behind.
+TEST_F(LoopTest, ARedrawOfTheCardWindowKeepsTheEditCursorOutOfTheWay) {
+    open_both();
+    fake::state.rects = {{0, 0, 640, 480}};
+    fake::state.log.clear();
+    dispatch(message(WM_REDRAW, 1, 10, 20, 30, 40));
+    EXPECT_EQ(fake::state.log,
+              (Log{"card_edit_hide", "graf_mouse 256", "wind_get 1 11", "objc_draw 0 10 10 20 30 40",
+                   "wind_get 1 12", "graf_mouse 257", "card_edit_show", "card_display 0 0"}));
+}
+
 TEST_F(LoopTest, RedrawTopMoveAndCloseReachTheirWindow) {
     open_both();
     fake::state.rects = {{0, 0, 640, 480}};

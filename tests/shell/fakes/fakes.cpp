@@ -115,6 +115,12 @@ void card_menu() {
 void card_edit_end() {
     note("card_edit_end");
 }
+void card_edit_hide() {
+    note("card_edit_hide");
+}
+void card_edit_show() {
+    note("card_edit_show");
+}
 
 // ---- The office
 
