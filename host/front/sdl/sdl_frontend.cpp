@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstdio>
 #include <deque>
+#include <string_view>
 #include <vector>
 
 namespace host::front {
@@ -72,12 +73,28 @@ int16_t clamp_y(int y) { return static_cast<int16_t>(std::clamp(y, 0, host::vdi:
 
 InputEvent pointer(InputKind kind, int x, int y) { return InputEvent{kind, clamp_x(x), clamp_y(y), 0}; }
 
+// SDL falls back to drivers that show nothing when no display is there; a window nobody can
+// see would leave the program running unseen. Asked for by name (SDL_VIDEODRIVER), they stay.
+bool has_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    std::string_view name = driver;
+    bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
+    return !invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "orva: cannot open a window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    if (!has_display()) {
+        std::fprintf(stderr, "orva: no display to open a window on; a run without one is "
+                             "orva --headless --script FILE\n");
+        SDL_Quit();
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
