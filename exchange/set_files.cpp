@@ -127,6 +127,8 @@ void card_set_map_drive(const fs::path& folder) {
     host::dos::handles_reset();
     host::dos::drives_reset();
     host::dos::drive_map(kSetDrive, fs::canonical(folder).string());
+    // The folder is a copy: what is kept of it is flushed before it replaces the set.
+    host::dos::drive_find(kSetDrive)->sync_at_close = false;
     host::dos::drive_set_current(kSetDrive);
 }
 

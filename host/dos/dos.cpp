@@ -173,7 +173,9 @@ int16_t sys_close(int16_t handle) {
     if (f.error)
         return refuse(f.error);
     // The data reaches the disk before the handle goes: a later rename or delete may rely on it.
-    if (file.unflushed && fdatasync(file.fd.get()) != 0)
+    const Drive* drive = drive_find(file.dos_path.empty() ? '\0' : file.dos_path[0]);
+    bool sync = drive == nullptr || drive->sync_at_close;
+    if (file.unflushed && sync && fdatasync(file.fd.get()) != 0)
         return refuse(dos_error_from_errno(errno));
     if (::close(file.fd.release()) != 0)
         return refuse(dos_error_from_errno(errno));

@@ -10,6 +10,9 @@ namespace host::dos {
 struct Drive {
     std::string root;             // the host folder, absolute and free of symbolic links
     std::vector<std::string> cwd; // the current directory's components in DOS form; empty: root
+    // Written data reaches the disk when its handle is closed. Off only for a drive that
+    // holds a throwaway copy, whose user brings the files it keeps to the disk itself.
+    bool sync_at_close = true;
 };
 
 void drives_reset(); // no drive mapped, C current
