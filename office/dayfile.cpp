@@ -94,6 +94,12 @@ static void make_temp_path() {
     str_append(temp_path, ".TMP");
 }
 
+void ofc_remove_day_file() {
+    sys_delete(office_path);
+    make_temp_path();
+    sys_delete(temp_path);
+}
+
 // Opens (reading) or creates the file. A missing directory asks for the disk until the open
 // succeeds or the user cancels; other errors but "file not found" get GEM's error alert.
 // Returns the handle, or -1 when the transfer gives up; *missing tells "file not found".

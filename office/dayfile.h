@@ -18,6 +18,9 @@ extern ALARMREC ofc_alarm;
 // Writes the file name of the date into office_path: "00", day, month 1..12, year mod 100.
 // (0, 0, 0) names the alarm record, 00000100.
 void ofc_day_path(int16_t year, int16_t month, int16_t day); // month 0..11
+// Deletes the day file that office_path names and the temporary copy an interrupted store may
+// have left beside it; a missing file is no error.
+void ofc_remove_day_file();
 // Direction 1 reads the date's day file into the page (an empty page when there is none; a
 // read the disk refuses is told with GEM's error alert and leaves the page empty and unread);
 // any other direction replaces the day file with the page in one step a crash cannot half-do.

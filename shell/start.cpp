@@ -44,8 +44,8 @@ static void put_current_drive(char* path) {
     path[0] = char(path[0] + sys_get_drive());
 }
 
-// Every day 1..31 of the month MONTHS_KEPT back costs one deletion, whether the file or the
-// day exists or not.
+// Every day 1..31 of the month MONTHS_KEPT back costs one removal, whether the file or the
+// day exists or not; a temporary copy left beside a day file by an interrupted store goes too.
 static void remove_old_day_files() {
     int16_t month = int16_t(ofc_cal.today_month - MONTHS_KEPT);
     int16_t year = ofc_cal.today_year;
@@ -55,7 +55,7 @@ static void remove_old_day_files() {
     }
     for (int16_t day = 1; day <= 31; ++day) {
         ofc_day_path(year, month, day);
-        sys_delete(office_path);
+        ofc_remove_day_file();
     }
 }
 

@@ -22,7 +22,7 @@ class StartTest : public ShellTest {
     static Log steps() {
         Log out;
         for (const std::string& line : fake::state.log)
-            if (line.rfind("ofc_day_path", 0) != 0 && line.rfind("sys_delete", 0) != 0)
+            if (line.rfind("ofc_day_path", 0) != 0 && line.rfind("ofc_remove_day_file", 0) != 0)
                 out.push_back(line);
         return out;
     }
@@ -96,10 +96,10 @@ TEST_F(StartTest, RemovesEveryDayOfTheMonthThreeBack) {
         fake::modules.year = c.year;
         fake::modules.month = c.month;
         start();
-        Log deleted = fake::calls("sys_delete");
+        Log deleted = fake::calls("ofc_remove_day_file");
         ASSERT_EQ(deleted.size(), 31u) << c.month;
-        EXPECT_EQ(deleted.front(), std::string("sys_delete ") + c.first);
-        EXPECT_EQ(deleted.back(), std::string("sys_delete ") + c.last);
+        EXPECT_EQ(deleted.front(), std::string("ofc_remove_day_file ") + c.first);
+        EXPECT_EQ(deleted.back(), std::string("ofc_remove_day_file ") + c.last);
         // Each name is made just before its deletion, after today is known.
         Log days = fake::calls("ofc_day_path");
         EXPECT_EQ(days.size(), 31u);

@@ -127,6 +127,10 @@ void card_edit_show() {
 CAL_STATE ofc_cal;
 char office_path[27];
 
+void ofc_remove_day_file() {
+    fake::note_line(std::string("ofc_remove_day_file ") + office_path);
+}
+
 int32_t ofc_timer_interval() {
     return fake::modules.timer_ms;
 }
