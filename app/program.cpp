@@ -3,18 +3,13 @@
 #include "app/program.h"
 
 #include "app/options.h"
-#include "host/aes/events/application.h"
-#include "host/aes/events/events.h"
+#include "host/aes/events/gem_reset.h"
 #include "host/aes/menus/menus.h"
-#include "host/aes/queue/modal.h"
-#include "host/aes/queue/queue.h"
 #include "host/aes/windows/windows.h"
-#include "host/core/session.h"
 #include "host/core/sound.h"
 #include "host/dos/config.h"
 #include "host/front/headless/headless.h"
 #include "host/front/loop/run_loop.h"
-#include "host/vdi/screen.h"
 #ifdef ORVA_WITH_SDL
 #include "host/front/sdl/sdl_frontend.h"
 #endif
@@ -30,15 +25,7 @@ namespace {
 constexpr int kBadCommandLine = 2;
 
 void reset_host(const Options& o) {
-    host::session::reset();
-    host::sound::reset();
-    host::aes::queue_reset();
-    host::aes::modal_clear();
-    host::aes::application_reset();
-    host::aes::events_reset();
-    host::vdi::screen_reset(o.planes);
-    host::aes::windows_reset();
-    host::aes::menus_reset();
+    host::aes::gem_reset(o.planes);
 }
 
 bool configure_dos(const Options& o) {

@@ -3,17 +3,11 @@
 // Time is virtual, so a tone or a pause the accessory waits for passes at once.
 #include "exchange/accessory_run.h"
 
-#include "host/aes/events/application.h"
-#include "host/aes/events/events.h"
-#include "host/aes/menus/menus.h"
+#include "host/aes/events/gem_reset.h"
 #include "host/aes/queue/modal.h"
-#include "host/aes/queue/queue.h"
-#include "host/aes/windows/windows.h"
 #include "host/core/baton.h"
 #include "host/core/clock.h"
-#include "host/core/session.h"
 #include "host/vdi/cp437.h"
-#include "host/vdi/screen.h"
 #include "shell/prepare.h"
 #include "shell/start.h"
 
@@ -36,14 +30,7 @@ void run_body() {
 
 void reset_host() {
     host::clock::use_virtual(true);
-    host::session::reset();
-    host::aes::queue_reset();
-    host::aes::modal_clear();
-    host::aes::application_reset();
-    host::aes::events_reset();
-    host::vdi::screen_reset(4);
-    host::aes::windows_reset();
-    host::aes::menus_reset();
+    host::aes::gem_reset(4);
 }
 
 std::string trimmed(const std::string& cp437) {

@@ -13,15 +13,9 @@
 #include "cardfile/storage.h"
 #include "gem/aes.h"
 #include "gem/vdi.h"
+#include "host/aes/events/gem_reset.h"
 #include "host/aes/events/application.h"
-#include "host/aes/events/events.h"
-#include "host/aes/menus/menus.h"
-#include "host/aes/queue/modal.h"
-#include "host/aes/queue/queue.h"
-#include "host/aes/windows/windows.h"
-#include "host/core/session.h"
 #include "host/core/sound.h"
-#include "host/vdi/screen.h"
 #include "office/calendar.h"
 #include "office/clock.h"
 #include "office/dayfile.h"
@@ -155,16 +149,8 @@ void start_up() {
 }
 
 void reset_host() {
-    host::session::reset();
-    host::sound::reset();
+    host::aes::gem_reset(4);
     host::sound::set_mute(true);
-    host::aes::queue_reset();
-    host::aes::modal_clear();
-    host::aes::application_reset();
-    host::aes::events_reset();
-    host::vdi::screen_reset(4);
-    host::aes::windows_reset();
-    host::aes::menus_reset();
 }
 
 } // namespace

@@ -5,18 +5,14 @@
 #include "cardfile/storage.h"
 #include "gem/aes.h"
 #include "gem/vdi.h"
+#include "host/aes/events/gem_reset.h"
 #include "host/aes/events/application.h"
-#include "host/aes/events/events.h"
-#include "host/aes/menus/menus.h"
 #include "host/aes/queue/queue.h"
-#include "host/aes/windows/windows.h"
 #include "host/core/baton.h"
 #include "host/core/clock.h"
-#include "host/core/session.h"
 #include "host/core/sound.h"
 #include "host/dos/config.h"
 #include "host/front/loop/keys.h"
-#include "host/vdi/screen.h"
 #include "office/dayfile.h"
 #include "shell/prepare.h"
 #include "shell/start.h"
@@ -120,16 +116,8 @@ std::string modal_text(const ModalInfo& modal) {
 }
 
 void host_begin(const std::filesystem::path& data_dir, const host::dos::DosClock& clock) {
-    host::session::reset();
-    host::sound::reset();
+    host::aes::gem_reset(kScreenPlanes);
     host::sound::set_mute(true);
-    host::aes::queue_reset();
-    host::aes::modal_clear();
-    host::aes::application_reset();
-    host::aes::events_reset();
-    host::vdi::screen_reset(kScreenPlanes);
-    host::aes::windows_reset();
-    host::aes::menus_reset();
     host::clock::use_virtual(true);
     host::dos::DosConfig config;
     config.data_dir = data_dir.string();

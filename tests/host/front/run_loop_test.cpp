@@ -1,18 +1,15 @@
 // The run loop with a hand-driven front end, as the window gives it: a quit while a dialog is
 // open waits for the dialog, a second quit does not, and tones reach the front end.
+#include "host/aes/events/gem_reset.h"
 #include "host/front/loop/run_loop.h"
 
 #include "gem/aes.h"
-#include "host/aes/events/application.h"
 #include "host/aes/events/events.h"
-#include "host/aes/menus/menus.h"
 #include "host/aes/queue/modal.h"
 #include "host/aes/queue/queue.h"
-#include "host/aes/windows/windows.h"
 #include "host/core/clock.h"
 #include "host/core/session.h"
 #include "host/core/sound.h"
-#include "host/vdi/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +62,7 @@ class RunLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::clock::use_virtual(true);
-        host::session::reset();
-        host::sound::reset();
-        host::aes::queue_reset();
-        host::aes::modal_clear();
-        host::aes::events_reset();
-        host::vdi::screen_reset(4);
-        host::aes::windows_reset();
-        host::aes::menus_reset();
+        host::aes::gem_reset(4);
         seen = Seen{};
     }
 };

@@ -1,6 +1,7 @@
 // evnt_multi and evnt_timer as an accessory sees them: each test runs a small accessory body
 // on the accessory thread with a headless script as its input and the virtual clock.
 #include "gem/aes.h"
+#include "host/aes/events/gem_reset.h"
 #include "host/aes/events/application.h"
 #include "host/aes/events/events.h"
 #include "host/aes/menus/menus.h"
@@ -62,14 +63,7 @@ constexpr int16_t kAll = MU_KEYBD | MU_BUTTON | MU_MESAG | MU_TIMER;
 class EventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::session::reset();
-        host::aes::queue_reset();
-        host::aes::modal_clear();
-        host::aes::events_reset();
-        host::aes::application_reset();
-        host::vdi::screen_reset(4);
-        host::aes::windows_reset();
-        host::aes::menus_reset();
+        host::aes::gem_reset(4);
         record = Record{};
     }
 
