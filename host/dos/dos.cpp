@@ -135,6 +135,17 @@ int16_t seek_base(int fd, int16_t method, off_t* base) {
     }
 }
 
+// What opening or deleting the mapped path as a file meets: 0, or the DOS error code.
+int16_t existing_file_error(const MappedPath& path) {
+    if (path.error)
+        return path.error;
+    if (!path.exists)
+        return DOS_FILE_NOT_FOUND;
+    if (path.is_dir)
+        return DOS_ACCESS_DENIED;
+    return 0;
+}
+
 } // namespace
 
 int16_t sys_open(const char* name, int16_t mode) {
@@ -144,12 +155,8 @@ int16_t sys_open(const char* name, int16_t mode) {
     if (access > 2)
         return dos_fail(DOS_INVALID_ACCESS);
     MappedPath path = map_dos_path(name);
-    if (path.error)
-        return dos_fail(path.error);
-    if (!path.exists)
-        return dos_fail(DOS_FILE_NOT_FOUND);
-    if (path.is_dir)
-        return dos_fail(DOS_ACCESS_DENIED);
+    if (int16_t error = existing_file_error(path))
+        return dos_fail(error);
     return open_mapped(path, static_cast<Access>(access), 0);
 }
 
@@ -250,12 +257,8 @@ int16_t sys_delete(const char* name) {
     if (Injected f = fault_begin_call(); f.error)
         return dos_fail(f.error);
     MappedPath path = map_dos_path(name);
-    if (path.error)
-        return dos_fail(path.error);
-    if (!path.exists)
-        return dos_fail(DOS_FILE_NOT_FOUND);
-    if (path.is_dir)
-        return dos_fail(DOS_ACCESS_DENIED);
+    if (int16_t error = existing_file_error(path))
+        return dos_fail(error);
     if (unlink(path.host.c_str()) != 0)
         return fail_errno();
     dos_succeed();
