@@ -86,10 +86,10 @@ static GRECT card_place_dialog(OBJECT* tree) {
     return box;
 }
 
-// An edit of the card in front ends first: FMD_FINISH has the window redrawn, which wipes the
-// XOR cursor, and the ED_END of a later end of the edit would draw it back in as a stray line.
+// A line being edited stays in edit through the box. Its XOR cursor is taken away first, so
+// that the box's background is saved without it, and put back where it stood afterwards.
 int16_t card_dialog(OBJECT* tree, int16_t start) {
-    card_edit_end();
+    card_edit_hide();
     GRECT box = card_place_dialog(tree);
     form_dial(FMD_START, 0, 0, 0, 0, box.g_x, box.g_y, box.g_w, box.g_h);
     objc_draw(tree, ROOT, CARD_DRAW_DEPTH, box.g_x, box.g_y, box.g_w, box.g_h);
@@ -100,6 +100,7 @@ int16_t card_dialog(OBJECT* tree, int16_t start) {
     }
     obj_normal(tree, exit, 1);
     form_dial(FMD_FINISH, 0, 0, 0, 0, box.g_x, box.g_y, box.g_w, box.g_h);
+    card_edit_show();
     return exit;
 }
 

@@ -117,21 +117,32 @@ TEST_F(Commands, TheInformationBoxPlaysItsTuneForEachClickOnThePicture) {
     EXPECT_EQ(INFOTREE[5].ob_state & SELECTED, 0);
 }
 
-TEST_F(Commands, TheInformationBoxEndsAnEditFirstSoThatNoCursorIsLeftBehind) {
+// The cursor is taken away before the box saves its background and comes back after it;
+// typing after the box goes on in the same line, and nothing is written yet.
+TEST_F(Commands, TheInformationBoxKeepsTheEditAndPutsTheCursorBackWhereItStood) {
     card_key(0x1C0D);
-    card_key('x');
+    card_key('a');
+    card_key('b');
+    fake::state.edits.clear();
     int16_t editing_during = -1;
+    std::vector<fake::Edit> edits_before;
     fake::state.form_do = [&](int, OBJECT*) -> int16_t {
         editing_during = card_editing;
+        edits_before = fake::state.edits;
+        fake::state.edits.clear();
         return 5;
     };
     acc_msg[3] = 3;
     acc_msg[4] = 10;
     card_menu();
-    EXPECT_EQ(editing_during, 0);
-    ASSERT_FALSE(fake::state.edits.empty());
-    EXPECT_EQ(fake::state.edits.back().kind, ED_END);
-    EXPECT_EQ(std::string(read_host(standard("DTA")).c_str() + 217 * card_record), "x");
+    EXPECT_EQ(editing_during, 1);
+    ASSERT_EQ(edits_before.size(), 1u);
+    EXPECT_EQ(edits_before[0].kind, ED_END);
+    ASSERT_EQ(fake::state.edits.size(), 1u);
+    EXPECT_EQ(fake::state.edits[0].kind, ED_INIT);
+    card_key('c');
+    EXPECT_EQ(obj_text(CARDTREE, CARD_LINE1), "abc");
+    EXPECT_EQ(std::string(read_host(standard("DTA")).c_str() + 217 * card_record), "");
 }
 
 TEST_F(Commands, ExitWritesTheEditedCardClosesTheWindowAndReturnsToTheStandardSet) {
