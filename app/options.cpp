@@ -1,7 +1,7 @@
-// Command-line parsing. Every option is a row of one table, so --help lists them all and an
-// option cannot exist without its line of help.
+// The program's options: one table of rows, read by the parser that every subcommand shares.
 #include "app/options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cctype>
@@ -9,15 +9,6 @@
 
 namespace app {
 namespace {
-
-using Setter = std::string (*)(Options&, const std::string& value); // error or ""
-
-struct OptionRow {
-    std::string_view name;
-    std::string_view value; // "" for a flag
-    std::string_view help;
-    Setter set;
-};
 
 std::optional<int> parse_int(std::string_view s) {
     int v = 0;
@@ -66,46 +57,38 @@ std::string set_scale(Options& o, const std::string& v) {
     return "";
 }
 
-std::string set_non_empty(std::string& field, std::string_view option, const std::string& v) {
-    if (v.empty()) return std::string(option) + " wants a value";
-    field = v;
-    return "";
+} // namespace
+
+std::vector<OptionRow> options_rows(Options& o) {
+    auto with = [&o](std::string (*set)(Options&, const std::string&)) {
+        return [&o, set](const std::string& v) { return set(o, v); };
+    };
+    return {
+        {"--help", 'h', "", "show this help and end", option_flag(o.help)},
+        {"--version", 'V', "", "show the program's version and end", option_flag(o.version)},
+        {"--headless", 0, "", "run without a window, input from --script", option_flag(o.headless)},
+        {"--script", 0, "FILE", "the headless script to run; - reads standard input",
+         [&o](const std::string& v) {
+             o.headless = true;
+             return option_text(o.script, "--script")(v);
+         }},
+        {"--data", 0, "DIR", "folder holding one folder per drive (DIR/C is drive C:)",
+         option_text(o.data, "--data")},
+        {"--drive", 0, "X=DIR", "drive X: is the folder DIR (may be given again)",
+         with(set_drive)},
+        {"--current-drive", 0, "X", "the drive current at start-up", with(set_current_drive)},
+        {"--clock", 0, "YYYY-MM-DDTHH:MM[:SS]", "the DOS clock at start-up", with(set_clock)},
+        {"--planes", 0, "1|4", "colour planes of the screen: 1 monochrome, 4 sixteen colours",
+         with(set_planes)},
+        {"--scale", 0, "N", "window pixels per screen pixel (default: fit the display)",
+         with(set_scale)},
+        {"--mute", 0, "", "no sound", option_flag(o.mute)},
+        {"--sound-log", 0, "FILE", "log every tone: time in ms, frequency, duration",
+         option_text(o.sound_log, "--sound-log")},
+    };
 }
 
-const std::array kOptions{
-    OptionRow{"--help", "", "show this help and end",
-              [](Options& o, const std::string&) { o.help = true; return std::string(); }},
-    OptionRow{"--version", "", "show the program's version and end",
-              [](Options& o, const std::string&) { o.version = true; return std::string(); }},
-    OptionRow{"--headless", "", "run without a window, input from --script",
-              [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
-    OptionRow{"--script", "FILE", "the headless script to run; - reads standard input",
-              [](Options& o, const std::string& v) {
-                  o.headless = true;
-                  return set_non_empty(o.script, "--script", v);
-              }},
-    OptionRow{"--data", "DIR", "folder holding one folder per drive (DIR/C is drive C:)",
-              [](Options& o, const std::string& v) { return set_non_empty(o.data, "--data", v); }},
-    OptionRow{"--drive", "X=DIR", "drive X: is the folder DIR (may be given again)", set_drive},
-    OptionRow{"--current-drive", "X", "the drive current at start-up", set_current_drive},
-    OptionRow{"--clock", "YYYY-MM-DDTHH:MM[:SS]", "the DOS clock at start-up", set_clock},
-    OptionRow{"--planes", "1|4", "colour planes of the screen: 1 monochrome, 4 sixteen colours",
-              set_planes},
-    OptionRow{"--scale", "N", "window pixels per screen pixel (default: fit the display)",
-              set_scale},
-    OptionRow{"--mute", "", "no sound",
-              [](Options& o, const std::string&) { o.mute = true; return std::string(); }},
-    OptionRow{"--sound-log", "FILE", "log every tone: time in ms, frequency, duration",
-              [](Options& o, const std::string& v) {
-                  return set_non_empty(o.sound_log, "--sound-log", v);
-              }},
-};
-
-const OptionRow* find_option(std::string_view name) {
-    for (const OptionRow& row : kOptions)
-        if (row.name == name) return &row;
-    return nullptr;
-}
+namespace {
 
 std::optional<int> field(std::string_view text, size_t at, size_t len) {
     if (at + len > text.size()) return std::nullopt;
@@ -140,35 +123,16 @@ std::optional<ClockSetting> options_parse_clock(const std::string& text) {
 
 ParsedOptions options_parse(int argc, const char* const* argv) {
     ParsedOptions out;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        size_t eq = arg.find('=');
-        bool inline_value = arg.starts_with("--") && eq != std::string::npos;
-        std::string name = inline_value ? arg.substr(0, eq) : arg;
-        const OptionRow* row = find_option(name);
-        if (!row) {
-            out.error = "unknown option '" + arg + "' (see --help)";
-            return out;
-        }
-        if (!row->value.empty()) {
-            if (inline_value) {
-                value = arg.substr(eq + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                out.error = name + " wants a value: " + std::string(row->value);
-                return out;
-            }
-        } else if (inline_value) {
-            out.error = name + " takes no value";
-            return out;
-        }
-        out.error = row->set(out.options, value);
-        if (!out.error.empty()) return out;
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    OptionScan scan = options_scan(options_rows(out.options), args);
+    if (!scan.error.empty()) {
+        out.error = scan.error + (scan.unknown.empty() ? "" : " (see --help)");
+        return out;
     }
-    if (out.options.headless && out.options.script.empty() && !out.options.help &&
-        !out.options.version)
+    if (out.options.help || out.options.version) return out;
+    if (!scan.operands.empty())
+        out.error = "unexpected argument '" + scan.operands[0] + "' (see --help)";
+    else if (out.options.headless && out.options.script.empty())
         out.error = "--headless wants a --script FILE to read its input from";
     return out;
 }
@@ -178,14 +142,8 @@ std::string options_help() {
                        "       orva cards export|import|check|repair ... (orva cards --help)\n"
                        "       orva days list|export ... (orva days --help)\n"
                        "ORVA Desk, a card index and an office calendar for GEM, on this host.\n\n";
-    for (const OptionRow& row : kOptions) {
-        std::string left = "  " + std::string(row.name);
-        if (!row.value.empty()) left += " " + std::string(row.value);
-        if (left.size() < 34) left.resize(34, ' ');
-        else left += "\n" + std::string(34, ' ');
-        text += left + std::string(row.help) + "\n";
-    }
-    return text;
+    Options unused;
+    return text + options_help_lines(options_rows(unused));
 }
 
 std::string options_version() { return std::string("orva ") + ORVA_VERSION; }

@@ -1,6 +1,8 @@
 // The program's command line. Parsing is pure: it never touches the host modules, so the
-// subcommands to come can share it.
+// subcommands share its rows (the drive options mean the same everywhere).
 #pragma once
+
+#include "app/options_table.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +33,9 @@ struct ParsedOptions {
     Options options;
     std::string error; // empty when the command line is good
 };
+
+// The rows of every option, setting fields of o (which must outlive them).
+std::vector<OptionRow> options_rows(Options& o);
 
 // argv[0] is the program's name and is skipped.
 ParsedOptions options_parse(int argc, const char* const* argv);

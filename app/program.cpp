@@ -14,7 +14,10 @@
 #include "host/front/sdl/sdl_frontend.h"
 #endif
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -52,20 +55,24 @@ void draw_desktop() {
     host::aes::menus_draw_bar();
 }
 
-int run_headless(const Options& o, void (*accessory)()) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    std::string name = "stdin";
-    if (o.script != "-") {
-        file.open(o.script, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "orva: cannot read the script %s\n", o.script.c_str());
-            return kBadCommandLine;
-        }
-        in = &file;
-        name = o.script;
-    }
-    host::front::HeadlessFrontend fe(*in, name);
+// Opens the headless script before anything else is set up, so a bad one changes nothing;
+// false when it cannot be read, with the reason told.
+bool open_script(const Options& o, std::ifstream* file) {
+    if (!o.headless || o.script == "-") return true;
+    // A folder opens as a file here but reads as nothing, which would run no line at all.
+    std::error_code ec;
+    bool folder = std::filesystem::is_directory(o.script, ec);
+    if (!folder) file->open(o.script, std::ios::binary);
+    if (!folder && *file) return true;
+    std::fprintf(stderr, "orva: cannot read the script %s: %s\n", o.script.c_str(),
+                 folder ? "it is a folder" : std::strerror(errno));
+    return false;
+}
+
+int run_headless(const Options& o, std::ifstream& file, void (*accessory)()) {
+    bool from_stdin = o.script == "-";
+    host::front::HeadlessFrontend fe(from_stdin ? std::cin : file,
+                                     from_stdin ? std::string("stdin") : o.script);
     return host::front::run(fe, accessory);
 }
 
@@ -99,12 +106,14 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         std::printf("%s\n", options_version().c_str());
         return 0;
     }
+    std::ifstream script;
+    if (!open_script(o, &script)) return kBadCommandLine;
     reset_host(o);
     // A folder that cannot serve as a drive, or a log that cannot be written, is a bad value
     // on the command line like any other.
     if (!configure_dos(o) || !configure_sound(o)) return kBadCommandLine;
     draw_desktop();
-    return o.headless ? run_headless(o, accessory) : run_window(o, accessory);
+    return o.headless ? run_headless(o, script, accessory) : run_window(o, accessory);
 }
 
 } // namespace app

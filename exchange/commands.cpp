@@ -15,6 +15,8 @@
 #include "host/dos/config.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <array>
 #include <cstdio>
 #include <ctime>
@@ -29,168 +31,99 @@ namespace {
 
 constexpr int kDone = 0, kFailed = 1, kBadCommandLine = 2;
 
-enum Verb : unsigned {
-    kExport = 1,
-    kImport = 2,
-    kCheck = 4,
-    kRepair = 8,
-    kList = 16,
-    kDaysExport = 32,
-};
+using Rows = std::vector<app::OptionRow>;
 
 struct CommandLine {
-    unsigned verb = 0;
-    bool help = false;
+    bool help = false, version = false;
     std::vector<std::string> operands;
     std::optional<CardFormat> format;
     std::string output;
     bool truncate = false;
     std::optional<uint8_t> replacement;
     std::optional<DayDate> from, to;
-    std::vector<std::string> host_options; // for app::options_parse
+    app::Options host; // the drive options of orva days, read by the program's own rows
 };
 
-using Setter = std::string (*)(CommandLine&, const std::string& value); // error or ""
-
-struct OptionRow {
-    std::string_view name;
-    bool takes_value;
-    unsigned verbs;
-    Setter set;
+struct Command {
+    std::string_view group, name;
+    std::string_view operands; // as the usage names them
+    size_t at_least, at_most;  // how many operands it takes
+    std::string_view help;     // what it does, for "orva GROUP --help"
+    Rows (*options)(CommandLine&);
+    int (*run)(const CommandLine&);
 };
 
-std::string set_format(CommandLine& c, const std::string& v) {
-    c.format = card_format_named(v);
-    return c.format ? "" : "--format wants csv, vcard or json, not '" + v + "'";
+// -h and -V go with every command, and with the group before its command.
+Rows help_rows(CommandLine& c) {
+    return {
+        {"--help", 'h', "", "show this help and end", app::option_flag(c.help)},
+        {"--version", 'V', "", "show the program's version and end", app::option_flag(c.version)},
+    };
 }
 
-std::string set_date(std::optional<DayDate>& field, std::string_view option, const std::string& v) {
-    field = day_date_parse(v);
-    return field ? "" : std::string(option) + " wants a date YYYY-MM-DD, not '" + v + "'";
+app::OptionRow format_row(CommandLine& c) {
+    return {"--format", 0, "csv|vcard|json", "the format; by default the file's extension",
+            [&c](const std::string& v) {
+                c.format = card_format_named(v);
+                return c.format ? "" : "--format wants csv, vcard or json, not '" + v + "'";
+            }};
 }
 
-const std::array kOptions{
-    OptionRow{"--format", true, kExport | kImport, set_format},
-    OptionRow{"--output", true, kExport | kDaysExport,
-              [](CommandLine& c, const std::string& v) {
-                  c.output = v;
-                  return v.empty() ? std::string("--output wants a file") : std::string();
-              }},
-    OptionRow{"--truncate", false, kImport,
-              [](CommandLine& c, const std::string&) {
-                  c.truncate = true;
-                  return std::string();
-              }},
-    OptionRow{"--replace-unknown", true, kImport,
-              [](CommandLine& c, const std::string& v) {
-                  c.replacement = cp437_char(v);
-                  return c.replacement
-                             ? std::string()
-                             : "--replace-unknown wants one character of code page 437, not '" + v +
-                                   "'";
-              }},
-    OptionRow{"--from", true, kDaysExport,
-              [](CommandLine& c, const std::string& v) { return set_date(c.from, "--from", v); }},
-    OptionRow{"--to", true, kDaysExport,
-              [](CommandLine& c, const std::string& v) { return set_date(c.to, "--to", v); }},
-};
+app::OptionRow output_row(CommandLine& c) {
+    return {"--output", 0, "FILE", "the file to write; standard output without it",
+            app::option_text(c.output, "--output")};
+}
 
-// The program's options that set up the drives and the clock.
-const std::array<std::string, 4> kHostOptions{"--data", "--drive", "--current-drive", "--clock"};
+app::OptionRow date_row(std::string_view name, std::string_view help,
+                        std::optional<DayDate>& field) {
+    return {name, 0, "DATE", help, [&field, name](const std::string& v) {
+                field = day_date_parse(v);
+                return field ? "" : std::string(name) + " wants a date YYYY-MM-DD, not '" + v + "'";
+            }};
+}
 
-unsigned verb_named(std::string_view group, std::string_view word) {
-    if (group == "cards") {
-        if (word == "export")
-            return kExport;
-        if (word == "import")
-            return kImport;
-        if (word == "check")
-            return kCheck;
-        if (word == "repair")
-            return kRepair;
-    } else if (word == "list") {
-        return kList;
-    } else if (word == "export") {
-        return kDaysExport;
+Rows no_options(CommandLine&) { return {}; }
+
+Rows export_options(CommandLine& c) { return {format_row(c), output_row(c)}; }
+
+Rows import_options(CommandLine& c) {
+    return {
+        format_row(c),
+        {"--truncate", 0, "", "cut a title or line longer than 30 characters",
+         app::option_flag(c.truncate)},
+        {"--replace-unknown", 0, "CHAR", "stands in for a character outside code page 437",
+         [&c](const std::string& v) {
+             c.replacement = cp437_char(v);
+             return c.replacement
+                        ? std::string()
+                        : "--replace-unknown wants one character of code page 437, not '" + v + "'";
+         }},
+    };
+}
+
+// The program's own rows for the drives and the clock, so they mean here what they mean there.
+Rows drive_options(CommandLine& c) {
+    Rows rows;
+    for (app::OptionRow& row : app::options_rows(c.host)) {
+        if (row.name == "--current-drive")
+            row.help = "the drive whose \\PLANOX\\TIMFILE holds the day files";
+        else if (row.name == "--clock")
+            row.help = "today's date and time";
+        else if (row.name != "--data" && row.name != "--drive")
+            continue;
+        rows.push_back(std::move(row));
     }
-    return 0;
+    return rows;
 }
 
-std::string usage_hint(std::string_view group) {
-    return " (see orva " + std::string(group) + " --help)";
-}
+Rows days_list_options(CommandLine& c) { return drive_options(c); }
 
-// "" or what is wrong.
-std::string parse(int argc, const char* const* argv, CommandLine* c) {
-    std::string_view group = argv[1];
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help") {
-            c->help = true;
-            continue;
-        }
-        if (!arg.starts_with("--") || arg == "-") {
-            if (c->verb == 0) {
-                c->verb = verb_named(group, arg);
-                if (c->verb == 0)
-                    return "'" + arg + "' is no command of orva " + std::string(group) +
-                           usage_hint(group);
-            } else {
-                c->operands.push_back(arg);
-            }
-            continue;
-        }
-        if (c->verb == 0)
-            return "the command comes before its options" + usage_hint(group);
-        size_t eq = arg.find('=');
-        std::string name = arg.substr(0, eq);
-        bool inline_value = eq != std::string::npos;
-        auto take_value = [&](std::string* value) {
-            if (inline_value)
-                *value = arg.substr(eq + 1);
-            else if (i + 1 < argc)
-                *value = argv[++i];
-            else
-                return false;
-            return true;
-        };
-        if (std::find(kHostOptions.begin(), kHostOptions.end(), name) != kHostOptions.end()) {
-            if (group != "days")
-                return name + " is for orva days; a card file set is named by its path" +
-                       usage_hint(group);
-            std::string value;
-            if (!take_value(&value))
-                return name + " wants a value";
-            c->host_options.push_back(name);
-            c->host_options.push_back(value);
-            continue;
-        }
-        const OptionRow* row = nullptr;
-        for (const OptionRow& r : kOptions)
-            if (r.name == name)
-                row = &r;
-        if (!row)
-            return "unknown option '" + arg + "'" + usage_hint(group);
-        if (!(row->verbs & c->verb))
-            return name + " does not go with this command" + usage_hint(group);
-        std::string value;
-        if (row->takes_value && !take_value(&value))
-            return name + " wants a value";
-        if (!row->takes_value && inline_value)
-            return name + " takes no value";
-        if (std::string error = row->set(*c, value); !error.empty())
-            return error;
-    }
-    return "";
-}
-
-std::string check_operands(const CommandLine& c, std::string_view group) {
-    size_t wanted = c.verb == kImport ? 2 : (c.verb == kDaysExport ? 0 : 1);
-    size_t at_most = c.verb == kList ? 1 : wanted;
-    size_t at_least = c.verb == kList ? 0 : wanted;
-    if (c.operands.size() < at_least || c.operands.size() > at_most)
-        return "wrong number of arguments" + usage_hint(group);
-    return "";
+Rows days_export_options(CommandLine& c) {
+    Rows rows{date_row("--from", "the first day to export", c.from),
+              date_row("--to", "the last day to export", c.to), output_row(c)};
+    for (app::OptionRow& row : drive_options(c))
+        rows.push_back(std::move(row));
+    return rows;
 }
 
 int fail(const std::string& message, int status) {
@@ -198,44 +131,50 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
+std::string reason() { return std::strerror(errno); }
+
 // Writes text to file (through a temporary file beside it, renamed at the end, so an existing
-// file is never left half written), or to standard output for "" or "-".
+// file is never left half written), or to standard output for "" or "-". "" or what went wrong.
 std::string write_output(const std::string& file, const std::string& text) {
     if (file.empty() || file == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? "" : "cannot write to standard output";
+        return std::fflush(stdout) == 0 ? "" : "cannot write to standard output: " + reason();
     }
     std::string temp = file + ".orva-tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temp);
-            return "cannot write " + file;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return "cannot write " + file;
-    }
-    return "";
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out)
+        return "cannot write " + file + ": " + reason();
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    std::string error = written ? "" : reason();
+    if (std::fclose(out) != 0 && written)
+        error = reason();
+    if (error.empty() && std::rename(temp.c_str(), file.c_str()) != 0)
+        error = reason();
+    if (error.empty())
+        return "";
+    std::remove(temp.c_str());
+    return "cannot write " + file + ": " + error;
 }
 
-bool read_input(const std::string& file, std::string* text) {
+// The whole of file, "-" for standard input; "" or what went wrong.
+std::string read_input(const std::string& file, std::string* text) {
     std::ostringstream all;
     if (file == "-") {
         all << std::cin.rdbuf();
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in || std::filesystem::is_directory(file))
-            return false;
-        all << in.rdbuf();
+        *text = all.str();
+        return "";
     }
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return "cannot read " + file + ": it is a folder";
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return "cannot read " + file + ": " + reason();
+    all << in.rdbuf();
+    if (in.bad())
+        return "cannot read " + file + ": " + reason();
     *text = all.str();
-    return true;
+    return "";
 }
 
 int locate(const std::string& argument, CardSet* set) {
@@ -264,8 +203,8 @@ int run_import(const CommandLine& c) {
         return fail("say which format " + source + " is in: --format csv, vcard or json",
                     kBadCommandLine);
     std::string text;
-    if (!read_input(source, &text))
-        return fail("cannot read " + source, kBadCommandLine);
+    if (std::string error = read_input(source, &text); !error.empty())
+        return fail(error, kBadCommandLine);
     ParsedCards parsed = cards_parse(*format, text, c.truncate);
     if (!parsed.error.empty())
         return fail(source + ": " + parsed.error + "; nothing was imported", kFailed);
@@ -326,19 +265,15 @@ int run_repair(const CommandLine& c) {
     return kDone;
 }
 
-// Sets up the DOS services from the drive options, as the program does at start-up.
+// Sets up the DOS services from the drive options, as the program does at start-up, but makes
+// no folder: a command that only reads finds the drives as they are, or fails.
 int configure_drives(const CommandLine& c) {
-    std::vector<const char*> args{"orva"};
-    for (const std::string& s : c.host_options)
-        args.push_back(s.c_str());
-    app::ParsedOptions parsed = app::options_parse(static_cast<int>(args.size()), args.data());
-    if (!parsed.error.empty())
-        return fail(parsed.error, kBadCommandLine);
-    const app::Options& o = parsed.options;
+    const app::Options& o = c.host;
     host::dos::DosConfig config;
     config.data_dir = o.data;
     config.drives = o.drives;
     config.current_drive = o.current_drive;
+    config.make_folders = false;
     if (o.clock)
         config.clock = host::dos::DosClock{o.clock->year, o.clock->month,  o.clock->day,
                                            o.clock->hour, o.clock->minute, o.clock->second};
@@ -392,6 +327,153 @@ int run_days_export(const CommandLine& c) {
     return error.empty() ? kDone : fail(error, kFailed);
 }
 
+constexpr std::string_view kCardsIntro =
+    "SET is a card file set on this computer, named by any of its four files or by its\n"
+    "base name, e.g. ~/.local/share/orva/C/PLANOX/CARDFILE/STANDARD.DTA.\n";
+
+constexpr std::string_view kDaysOutro =
+    "A day file names its year by two digits only: it is taken as the year with those\n"
+    "digits nearest to today's date, from 50 years back to 49 years ahead.\n";
+
+// Every subcommand: a row here, its options and its run function.
+const std::array<Command, 6> kCommands{{
+    {"cards", "export", "SET", 1, 1,
+     "writes every card in index order, title and seven lines, as UTF-8: CSV\n"
+     "with the header title,line1,...,line7, vCard 4.0 (FN the title, NOTE the\n"
+     "lines), or a JSON array of {title, lines}; the format defaults to the\n"
+     "output file's extension, else CSV; standard output without --output",
+     export_options, run_export},
+    {"cards", "import", "SOURCE SET", 2, 2,
+     "adds every card of SOURCE (- reads standard input) as if it were typed\n"
+     "in; all cards are added or none. A title or line longer than 30\n"
+     "characters, or a character outside code page 437, is refused unless\n"
+     "--truncate cuts it or --replace-unknown CHAR stands in for it",
+     import_options, run_import},
+    {"cards", "check", "SET", 1, 1,
+     "reports every rule the set breaks, one line each; status 1 when broken", no_options,
+     run_check},
+    {"cards", "repair", "SET", 1, 1,
+     "writes a sound set from what can be read and keeps the original files\n"
+     "beside it as NAME.DT~, NAME.ND~, NAME.FR~ and NAME.TM~",
+     no_options, run_repair},
+    {"days", "list", "[DATE]", 0, 1,
+     "the page of a day (today by default; DATE as YYYY-MM-DD) as plain text:\n"
+     "the appointment rows with their times and alarm times, the work list,\n"
+     "its reminder times, and which alarms were given",
+     days_list_options, run_days_list},
+    {"days", "export", "", 0, 0,
+     "the day files as iCalendar: a VEVENT for each appointment row with a\n"
+     "text or an alarm time, a VALARM for each alarm time, the work list as a\n"
+     "VTODO with its reminders; standard output without --output",
+     days_export_options, run_days_export},
+}};
+
+const Command* command_of(std::string_view group, std::string_view name) {
+    for (const Command& command : kCommands)
+        if (command.group == group && command.name == name)
+            return &command;
+    return nullptr;
+}
+
+bool takes(const Command& command, std::string_view option) {
+    CommandLine unused;
+    for (const app::OptionRow& row : command.options(unused))
+        if (row.name == option || (row.letter && option == std::string{'-', row.letter}))
+            return true;
+    return false;
+}
+
+// A command of group (or of another group) that takes the option.
+const Command* command_taking(std::string_view option, std::string_view group, bool same_group) {
+    for (const Command& command : kCommands)
+        if ((command.group == group) == same_group && takes(command, option))
+            return &command;
+    return nullptr;
+}
+
+std::string usage_hint(std::string_view group) {
+    return " (see orva " + std::string(group) + " --help)";
+}
+
+std::string command_hint(const Command& command) {
+    return " (see orva " + std::string(command.group) + " " + std::string(command.name) +
+           " --help)";
+}
+
+std::string usage_line(const Command& command) {
+    CommandLine unused;
+    std::string line = "orva " + std::string(command.group) + " " + std::string(command.name);
+    if (!command.options(unused).empty())
+        line += " [OPTION]...";
+    if (!command.operands.empty())
+        line += " " + std::string(command.operands);
+    return line;
+}
+
+std::string indented(std::string_view text, size_t by) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        out += std::string(by, ' ') + std::string(text.substr(at, end - at)) + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string command_help(const Command& command) {
+    CommandLine unused;
+    return "Usage: " + usage_line(command) + "\n" + indented(command.help, 2) + "\nOptions:\n" +
+           app::options_help_lines(command.options(unused)) +
+           app::options_help_lines(help_rows(unused)) +
+           "\nStatus: 0 done, 1 failed, 2 bad command line.\n";
+}
+
+std::string group_help(std::string_view group) {
+    std::string usage, commands;
+    for (const Command& command : kCommands) {
+        if (command.group != group)
+            continue;
+        usage += (usage.empty() ? "Usage: " : "       ") + usage_line(command) + "\n";
+        std::string name(command.name);
+        name.resize(9, ' ');
+        std::string text = indented(command.help, 9);
+        commands += "\n" + name + text.substr(9);
+        CommandLine unused;
+        commands += app::options_help_lines(command.options(unused));
+    }
+    CommandLine unused;
+    std::string text = usage + "       orva " + std::string(group) + " COMMAND --help\n\n";
+    if (group == "cards")
+        text += kCardsIntro;
+    text += commands + "\n" + app::options_help_lines(help_rows(unused));
+    if (group == "days")
+        text += "\n" + std::string(kDaysOutro);
+    return text + "\nStatus: 0 done" + (group == "cards" ? " (check: sound)" : "") +
+           ", 1 failed" + (group == "cards" ? " or broken" : "") + ", 2 bad command line.\n";
+}
+
+std::vector<std::string> arguments(int argc, const char* const* argv, int first) {
+    return std::vector<std::string>(argv + std::min(argc, first), argv + argc);
+}
+
+// The message for an option the command's table does not hold.
+std::string misplaced(const app::OptionScan& scan, const Command& command) {
+    std::string hint = command_hint(command);
+    if (scan.unknown.empty())
+        return scan.error + hint;
+    if (command_taking(scan.unknown, command.group, true))
+        return scan.unknown + " does not go with this command" + hint;
+    if (const Command* other = command_taking(scan.unknown, command.group, false))
+        return scan.unknown + " is for orva " + std::string(other->group) + ", not for orva " +
+               std::string(command.group) + hint;
+    return scan.error + hint;
+}
+
+int show(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return kDone;
+}
+
 } // namespace
 
 bool command_named(int argc, const char* const* argv) {
@@ -399,83 +481,49 @@ bool command_named(int argc, const char* const* argv) {
            (std::string_view(argv[1]) == "cards" || std::string_view(argv[1]) == "days");
 }
 
-const char* command_help_cards() {
-    return "Usage: orva cards export SET [--format csv|vcard|json] [--output FILE]\n"
-           "       orva cards import SOURCE SET [--format csv|vcard|json] [--truncate]\n"
-           "                         [--replace-unknown CHAR]\n"
-           "       orva cards check SET\n"
-           "       orva cards repair SET\n"
-           "\n"
-           "SET is a card file set on this computer, named by any of its four files or by its\n"
-           "base name, e.g. ~/.local/share/orva/C/PLANOX/CARDFILE/STANDARD.DTA.\n"
-           "\n"
-           "export   writes every card in index order, title and seven lines, as UTF-8: CSV\n"
-           "         with the header title,line1,...,line7, vCard 4.0 (FN the title, NOTE the\n"
-           "         lines), or a JSON array of {title, lines}; the format defaults to the\n"
-           "         output file's extension, else CSV; standard output without --output\n"
-           "import   adds every card of SOURCE (- reads standard input) as if it were typed\n"
-           "         in; all cards are added or none. A title or line longer than 30\n"
-           "         characters, or a character outside code page 437, is refused unless\n"
-           "         --truncate cuts it or --replace-unknown CHAR stands in for it\n"
-           "check    reports every rule the set breaks, one line each; status 1 when broken\n"
-           "repair   writes a sound set from what can be read and keeps the original files\n"
-           "         beside it as NAME.DT~, NAME.ND~, NAME.FR~ and NAME.TM~\n"
-           "\n"
-           "Status: 0 done (check: sound), 1 failed or broken, 2 bad command line.\n";
-}
-
-const char* command_help_days() {
-    return "Usage: orva days list [DATE] [DRIVE OPTION]...\n"
-           "       orva days export [--from DATE] [--to DATE] [--output FILE] [DRIVE OPTION]...\n"
-           "\n"
-           "list     the page of a day (today by default; DATE as YYYY-MM-DD) as plain text:\n"
-           "         the appointment rows with their times and alarm times, the work list,\n"
-           "         its reminder times, and which alarms were given\n"
-           "export   the day files as iCalendar: a VEVENT for each appointment row with a\n"
-           "         text or an alarm time, a VALARM for each alarm time, the work list as a\n"
-           "         VTODO with its reminders; standard output without --output\n"
-           "\n"
-           "A day file names its year by two digits only: it is taken as the year with those\n"
-           "digits nearest to today's date, from 50 years back to 49 years ahead.\n"
-           "\n"
-           "Drive options, as for orva itself:\n"
-           "  --data DIR               folder holding one folder per drive (DIR/C is drive C:)\n"
-           "  --drive X=DIR            drive X: is the folder DIR (may be given again)\n"
-           "  --current-drive X        the drive whose \\PLANOX\\TIMFILE holds the day files\n"
-           "  --clock YYYY-MM-DDTHH:MM[:SS]  today's date and time\n"
-           "\n"
-           "Status: 0 done, 1 failed, 2 bad command line.\n";
-}
+std::string command_help(std::string_view group) { return group_help(group); }
 
 int command_main(int argc, const char* const* argv) {
     std::string_view group = argv[1];
-    CommandLine c;
-    std::string error = parse(argc, argv, &c);
-    if (!error.empty())
-        return fail(error, kBadCommandLine);
-    if (c.help) {
-        std::fputs(group == "cards" ? command_help_cards() : command_help_days(), stdout);
-        return kDone;
+    std::vector<std::string> args = arguments(argc, argv, 2);
+    CommandLine before;
+    app::OptionScan scan = app::options_scan(help_rows(before), args, true);
+    if (!scan.error.empty()) {
+        bool known = !scan.unknown.empty() && command_taking(scan.unknown, group, true);
+        return fail((known ? "the command comes before its options" : scan.error) +
+                        usage_hint(group),
+                    kBadCommandLine);
     }
-    if (c.verb == 0)
+    if (before.help)
+        return show(group_help(group));
+    if (before.version)
+        return show(app::options_version() + "\n");
+    if (scan.stopped_at >= args.size())
         return fail("a command is missing" + usage_hint(group), kBadCommandLine);
-    if (error = check_operands(c, group); !error.empty())
-        return fail(error, kBadCommandLine);
-    switch (c.verb) {
-    case kExport:
-        return run_export(c);
-    case kImport:
-        return run_import(c);
-    case kCheck:
-        return run_check(c);
-    case kRepair:
-        return run_repair(c);
-    case kList:
-        return run_days_list(c);
-    case kDaysExport:
-        return run_days_export(c);
-    }
-    return kBadCommandLine;
+    const std::string& name = args[scan.stopped_at];
+    const Command* command = command_of(group, name);
+    if (!command)
+        return fail("'" + name + "' is no command of orva " + std::string(group) +
+                        usage_hint(group),
+                    kBadCommandLine);
+    CommandLine c;
+    Rows rows = command->options(c);
+    for (app::OptionRow& row : help_rows(c))
+        rows.push_back(std::move(row));
+    std::vector<std::string> rest(args.begin() + static_cast<long>(scan.stopped_at) + 1,
+                                  args.end());
+    app::OptionScan read = app::options_scan(rows, rest);
+    if (!read.error.empty())
+        return fail(misplaced(read, *command), kBadCommandLine);
+    if (c.help)
+        return show(command_help(*command));
+    if (c.version)
+        return show(app::options_version() + "\n");
+    c.operands = read.operands;
+    if (c.operands.size() < command->at_least || c.operands.size() > command->at_most)
+        return fail("wrong number of arguments: " + usage_line(*command) + command_hint(*command),
+                    kBadCommandLine);
+    return command->run(c);
 }
 
 } // namespace exchange

@@ -2,17 +2,20 @@
 // after card file sets: "orva cards ..." and "orva days ...".
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace exchange {
 
 // Whether argv names a subcommand (its first argument is "cards" or "days").
 bool command_named(int argc, const char* const* argv);
 
 // Runs it: 0 when done (for check: the set is sound), 1 when it failed or the set is broken,
-// 2 for a bad command line.
+// 2 for a bad command line. Every subcommand reads its options through the program's own
+// option table (app/options_table.h): -h/--help, -V/--version and "--" everywhere.
 int command_main(int argc, const char* const* argv);
 
-// The text "orva cards --help" and "orva days --help" print.
-const char* command_help_cards();
-const char* command_help_days();
+// The text "orva cards --help" or "orva days --help" prints.
+std::string command_help(std::string_view group);
 
 } // namespace exchange

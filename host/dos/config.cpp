@@ -48,10 +48,13 @@ std::optional<fs::path> default_data_dir() {
     return std::nullopt;
 }
 
-// Makes the folder when it is missing and maps it; "" or what went wrong.
-std::string map_folder(char letter, const fs::path& folder) {
+// Makes the folder when it is missing (if make) and maps it; "" or what went wrong.
+std::string map_folder(char letter, const fs::path& folder, bool make) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    if (!make && !fs::exists(folder, ec))
+        return "the folder " + folder.string() + " for drive " + letter + " does not exist";
+    if (make)
+        fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder))
         return "cannot make the folder " + folder.string() + " for drive " + letter + ": " +
                (ec ? ec.message() : "it is a file");
@@ -71,7 +74,7 @@ void map_letter_folders(const fs::path& data_dir) {
         std::optional<char> letter = name.size() == 1 ? drive_letter(name[0]) : std::nullopt;
         if (!letter || !e.is_directory(ec) || (name[0] != *letter && drive_find(*letter)))
             continue;
-        map_folder(*letter, e.path());
+        map_folder(*letter, e.path(), false);
     }
 }
 
@@ -85,10 +88,13 @@ std::string map_data_dir(const DosConfig& config, char current) {
         config.data_dir.empty() ? default_data_dir() : std::optional<fs::path>(config.data_dir);
     if (!data_dir)
         return "no folder for the drives: give --data DIR, or set HOME or XDG_DATA_HOME";
+    std::error_code ec;
+    if (!config.make_folders && !fs::is_directory(*data_dir, ec))
+        return "the data folder " + data_dir->string() + " does not exist";
     map_letter_folders(*data_dir);
     return current_given || drive_find(current)
                ? ""
-               : map_folder(current, *data_dir / std::string(1, current));
+               : map_folder(current, *data_dir / std::string(1, current), config.make_folders);
 }
 
 // Made through the path mapping, so a PLANOX folder spelt in lower case is the one used.
@@ -122,10 +128,11 @@ std::string configure(const DosConfig& config) {
     if (std::string error = map_data_dir(config, *current); !error.empty())
         return error;
     for (const auto& [letter, folder] : config.drives)
-        if (std::string error = map_folder(*drive_letter(letter), folder); !error.empty())
+        if (std::string error = map_folder(*drive_letter(letter), folder, config.make_folders);
+            !error.empty())
             return error;
     drive_set_current(*current);
-    return make_installed_folders(*current);
+    return config.make_folders ? make_installed_folders(*current) : "";
 }
 
 } // namespace

@@ -20,9 +20,13 @@ struct DosConfig {
     std::vector<std::pair<char, std::string>> drives; // letter, folder: overrides data_dir's
     std::optional<char> current_drive;                // C when not given
     std::optional<DosClock> clock;                    // the host's local time when not given
+    // False for a command that only reads: a missing folder is then an error, and the
+    // accessory's folders are left as they are.
+    bool make_folders = true;
 };
 
-// Resets the DOS services and sets them up; folders that are missing are made. "" when done,
+// Resets the DOS services and sets them up; folders that are missing are made (unless
+// config.make_folders is false). "" when done,
 // else what is wrong, as one line (a bad drive letter, a folder that cannot be made, a clock
 // DOS cannot hold); the services are left reset then.
 std::string dos_configure(const DosConfig& config);

@@ -51,7 +51,8 @@ TEST(Options, MistakesAreNamed) {
         const char* error_part;
     } cases[] = {
         {{"--colour"}, "unknown option '--colour'"},
-        {{"-h"}, "unknown option '-h'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"stray"}, "unexpected argument 'stray'"},
         {{"--planes", "2"}, "--planes wants 1 or 4"},
         {{"--planes"}, "--planes wants a value"},
         {{"--scale", "0"}, "--scale wants a whole number"},
