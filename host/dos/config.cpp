@@ -37,17 +37,6 @@ std::string bad_letter(char c) {
     return std::string("'") + c + "' is no drive letter (A to Z)";
 }
 
-// XDG's rule: a relative XDG_DATA_HOME is ignored.
-std::optional<fs::path> default_data_dir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return fs::path(xdg) / "orva";
-    const char* home = std::getenv("HOME");
-    if (home && home[0])
-        return fs::path(home) / ".local" / "share" / "orva";
-    return std::nullopt;
-}
-
 // Makes the folder when it is missing (if make) and maps it; "" or what went wrong.
 std::string map_folder(char letter, const fs::path& folder, bool make) {
     std::error_code ec;
@@ -136,6 +125,17 @@ std::string configure(const DosConfig& config) {
 }
 
 } // namespace
+
+// XDG's rule: a relative XDG_DATA_HOME is ignored.
+std::optional<fs::path> default_data_dir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return fs::path(xdg) / "orva";
+    const char* home = std::getenv("HOME");
+    if (home && home[0])
+        return fs::path(home) / ".local" / "share" / "orva";
+    return std::nullopt;
+}
 
 void dos_reset() {
     handles_reset();

@@ -6,6 +6,7 @@
 
 #include "host/dos/dos_clock.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@ struct DosConfig {
 // else what is wrong, as one line (a bad drive letter, a folder that cannot be made, a clock
 // DOS cannot hold); the services are left reset then.
 std::string dos_configure(const DosConfig& config);
+
+// The data folder when none is given: $XDG_DATA_HOME/orva, or ~/.local/share/orva when
+// XDG_DATA_HOME is not set; nullopt when neither it nor HOME is set.
+std::optional<std::filesystem::path> default_data_dir();
 
 // Closes every file and forgets drives, clock offset, errors and faults.
 void dos_reset();
