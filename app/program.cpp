@@ -2,6 +2,7 @@
 // the order the accessory will need them: drives and clock, screen, desktop, sound.
 #include "app/program.h"
 
+#include "app/data_lock.h"
 #include "app/options.h"
 #include "host/aes/events/gem_reset.h"
 #include "host/aes/menus/menus.h"
@@ -112,6 +113,12 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
     // A folder that cannot serve as a drive, or a log that cannot be written, is a bad value
     // on the command line like any other.
     if (!configure_dos(o) || !configure_sound(o)) return kBadCommandLine;
+    // Held until the program ends, in whatever way: the commands wait for it.
+    host::lock::LockResult lock = data_lock(o.headless ? "orva --headless" : "orva in a window");
+    if (!lock.error.empty()) {
+        std::fprintf(stderr, "orva: %s; end it first\n", lock.error.c_str());
+        return 1;
+    }
     draw_desktop();
     return o.headless ? run_headless(o, script, accessory) : run_window(o, accessory);
 }

@@ -13,6 +13,7 @@
 #include "exchange/days.h"
 #include "exchange/ical.h"
 #include "host/dos/config.h"
+#include "host/lock/folder_lock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,6 +183,14 @@ int locate(const std::string& argument, CardSet* set) {
     return error.empty() ? kDone : fail(error, kBadCommandLine);
 }
 
+// Waits for a program that holds the folders of the set; "" once this command holds them.
+std::string lock_set(const CardSet& set, std::string_view holder, host::lock::FolderLock* lock) {
+    host::lock::LockResult taken =
+        host::lock::folder_lock(host::lock::lock_folders_above(set.folder), holder);
+    *lock = std::move(taken.lock);
+    return taken.error.empty() ? "" : taken.error + "; try again when it has ended";
+}
+
 int run_export(const CommandLine& c) {
     CardSet set;
     if (int status = locate(c.operands[0], &set))
@@ -219,6 +228,9 @@ int run_import(const CommandLine& c) {
     CardSet set;
     if (int status = locate(c.operands[1], &set))
         return status;
+    host::lock::FolderLock lock;
+    if (std::string busy = lock_set(set, "orva cards import", &lock); !busy.empty())
+        return fail(busy + "; nothing was imported", kFailed);
     ImportResult result = cards_import(&set, stored.cards);
     if (!result.error.empty())
         return fail(result.error, kFailed);
@@ -249,6 +261,9 @@ int run_repair(const CommandLine& c) {
     CardSet set;
     if (int status = locate(c.operands[0], &set))
         return status;
+    host::lock::FolderLock lock;
+    if (std::string busy = lock_set(set, "orva cards repair", &lock); !busy.empty())
+        return fail(busy, kFailed);
     RepairResult result = cards_repair(&set);
     if (!result.error.empty())
         return fail(result.error, kFailed);
