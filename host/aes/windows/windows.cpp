@@ -96,8 +96,38 @@ void blit_window(GRECT from, GRECT to) {
     vdi::restore_area(picture);
 }
 
+// A window made smaller with its top left corner kept: its new work area lies within the old
+// one, so what shows of it stays as drawn.
+bool is_pure_shrink(GRECT from, GRECT to) {
+    return from.g_x == to.g_x && from.g_y == to.g_y && to.g_w <= from.g_w && to.g_h <= from.g_h;
+}
+
+// Repaints area for the desktop and the windows below handle; the windows above it are as
+// they were.
+void redraw_below(int16_t handle, GRECT area) {
+    GRECT r = rect_intersect(area, kDesktop);
+    if (rect_empty(r))
+        return;
+    desktop_draw(r);
+    const auto& stack = wm_stack();
+    for (auto it = std::find(stack.rbegin(), stack.rend(), handle) + 1; it != stack.rend(); ++it) {
+        draw_frame(*it, r);
+        ask_redraw(*it, r);
+    }
+}
+
+// The shrunk window gets its frame drawn in the new place and no redraw of its own; the strips
+// it gave up are repainted for what lies below.
+void shrink_open_window(int16_t handle, GRECT from, GRECT to) {
+    draw_frame(handle, to);
+    RectPieces given_up = rect_subtract(from, to);
+    for (int i = 0; i < given_up.count; ++i)
+        redraw_below(handle, given_up.piece[i]);
+}
+
 // A top window that keeps its size and stays wholly on the desktop is blitted and needs no
-// redraw of its own; only what it uncovers is repainted. Anything else repaints both places.
+// redraw of its own; only what it uncovers is repainted. A pure shrink redraws only the frame.
+// Anything else repaints both places.
 void move_open_window(int16_t handle, GRECT to) {
     Window& w = *wm_window(handle);
     const GRECT from = w.outer;
@@ -107,6 +137,10 @@ void move_open_window(int16_t handle, GRECT to) {
     w.outer = to;
     w.work = frame_work_of(w.kind, to);
     rectlist_rebuild();
+    if (is_pure_shrink(from, to)) {
+        shrink_open_window(handle, from, to);
+        return;
+    }
     if (!blit) {
         windows_redraw_area(from);
         windows_redraw_area(to);

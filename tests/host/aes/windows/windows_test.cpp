@@ -190,6 +190,32 @@ TEST_F(WindowsTest, MovingALowerWindowRedrawsItAtItsNewPlace) {
     EXPECT_TRUE(messages().empty());
 }
 
+// A pure shrink keeps what shows of the window: only its frame is drawn in the new place and
+// the windows below get the strips it gave up. Growing in one direction redraws it whole.
+TEST_F(WindowsTest, ShrinkingKeepsTheContentsAndRedrawsOnlyWhatWasGivenUp) {
+    const int16_t a = open_window(kPlain, {250, 80, 200, 200});
+    const int16_t b = open_window(kPlain, {300, 100, 200, 150});
+    vdi::fill({310, 110, 2, 2}, 7, RED); // the owner's drawing in b's work area
+    messages();
+    EXPECT_EQ(wind_set(b, WF_CURRXYWH, 300, 100, 120, 100), 1);
+    auto r = redraws(messages());
+    EXPECT_TRUE(rect_empty(r[b]));
+    EXPECT_TRUE(is_rect(r[a], {300, 100, 149, 150})); // both strips, merged
+    EXPECT_EQ(vdi::pixel(310, 110), RED);
+    EXPECT_EQ(vdi::pixel(419, 150), BLACK); // the new right outline
+    EXPECT_TRUE(is_rect(work_of(b), {301, 101, 118, 98}));
+
+    // The lower window shrinks under b: no redraw for it, nor for b above it.
+    EXPECT_EQ(wind_set(a, WF_CURRXYWH, 250, 80, 100, 200), 1);
+    r = redraws(messages());
+    EXPECT_TRUE(rect_empty(r[a]));
+    EXPECT_TRUE(rect_empty(r[b]));
+
+    EXPECT_EQ(wind_set(b, WF_CURRXYWH, 300, 100, 140, 90), 1); // wider, lower
+    r = redraws(messages());
+    EXPECT_TRUE(is_rect(r[b], work_of(b)));
+}
+
 TEST_F(WindowsTest, DeletingDropsTheWindowsUnreadMessages) {
     const int16_t a = open_window(kPlain, {50, 50, 200, 200});
     EXPECT_EQ(wind_delete(a), 1); // closes it first
