@@ -3,11 +3,12 @@
 // gem/aes.h; this header adds what the host needs around them.
 #pragma once
 
+#include "host/aes/queue/queue.h" // kAccessoryApId
+
 #include <cstdint>
 
 namespace host::aes {
 
-constexpr int16_t kAccessoryApId = 1;  // the desktop program is 0
 constexpr int16_t kPhysicalHandle = 1; // the screen's VDI workstation
 constexpr int16_t kAesVersion = 0x0300;
 

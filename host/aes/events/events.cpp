@@ -98,7 +98,7 @@ void route(const InputEvent& ev, const Request& req) {
 
 void post_quit_if_due() {
     if (!session::quit_requested() || session::ac_close_sent() || modal_open()) return;
-    const int16_t msg[8] = {AC_CLOSE, 0, 0, kFirstMenuId, 0, 0, 0, 0};
+    const int16_t msg[8] = {AC_CLOSE, kScreenManagerId, 0, kFirstMenuId, 0, 0, 0, 0};
     msg_post(msg);
     session::mark_ac_close_sent();
 }

@@ -68,7 +68,7 @@ void msg_post(const int16_t msg[8]) {
 void msg_post_redraw(int16_t handle, GRECT r) {
     if (r.g_w <= 0 || r.g_h <= 0)
         return;
-    const int16_t m[8] = {WM_REDRAW, 0, 0, handle, r.g_x, r.g_y, r.g_w, r.g_h};
+    const int16_t m[8] = {WM_REDRAW, kAccessoryApId, 0, handle, r.g_x, r.g_y, r.g_w, r.g_h};
     msg_post(m);
 }
 

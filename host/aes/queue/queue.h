@@ -10,11 +10,14 @@
 
 namespace host::aes {
 
+// The accessory's application id: the sender (word 1) of the redraws its own calls cause.
+constexpr int16_t kAccessoryApId = 1; // the desktop program is 0
+
 // Messages: 8 words. A WM_REDRAW for a window whose WM_REDRAW is still unread is merged into
 // it (bounding box); an unread WM_ARROWED / WM_VSLID / WM_HSLID for the same window is
 // overwritten in place.
 void msg_post(const int16_t msg[8]);
-void msg_post_redraw(int16_t handle, GRECT r); // convenience for WM_REDRAW
+void msg_post_redraw(int16_t handle, GRECT r); // a WM_REDRAW from the accessory's own calls
 bool msg_pending();
 bool msg_take(int16_t out[8]);   // oldest first
 void msg_drop_window(int16_t handle); // a deleted window's unread messages go

@@ -14,7 +14,11 @@
 #include "host/front/loop/run_loop.h"
 #include "host/vdi/screen.h"
 
+#include "host/aes/windows/frame.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <sstream>
 #include <vector>
@@ -25,6 +29,7 @@ struct Seen {
     int16_t events;
     uint64_t at_ms;
     int16_t msg0, msg3, key, mx, my, clicks;
+    int16_t sender; // word 1 of a message
 };
 
 // What the bodies saw; the bodies are plain functions, as accessories are.
@@ -42,7 +47,7 @@ Seen wait_once(int16_t flags, uint32_t timer_ms) {
                             static_cast<uint16_t>(timer_ms >> 16), &mx, &my, &mb, &ks, &key,
                             &clicks);
     Seen s{ev, host::clock::now_ms(), (ev & MU_MESAG) ? msg[0] : int16_t(0),
-           (ev & MU_MESAG) ? msg[3] : int16_t(0), key, mx, my, clicks};
+           (ev & MU_MESAG) ? msg[3] : int16_t(0), key, mx, my, clicks, msg[1]};
     record.seen.push_back(s);
     return s;
 }
@@ -208,6 +213,56 @@ TEST_F(EventsTest, AScriptLineThatFailsEndsTheRunWithStatusOne) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.find("test.orva:2: no alert, dialog or item selector is open"), std::string::npos)
         << err;
+}
+
+// A window with every frame part, as the owner of a window sees it when it leaves the
+// window where it is and only brings it to the top when asked.
+constexpr int16_t kEveryPart = NAME | CLOSER | FULLER | MOVER | INFO | SIZER | UPARROW |
+                               DNARROW | VSLIDE | LFARROW | RTARROW | HSLIDE;
+constexpr GRECT kFramed{32, 60, 320, 200};
+
+std::string at(GRECT r) {
+    return std::to_string(r.g_x + r.g_w / 2) + " " + std::to_string(r.g_y + r.g_h / 2);
+}
+
+std::string drag(GRECT from, int dx, int dy) {
+    GRECT to{int16_t(from.g_x + dx), int16_t(from.g_y + dy), from.g_w, from.g_h};
+    return "press " + at(from) + "\nmove " + at(to) + "\nrelease " + at(to) + "\n";
+}
+
+TEST_F(EventsTest, EveryMessageTheHostPostsNamesTheAccessoryAsSender) {
+    host::aes::Window w;
+    w.kind = kEveryPart;
+    w.outer = kFramed;
+    w.work = host::aes::frame_work_of(kEveryPart, kFramed);
+    const host::aes::FrameLayout f = host::aes::frame_layout(w);
+    // The desk entry, a click on the lower window, then every part of the frame and the end.
+    const std::string script = "menu Desk Entry\nclick 500 400\nclick " + at(f.vbar.arrow_back) +
+                               "\nclick " + at(f.hbar.arrow_fwd) + "\n" +
+                               drag(f.vbar.elevator, 0, 30) + drag(f.hbar.elevator, 30, 0) +
+                               drag(f.size_box, 20, 20) + drag(f.name, 40, 20) + "click " +
+                               at(f.fuller) + "\nclick " + at(f.closer) + "\nquit\n";
+    static int16_t ap_id;
+    run(script, [] {
+        ap_id = appl_init();
+        menu_register(ap_id, "  Entry");
+        const int16_t framed = wind_create(kEveryPart, 0, 19, 640, 461);
+        wind_open(framed, kFramed.g_x, kFramed.g_y, kFramed.g_w, kFramed.g_h);
+        const int16_t other = wind_create(NAME, 0, 19, 640, 461);
+        wind_open(other, 420, 300, 200, 150);
+        for (;;) {
+            Seen s = wait_once(MU_MESAG, 0);
+            if (s.msg0 == WM_TOPPED) wind_set(s.msg3, WF_TOP, 0, 0, 0, 0);
+        }
+    });
+    std::map<int16_t, std::vector<int16_t>> senders; // by message type
+    for (const Seen& s : with(MU_MESAG)) senders[s.msg0].push_back(s.sender);
+    const int16_t kinds[] = {AC_OPEN,   WM_REDRAW, WM_TOPPED, WM_ARROWED, WM_VSLID, WM_HSLID,
+                             WM_SIZED,  WM_MOVED,  WM_FULLED, WM_CLOSED,  AC_CLOSE};
+    for (int16_t kind : kinds) {
+        ASSERT_FALSE(senders[kind].empty()) << "no message " << kind;
+        for (int16_t sender : senders[kind]) EXPECT_EQ(sender, ap_id) << "message " << kind;
+    }
 }
 
 TEST(Application, RegistrationAndLock) {
