@@ -22,7 +22,7 @@ namespace host::aes {
 namespace {
 
 struct Click {
-    int16_t x, y;
+    int16_t x, y, clicks;
 };
 
 // Invariant: keys holds at most kKeyBufferSize keys; click is set only between the routing of
@@ -73,7 +73,12 @@ void route_press(const InputEvent& ev, const Request& req) {
     // Clicks on the desktop belong to the desktop program, and a click the accessory is not
     // waiting for is gone, as in GEM.
     if (windows_top() == 0 || !windows_in_top_work(ev.x, ev.y)) return;
-    if (wants(req, MU_BUTTON) && press_matches(req)) state.click = Click{ev.x, ev.y};
+    if (!wants(req, MU_BUTTON) || !press_matches(req)) return;
+    // Asked for a double click, GEM waits the double-click time and reports the clicks it
+    // counted; asked for one, it reports the press at once.
+    const int wanted = req.bclicks & 0xFF;
+    const int clicks = wanted >= 2 ? input_count_clicks(ev, wanted) : 1;
+    state.click = Click{ev.x, ev.y, static_cast<int16_t>(clicks)};
 }
 
 void route(const InputEvent& ev, const Request& req) {
@@ -188,7 +193,7 @@ int16_t evnt_multi(int16_t flags, int16_t bclicks, int16_t bmask, int16_t bstate
     if (events & MU_BUTTON) {
         *mx = state.click->x;
         *my = state.click->y;
-        *clicks = 1;
+        *clicks = state.click->clicks;
         state.click.reset();
     }
     *mbutton = m.left_down ? 1 : 0;

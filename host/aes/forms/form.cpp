@@ -105,15 +105,20 @@ void press_selectable(OBJECT* tree, int16_t obj) {
                       static_cast<int16_t>(o.ob_state));
 }
 
-// GEM's form button: a press on an object of the form. A double click gives no bit 15
-// here: the accessory compares the exit object with its object numbers.
-int16_t handle_press(FormRun& run, int16_t obj) {
+constexpr uint16_t kDoubleClickBit = 0x8000; // on the exit object of a touch-exit double click
+
+// GEM's form button: a press on an object of the form. A touch-exit object ends the form at
+// once, after the wait for a second click: a double click is one exit, with bit 15 set. The
+// other objects do not look at the clicks and do not wait for them.
+int16_t handle_press(FormRun& run, int16_t obj, const InputEvent& press) {
     OBJECT* tree = run.tree;
     bool enabled = !(tree[obj].ob_state & DISABLED);
+    bool touch_exit = enabled && (tree[obj].ob_flags & TOUCHEXIT);
+    int clicks = touch_exit ? input_count_clicks(press, 2) : 1;
     if (enabled && (tree[obj].ob_flags & SELECTABLE))
         press_selectable(tree, obj);
-    if (enabled && (tree[obj].ob_flags & TOUCHEXIT))
-        return obj;
+    if (touch_exit)
+        return static_cast<int16_t>(clicks == 2 ? obj | kDoubleClickBit : obj);
     graf_wait_release();
     if (enabled && (tree[obj].ob_flags & EXIT) && (tree[obj].ob_state & SELECTED))
         return obj;
@@ -204,7 +209,7 @@ int16_t form_handle(FormRun& run, const InputEvent& ev) {
             sound::tone(kBeep_hz, kBeep_ticks);
             return kFormGoOn;
         }
-        return handle_press(run, obj);
+        return handle_press(run, obj, ev);
     }
     case InputKind::Move:
     case InputKind::Release:

@@ -4,10 +4,13 @@
 #include "host/aes/queue/queue.h"
 
 #include "host/core/baton.h"
+#include "host/core/clock.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <deque>
+#include <vector>
 
 namespace host::aes {
 namespace {
@@ -106,6 +109,40 @@ std::optional<InputEvent> input_next(std::optional<uint64_t> deadline_ms) {
 }
 
 void input_unread(const InputEvent& ev) { state().pending.push_front(ev); }
+
+namespace {
+
+constexpr int kClickSlop_px = 2; // how far the pointer may wander between the clicks
+
+bool near(const InputEvent& a, const InputEvent& b) {
+    return std::abs(a.x - b.x) <= kClickSlop_px && std::abs(a.y - b.y) <= kClickSlop_px;
+}
+
+} // namespace
+
+int input_count_clicks(const InputEvent& press, int wanted) {
+    const uint64_t deadline_ms = clock::now_ms() + kDoubleClick_ms;
+    std::vector<InputEvent> kept; // releases and small moves on the way, for later
+    int clicks = 1;
+    while (clicks < wanted) {
+        std::optional<InputEvent> ev = input_next(deadline_ms);
+        if (!ev)
+            break;
+        if (ev->kind == InputKind::Press && near(*ev, press)) {
+            ++clicks;
+            continue;
+        }
+        if (ev->kind == InputKind::Release || (ev->kind == InputKind::Move && near(*ev, press))) {
+            kept.push_back(*ev);
+            continue;
+        }
+        input_unread(*ev);
+        break;
+    }
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        input_unread(*it);
+    return clicks;
+}
 void input_defer(const InputEvent& ev) { state().pending.push_back(ev); }
 bool input_pending() { return !state().pending.empty(); }
 

@@ -29,6 +29,14 @@ void input_unread(const InputEvent& ev); // put back in front, to be taken again
 void input_defer(const InputEvent& ev);  // keep for later, behind what is pending
 bool input_pending();
 
+// GEM's double-click time, that of its default rate (3 of evnt_dclick's 0 to 4).
+constexpr uint64_t kDoubleClick_ms = 220;
+// The clicks of the press just taken, up to wanted, counted as GEM's button wait counts them:
+// a further press within kDoubleClick_ms of it and within 2 pixels of its place is one more.
+// The pointer moving further away, a key or the end of the time ends the count; what was read
+// and not counted is put back, in order.
+int input_count_clicks(const InputEvent& press, int wanted);
+
 struct MouseState {
     int16_t x = 0, y = 0;
     bool left_down = false;

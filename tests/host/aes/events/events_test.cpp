@@ -40,9 +40,9 @@ struct Record {
 
 constexpr GRECT kWindowPlace{100, 100, 300, 200};
 
-Seen wait_once(int16_t flags, uint32_t timer_ms) {
+Seen wait_once(int16_t flags, uint32_t timer_ms, int16_t bclicks = 1) {
     int16_t msg[8] = {}, mx, my, mb, ks, key, clicks;
-    int16_t ev = evnt_multi(flags, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, msg,
+    int16_t ev = evnt_multi(flags, bclicks, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, msg,
                             static_cast<uint16_t>(timer_ms & 0xFFFF),
                             static_cast<uint16_t>(timer_ms >> 16), &mx, &my, &mb, &ks, &key,
                             &clicks);
@@ -128,6 +128,32 @@ TEST_F(EventsTest, ClicksInTheTopWorkAreaAreButtonEvents) {
     EXPECT_EQ(clicks[0].mx, 250);
     EXPECT_EQ(clicks[0].my, 200);
     EXPECT_EQ(clicks[0].clicks, 1);
+}
+
+// Asked for two clicks, the wait counts a second press within the double-click time; asked
+// for one, every press is an event of its own.
+TEST_F(EventsTest, AWaitForADoubleClickReportsTheClicksCounted) {
+    const std::string script = "click 250 200\nclick 251 201\nwait 1s\nclick 250 200\nwait 1s\n";
+    run(script, [] {
+        open_window();
+        for (;;) wait_once(MU_BUTTON, 0, 2);
+    });
+    std::vector<Seen> clicks = with(MU_BUTTON);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].clicks, 2);
+    EXPECT_EQ(clicks[0].at_ms, 0u); // at the second press, not after the wait
+    EXPECT_EQ(clicks[1].clicks, 1);
+    EXPECT_EQ(clicks[1].at_ms, 1000u + host::aes::kDoubleClick_ms);
+
+    SetUp();
+    run("click 250 200\nclick 250 200\n", [] {
+        open_window();
+        loop_forever(MU_BUTTON, 0);
+    });
+    clicks = with(MU_BUTTON);
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].clicks, 1);
+    EXPECT_EQ(clicks[1].clicks, 1);
 }
 
 TEST_F(EventsTest, AHeldArrowRepeatsBetweenTheWaitsAndDropsNoMenu) {

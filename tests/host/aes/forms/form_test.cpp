@@ -116,6 +116,45 @@ TEST_F(Form, TouchExitEndsAtThePress) {
     EXPECT_FALSE(input_pending());
 }
 
+// A touch-exit object waits the double-click time after the press: a second press close by
+// makes one exit with bit 15 set; anything else ends the wait and is left for later. Other
+// objects do not wait.
+TEST_F(Form, ADoubleClickOnATouchExitObjectIsOneExitWithBit15) {
+    GRECT t = rect(kTouch), ok = rect(kOk);
+    const int x = t.g_x + 4, y = t.g_y + 4, ox = ok.g_x + 4, oy = ok.g_y + 4;
+    const int16_t twice = static_cast<int16_t>(kTouch | 0x8000);
+    const uint64_t wait = kDoubleClick_ms;
+    struct Case {
+        const char* what;
+        std::vector<host::InputEvent> input;
+        int16_t exit;
+        uint64_t waited_ms;
+        int presses_left;
+    };
+    const Case cases[] = {
+        {"one click", {press(x, y), release(x, y)}, kTouch, wait, 0},
+        {"two clicks", {press(x, y), release(x, y), press(x, y), release(x, y)}, twice, 0, 0},
+        {"two pixels off", {press(x, y), release(x, y), press(x + 2, y - 2)}, twice, 0, 0},
+        {"three pixels off", {press(x, y), release(x, y), press(x + 3, y)}, kTouch, 0, 1},
+        {"moved away between", {press(x, y), move(x + 9, y), move(x, y), press(x, y)}, kTouch, 0, 1},
+        {"a key between", {press(x, y), key('a'), press(x, y)}, kTouch, 0, 1},
+        {"an exit button", {press(ox, oy), release(ox, oy), press(ox, oy)}, kOk, 0, 1},
+    };
+    for (const Case& c : cases) {
+        queue_reset();
+        for (const host::InputEvent& ev : c.input)
+            input_defer(ev);
+        const uint64_t start = host::clock::now_ms();
+        EXPECT_EQ(run_form(-1), c.exit) << c.what;
+        EXPECT_EQ(host::clock::now_ms() - start, c.waited_ms) << c.what;
+        int presses = 0;
+        while (input_pending())
+            presses += input_next(std::nullopt)->kind == host::InputKind::Press;
+        EXPECT_EQ(presses, c.presses_left) << c.what;
+        tree[kOk].ob_state = NORMAL;
+    }
+}
+
 TEST_F(Form, ClickOutsideBeepsAndDoesNothingElse) {
     queue({press(5, 5), release(5, 5), key(kKeyReturn)});
     EXPECT_EQ(run_form(0), kOk);
