@@ -4,6 +4,7 @@
 
 #include "host/aes/events/application.h"
 #include "host/aes/events/events.h"
+#include "host/aes/forms/fsel.h"
 #include "host/aes/menus/menus.h"
 #include "host/aes/queue/modal.h"
 #include "host/aes/queue/queue.h"
@@ -11,6 +12,7 @@
 #include "host/core/session.h"
 #include "host/core/sound.h"
 #include "host/vdi/screen.h"
+#include "host/vdi/workstation.h"
 
 namespace host::aes {
 
@@ -22,7 +24,9 @@ void gem_reset(int planes) {
     application_reset();
     events_reset();
     vdi::screen_reset(planes);
+    vdi::workstation_reset();
     windows_reset();
+    fsel_reset();
     menus_reset();
 }
 

@@ -283,6 +283,7 @@ void write_back(const FselDialog& d, char* path, char* name) {
 
 void fsel_reset() {
     state() = FselState{};
+    set_fsel_chooser(nullptr);
 }
 
 } // namespace host::aes
@@ -307,7 +308,6 @@ int16_t fsel_input(char* path, char* name, int16_t* button) {
     s.run = form_begin(d.tree.data(), kFselSelField);
     bool ok = run(s);
     form_end(s.run);
-    set_fsel_chooser(nullptr);
     fsel_reset();
     write_back(d, path, name);
     if (button)

@@ -36,6 +36,6 @@ enum FselObject : int16_t {
     kFselObjectCount
 };
 
-void fsel_reset(); // no selector running, no choice waiting
+void fsel_reset(); // no selector running, no choice waiting, nothing to take the script's path
 
 } // namespace host::aes

@@ -14,7 +14,9 @@
 #include "host/front/loop/run_loop.h"
 #include "host/vdi/screen.h"
 
+#include "host/aes/forms/fsel.h"
 #include "host/aes/windows/frame.h"
+#include "host/vdi/workstation.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +291,30 @@ TEST_F(EventsTest, EveryMessageTheHostPostsNamesTheAccessoryAsSender) {
         ASSERT_FALSE(senders[kind].empty()) << "no message " << kind;
         for (int16_t sender : senders[kind]) EXPECT_EQ(sender, ap_id) << "message " << kind;
     }
+}
+
+// A run left inside the item selector, every virtual workstation taken: after a reset the
+// machine is as at power-on, with a workstation to open and no selector taking a path.
+TEST_F(EventsTest, AResetBringsBackTheWorkstationsAndTheItemSelector) {
+    int16_t in[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, out[57], handle;
+    for (int i = 0; i <= host::vdi::kMaxWorkstations; ++i) {
+        handle = host::vdi::kPhysicalHandle;
+        v_opnvwk(in, &handle, out);
+    }
+    EXPECT_EQ(handle, 0); // the ninth
+    run("wait 1s\n", [] {
+        char path[128] = "C:\\*.*", name[16] = "";
+        int16_t button;
+        fsel_input(path, name, &button);
+    });
+    EXPECT_TRUE(host::aes::fsel_choose("C:\\CARDS.DTA")); // the selector left open
+
+    host::aes::gem_reset(4);
+    EXPECT_FALSE(host::aes::modal_open());
+    EXPECT_FALSE(host::aes::fsel_choose("C:\\CARDS.DTA"));
+    handle = host::vdi::kPhysicalHandle;
+    v_opnvwk(in, &handle, out);
+    EXPECT_NE(handle, 0);
 }
 
 TEST(Application, RegistrationAndLock) {
