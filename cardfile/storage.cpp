@@ -629,30 +629,78 @@ const uint8_t* card_next_slot() {
 
 // ---- data records ----
 
+// A card's seven lines change as one: the whole record goes to the data file in one DOS write,
+// never line by line, so a process killed at any moment of an edit leaves the old lines or the
+// new ones. The other way, new lines in a fresh record that the index replacement switches to,
+// would rewrite the whole index at every edit and move the card to another record; the record
+// number stays the card's for as long as it lives. A write that fails part way, as on a full
+// disk, is undone by writing back the record as it was last read or written.
+static uint8_t record_bytes[CARD_RECORD_SIZE]; // the record being read or written
+static uint8_t record_kept[CARD_RECORD_SIZE];  // record kept_record as the file holds it
+static int16_t kept_record = -1, kept_length;  // kept_length: its bytes the file holds
+
 static char* card_line(int16_t line) {
     return obj_text_ptr(CARDTREE, CARD_LINE1 + line);
+}
+
+static int32_t card_record_offset(int16_t record) {
+    return static_cast<int32_t>(record) * CARD_RECORD_SIZE;
+}
+
+static void card_keep_record(int16_t record, uint16_t length) {
+    for (uint16_t i = 0; i < length; i++)
+        record_kept[i] = record_bytes[i];
+    kept_record = record;
+    kept_length = static_cast<int16_t>(length);
 }
 
 void card_read_lines(int16_t record) {
     for (int16_t line = 0; line < 7; line++)
         obj_clear_text(CARDTREE, CARD_LINE1 + line);
-    if (!data_open || !card_seek(data_handle, static_cast<int32_t>(record) * CARD_RECORD_SIZE))
+    kept_record = -1;
+    if (!data_open || !card_seek(data_handle, card_record_offset(record)))
         return;
+    uint16_t got = card_read(data_handle, CARD_RECORD_SIZE, record_bytes);
+    if (sys_error)
+        return;
+    card_keep_record(record, got);
     for (int16_t line = 0; line < 7; line++) {
-        char* text = card_line(line);
-        uint16_t got = card_read(data_handle, CARD_LINE_SIZE, text);
-        text[got < CARD_LINE_SIZE ? got : CARD_LINE_SIZE - 1] = '\0';
-        if (got < CARD_LINE_SIZE)
+        int32_t first = static_cast<int32_t>(line) * CARD_LINE_SIZE;
+        if (got <= first)
             return;
+        int16_t have =
+            static_cast<int16_t>(got - first < CARD_LINE_SIZE ? got - first : CARD_LINE_SIZE);
+        char* text = card_line(line);
+        for (int16_t i = 0; i < have; i++)
+            text[i] = static_cast<char>(record_bytes[first + i]);
+        text[have < CARD_LINE_SIZE ? have : CARD_LINE_SIZE - 1] = '\0';
     }
 }
 
+// The record as it was before a failed write: its bytes, and where the file ended within it.
+// Only shown failures went before, so this one is not shown again.
+static void card_restore_record(int16_t record) {
+    if (kept_record != record || !card_seek(data_handle, card_record_offset(record)))
+        return;
+    if (kept_length > 0)
+        sys_write(data_handle, static_cast<uint16_t>(kept_length), record_kept);
+    if (!sys_error && kept_length < CARD_RECORD_SIZE)
+        sys_write(data_handle, 0, record_kept); // DOS ends the file where nothing is written
+}
+
 int16_t card_write_lines(int16_t record) {
-    if (!data_open || !card_seek(data_handle, static_cast<int32_t>(record) * CARD_RECORD_SIZE))
+    if (!data_open || !card_seek(data_handle, card_record_offset(record)))
         return 0;
-    for (int16_t line = 0; line < 7; line++)
-        if (!card_write(data_handle, CARD_LINE_SIZE, card_line(line)))
-            return 0;
+    for (int16_t line = 0; line < 7; line++) {
+        const char* text = card_line(line);
+        for (int16_t i = 0; i < CARD_LINE_SIZE; i++)
+            record_bytes[line * CARD_LINE_SIZE + i] = static_cast<uint8_t>(text[i]);
+    }
+    if (!card_write(data_handle, CARD_RECORD_SIZE, record_bytes)) {
+        card_restore_record(record);
+        return 0;
+    }
+    card_keep_record(record, CARD_RECORD_SIZE);
     return 1;
 }
 

@@ -74,8 +74,9 @@ void card_write_temp_slot(const uint8_t* slot);
 
 // The seven line buffers of CARDTREE objects 9..15 from or to data record r. A record beyond
 // the end of the file reads as empty lines; each line read keeps at most 30 characters.
-// card_write_lines gives 1 when all seven were written. card_clear_record empties the buffers
-// and writes them to r through to the disk: 1 when all of it succeeded.
+// card_write_lines writes the seven as one record in one piece: 1 when it was written; after a
+// failure the file holds the record as it was. card_clear_record empties the buffers and
+// writes them to r through to the disk: 1 when all of it succeeded.
 void card_read_lines(int16_t record);
 int16_t card_write_lines(int16_t record);
 int16_t card_clear_record(int16_t record);

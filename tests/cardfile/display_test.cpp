@@ -159,8 +159,8 @@ TEST_F(Display, ARebuildReadsElevenSlotsAndOneRecord) {
     show(20);
     host::dos::faults_reset();
     show(30);
-    // Each slot is one seek and one read, the record one seek and seven line reads.
-    EXPECT_EQ(host::dos::dos_call_count(), 11u * 2u + 8u);
+    // Each slot is one seek and one read, and so is the record.
+    EXPECT_EQ(host::dos::dos_call_count(), 11u * 2u + 2u);
 }
 
 TEST_F(Display, TheEditOfTheCardInFrontIsWrittenBeforeTheMove) {

@@ -151,14 +151,21 @@ TEST_F(Edit, AClickPastCard32767StaysOnIt) {
     EXPECT_EQ(card_pos, 32767);
 }
 
-TEST_F(Edit, AFailedWriteIsShownAndTheEditEndsAllTheSame) {
+// The write broke off after ten bytes: the record is put back as it was, the new text stays on
+// the screen.
+TEST_F(Edit, AFailedWriteIsShownLeavesTheOldRecordAndTheEditEndsAllTheSame) {
     insert("A");
     card_key(RETURN_KEY);
-    type("kept on screen");
+    type("old text");
+    card_edit_end();
+    std::string before = read_host(standard("DTA"));
+    card_key(RETURN_KEY);
+    type(" kept on screen");
     host::dos::fault_fail_at(2, DOS_DISK_FULL, 10);
     card_edit_end();
     host::dos::faults_reset();
     EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_DISK_FULL});
     EXPECT_EQ(card_editing, 0);
-    EXPECT_EQ(line(1), "kept on screen");
+    EXPECT_EQ(line(1), "old text kept on screen");
+    EXPECT_EQ(read_host(standard("DTA")), before);
 }

@@ -64,12 +64,21 @@ void reopen_standard() {
     card_close_set();
 }
 
-// The person types into the line of the card in front, its edit started by Return.
+// Every line of the card in front, each new from its first character.
+const Lines kNewLines{"New Street 2", "Hamburg",    "call on Fridays", "Tel 0815",
+                      "Fax 0816",     "since 1986", "last line"};
+
+// The person retypes all seven lines of the card in front: the edit started by Return, each
+// line cleared by Esc and typed, Return to the next.
 void type_on_front_card() {
     open_at_second();
     card_key(host::front::kKeyReturn);
-    for (char c : std::string(", Tel 0815"))
-        card_key(static_cast<int16_t>(host::front::key_for_char(static_cast<uint8_t>(c))));
+    for (const std::string& line : kNewLines) {
+        card_key(static_cast<int16_t>(host::front::kKeyEsc));
+        for (char c : line)
+            card_key(static_cast<int16_t>(host::front::key_for_char(static_cast<uint8_t>(c))));
+        card_key(static_cast<int16_t>(host::front::kKeyReturn));
+    }
 }
 
 std::vector<Step> alerts_by_return(const ModalInfo& modal) {
@@ -180,22 +189,17 @@ WalkCase open_file_creating() {
     return c;
 }
 
-Card with_line1(Card card, const std::string& line) {
-    card.lines[0] = line;
-    return card;
-}
-
 std::vector<WalkCase> card_cases() {
     Card baker{"Baker", {}};
     return {
         card_case("InsertReusingARecord", three_cards(), open_standard, card_insert,
                   title_typed("Baker"), {kAnna, baker, kBert, kCarl}),
-        card_case("InsertFirstCard", empty_set(), open_standard, card_insert,
-                  title_typed("Baker"), {baker}),
-        card_case("DeleteFrontCard", three_cards(), open_at_second, card_delete,
-                  ok_clicked, {kAnna, kCarl}),
+        card_case("InsertFirstCard", empty_set(), open_standard, card_insert, title_typed("Baker"),
+                  {baker}),
+        card_case("DeleteFrontCard", three_cards(), open_at_second, card_delete, ok_clicked,
+                  {kAnna, kCarl}),
         card_case("WriteFrontCardLines", three_cards(), type_on_front_card, card_edit_end,
-                  alerts_by_return, {kAnna, with_line1(kBert, "Old Road 7, Tel 0815"), kCarl}),
+                  alerts_by_return, {kAnna, Card{"Bert", kNewLines}, kCarl}),
         open_file_creating(),
         opening_after_cut(),
     };
