@@ -191,8 +191,12 @@ int16_t card_open_set(int16_t ask) {
     } else if (handle == DOS_FILE_NOT_FOUND || handle == DOS_PATH_NOT_FOUND) {
         if (handle == DOS_PATH_NOT_FOUND)
             card_fall_back_to_current_dir();
-        if (ask)
+        // Open File ends by opening the chosen set itself; what it could not open is not
+        // tried, and shown, a second time.
+        if (ask) {
             card_cmd_open_file();
+            return card_set_open();
+        }
     } else {
         form_error(handle);
         return 0;
@@ -202,13 +206,50 @@ int16_t card_open_set(int16_t ask) {
     return data && index;
 }
 
-int16_t card_open_data() {
-    if (data_open)
-        return 1;
+static void card_write_header(int16_t handle, int16_t count) {
+    uint8_t header[CARD_SLOT_SIZE] = {};
+    card_put_word(header, count);
+    if (card_seek(handle, 0))
+        card_write(handle, CARD_SLOT_SIZE, header);
+}
+
+// 1 when the file of card_path is gone or was never there; else 0, shown.
+static int16_t card_drop_file() {
+    int16_t code = sys_delete(card_path);
+    if (sys_error && code != DOS_FILE_NOT_FOUND && code != DOS_PATH_NOT_FOUND) {
+        form_error(code);
+        return 0;
+    }
+    return 1;
+}
+
+// A set is there when its data file is: the opening looks for nothing else. An index, free
+// list or temporary index without a data file are what a deletion or a creation cut short
+// left, and a new set starts without them. Its index is made whole and closed (so on the disk)
+// before the empty data file is made, last: at every moment there is no set or an empty, whole
+// one. 1 when the data file is open.
+static int16_t card_create_set() {
+    static const int16_t LEFT_OVER[3] = {CARD_EXT_NDX, CARD_EXT_FRE, CARD_EXT_TMP};
+    for (int16_t kind : LEFT_OVER) {
+        card_set_extension(kind);
+        if (!card_drop_file())
+            return 0;
+    }
+    card_set_extension(CARD_EXT_NDX);
+    int16_t handle = sys_create(card_path);
+    if (sys_error) {
+        form_error(handle);
+        return 0;
+    }
+    io_failed = 0;
+    card_write_header(handle, 0);
+    sys_close(handle);
+    if (!io_failed && sys_error)
+        card_report();
+    if (io_failed)
+        return 0;
     card_set_extension(CARD_EXT_DTA);
-    int16_t handle = sys_open(card_path, 2);
-    if (sys_error && handle == DOS_FILE_NOT_FOUND)
-        handle = sys_create(card_path);
+    handle = sys_create(card_path);
     if (sys_error) {
         form_error(handle);
         return 0;
@@ -218,11 +259,20 @@ int16_t card_open_data() {
     return 1;
 }
 
-static void card_write_header(int16_t handle, int16_t count) {
-    uint8_t header[CARD_SLOT_SIZE] = {};
-    card_put_word(header, count);
-    if (card_seek(handle, 0))
-        card_write(handle, CARD_SLOT_SIZE, header);
+int16_t card_open_data() {
+    if (data_open)
+        return 1;
+    card_set_extension(CARD_EXT_DTA);
+    int16_t handle = sys_open(card_path, 2);
+    if (sys_error && handle == DOS_FILE_NOT_FOUND)
+        return card_create_set();
+    if (sys_error) {
+        form_error(handle);
+        return 0;
+    }
+    data_handle = handle;
+    data_open = 1;
+    return 1;
 }
 
 // The count of a header, bounded by the complete slots the file holds (a damaged or foreign
@@ -705,14 +755,22 @@ int16_t card_write_lines(int16_t record) {
 }
 
 // DOS has the data on the disk once its handle is closed: the data file is closed and opened
-// again.
+// again (a data file gone meanwhile is not made anew: that would make a new set).
 static int16_t card_flush_data() {
     sys_close(data_handle);
     data_open = 0;
     int16_t closed = !sys_error;
     if (!closed)
         card_report();
-    return card_open_data() && closed;
+    card_set_extension(CARD_EXT_DTA);
+    int16_t handle = sys_open(card_path, 2);
+    if (sys_error) {
+        form_error(handle);
+        return 0;
+    }
+    data_handle = handle;
+    data_open = 1;
+    return closed;
 }
 
 int16_t card_clear_record(int16_t record) {
@@ -787,12 +845,30 @@ void card_cmd_open_file() {
     card_open_set(0);
 }
 
+// The set of card_path opened and shown from its first card, the whole stack rebuilt.
+static void card_show_set() {
+    card_open_set(1);
+    card_pos = 1;
+    card_shown_pos = -1;
+    card_nf_hide = card_nf_shown;
+    card_display();
+}
+
+// The data file goes first: once it is gone the set is gone, whatever a kill leaves of the
+// index and the free list, which a set made again under the name starts without. A data file
+// that cannot be deleted keeps the set whole and open, and the user is told; the other two
+// files have no set left to spoil, and their failures are not shown.
 void card_cmd_delete_file() {
     if (form_alert(2, CARD_DELETE_ALERT) != 1)
         return;
     card_close_set();
     card_set_extension(CARD_EXT_DTA);
-    sys_delete(card_path);
+    int16_t code = sys_delete(card_path);
+    if (sys_error && code != DOS_FILE_NOT_FOUND) {
+        form_error(code);
+        card_show_set();
+        return;
+    }
     card_set_extension(CARD_EXT_NDX);
     sys_delete(card_path);
     card_set_extension(CARD_EXT_FRE);
@@ -804,9 +880,5 @@ void card_cmd_standard() {
     card_close_set();
     str_copy(card_path, card_default_path);
     card_set_window_title();
-    card_open_set(1);
-    card_pos = 1;
-    card_shown_pos = -1;
-    card_nf_hide = card_nf_shown;
-    card_display();
+    card_show_set();
 }

@@ -4,7 +4,9 @@
 // Invariant while no operation is interrupted: the record numbers of the index entries and of
 // the free list are together 0 .. card_count + free count - 1, each once. A TMP found at opening
 // marks an interrupted insert or delete: it is taken as the index when it is complete and the
-// index is gone, and the free list is then brought back to the invariant.
+// index is gone, and the free list is then brought back to the invariant. A set is there when
+// its data file is: it is made last and deleted first, and an index, free list or TMP left
+// without one is no set (a new set of the name is made without them).
 #pragma once
 
 #include <cstdint>

@@ -110,6 +110,14 @@ class CardTest : public ::testing::Test {
         return bytes;
     }
 
+    // The standard set's index beside its data file (an empty one when there is none yet):
+    // an index without its data file is no set.
+    void write_index(const std::string& bytes) const {
+        write_host(standard("NDX"), bytes);
+        if (!fs::exists(standard("DTA")))
+            write_host(standard("DTA"), "");
+    }
+
     static std::string free_bytes(const std::vector<int>& words) {
         std::string bytes;
         for (int w : words)

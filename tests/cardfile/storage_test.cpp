@@ -150,7 +150,7 @@ TEST_F(Storage, IndexCountIsBoundedByTheSlotsPresent) {
         std::vector<Card> cards;
         for (int i = 0; i < c.slots; i++)
             cards.push_back({"T" + std::to_string(i), static_cast<int16_t>(i)});
-        write_host(standard("NDX"), index_bytes(cards, c.claimed));
+        write_index(index_bytes(cards, c.claimed));
         open_set();
         EXPECT_EQ(card_count, c.expected) << c.claimed << " claimed, " << c.slots << " slots";
         card_close_set();
@@ -158,7 +158,7 @@ TEST_F(Storage, IndexCountIsBoundedByTheSlotsPresent) {
 }
 
 TEST_F(Storage, ShortIndexFileGivesNoCards) {
-    write_host(standard("NDX"), word(3) + "abc");
+    write_index(word(3) + "abc");
     open_set();
     EXPECT_EQ(card_count, 0);
 }
@@ -184,7 +184,7 @@ TEST_F(Storage, ARecordCutByTheEndOfTheFileReadsWhatIsThere) {
 }
 
 TEST_F(Storage, NegativeRecordNumberIsReportedNotRead) {
-    write_host(standard("NDX"), index_bytes({{"Bad", -2}}));
+    write_index(index_bytes({{"Bad", -2}}));
     open_set();
     card_display();
     EXPECT_EQ(obj_text(CARDTREE, 35), "Bad");
@@ -193,7 +193,7 @@ TEST_F(Storage, NegativeRecordNumberIsReportedNotRead) {
 }
 
 TEST_F(Storage, DeletingACardWithANegativeRecordGivesNothingBack) {
-    write_host(standard("NDX"), index_bytes({{"Bad", -2}, {"Good", 0}}));
+    write_index(index_bytes({{"Bad", -2}, {"Good", 0}}));
     write_host(standard("FRE"), free_bytes({0}));
     open_set();
     card_display();
@@ -205,7 +205,7 @@ TEST_F(Storage, DeletingACardWithANegativeRecordGivesNothingBack) {
 
 TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
     for (const std::string& list : {free_bytes({9, 4}), free_bytes({-3, 7})}) {
-        write_host(standard("NDX"), index_bytes({{"A", 0}}));
+        write_index(index_bytes({{"A", 0}}));
         write_host(standard("FRE"), list);
         open_set();
         EXPECT_EQ(card_pop_free(), 1);
@@ -222,6 +222,7 @@ TEST_F(Storage, AFailedCallWhileATmpIsTakenAsTheIndexKeepsItsCards) {
         card_close_set();
         fs::remove(standard("NDX"));
         write_host(standard("TMP"), index_bytes(cards));
+        write_host(standard("DTA"), "");
         write_host(standard("FRE"), free_bytes({1, 1}));
         fake::state.errors.clear();
         host::dos::faults_reset();
@@ -245,7 +246,7 @@ TEST_F(Storage, AFailedCallWhileATmpIsTakenAsTheIndexKeepsItsCards) {
 
 // What the list was told may not be on the disk: the record is neither taken nor given.
 TEST_F(Storage, AFreeListWhoseCloseFailsTakesAndGivesNoRecord) {
-    write_host(standard("NDX"), index_bytes({{"A", 0}}));
+    write_index(index_bytes({{"A", 0}}));
     write_host(standard("FRE"), free_bytes({1, 1}));
     open_set();
     // The opening's open, seek and read, four calls for the top and the count, the close.
@@ -258,7 +259,7 @@ TEST_F(Storage, AFreeListWhoseCloseFailsTakesAndGivesNoRecord) {
 }
 
 TEST_F(Storage, ANewIndexWhoseCloseFailsDoesNotReplaceTheOldOne) {
-    write_host(standard("NDX"), index_bytes({{"Kept", 0}}));
+    write_index(index_bytes({{"Kept", 0}}));
     open_set();
     ASSERT_EQ(card_create_temp(), 1);
     card_write_temp_header(0);

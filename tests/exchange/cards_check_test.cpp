@@ -247,6 +247,14 @@ TEST_F(ExchangeTest, CheckOfNoSetIsABadCommandLine) {
     EXPECT_EQ(fx::orva({"cards", "check", (dir / "NOTHERE.DTA").string()}).status, 2);
     EXPECT_EQ(fx::orva({"cards", "check", (dir / "nofolder" / "X.DTA").string()}).status, 2);
     EXPECT_EQ(fx::orva({"cards", "check", (dir / "LONGERTHAN8.DTA").string()}).status, 2);
+    // What a deletion cut short leaves, an index and a free list without the data file, is no
+    // set for the card file either.
+    fs::path left = dir / "LEFT.DTA";
+    fx::write_set(left, sound_set());
+    fs::remove(left);
+    fx::Run check = fx::orva({"cards", "check", left.string()});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(check.err.find("there is no card file set"), std::string::npos) << check.err;
 }
 
 } // namespace

@@ -11,9 +11,10 @@
 //   2 the letter tab (0..27 for A..N, O..Z)   3 the card in front for display and delete
 //   4-5, 6-7, 8-9 the lengths of NDX, FRE and TMP, low byte first; the rest is the DTA
 // Every text of the trees must keep its NUL, no handle may stay open, nothing outside the
-// drives may change; and a set that was sound (header counts within the files, the index in
-// key order, its records and the free list together 0..n-1 each once, no TMP) must stay sound,
-// with one card more after an insert and one less after a confirmed delete.
+// drives may change; and a set that was sound (its data file there, header counts within the
+// files, the index in key order, its records and the free list together 0..n-1 each once, no
+// TMP) must stay sound, with one card more after an insert and one less after a confirmed
+// delete.
 #include "accessory_run.h"
 #include "accessory_state.h"
 #include "temp_drive.h"
@@ -211,9 +212,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::drive_write(dir + "TMP", in.tmp);
     if (!(in.files & 8))
         fuzz::drive_write(dir + "DTA", in.dta);
+    // Without its data file there is no set, whatever lies beside it.
     std::optional<Sound> before =
-        sound_set((in.files & 1) ? std::optional(in.ndx) : std::nullopt,
-                  (in.files & 2) ? std::optional(in.fre) : std::nullopt, in.files & 4);
+        (in.files & 8)
+            ? std::nullopt
+            : sound_set((in.files & 1) ? std::optional(in.ndx) : std::nullopt,
+                        (in.files & 2) ? std::optional(in.fre) : std::nullopt, in.files & 4);
     fuzz::Answers answers;
     answers.typed = kTitles[(in.ops >> 4) & 3];
     answers.click_first = in.ops & 0x40;

@@ -67,19 +67,17 @@ CardSetRead card_set_read(const Files& files, const std::string& base) {
     CardSetRead set;
     const std::string* data = find(files, base + ".DTA");
     const std::string* index = find(files, base + ".NDX");
+    if (!data)
+        return set;
+    set.present = true;
     if (find(files, base + ".TMP"))
         set.problem = "a temporary index is left";
-    bool no_cards =
-        !index || index->size() < kSlot || (index->size() == kSlot && word(*index, 0) == 0);
-    if (!data) {
-        if (!no_cards && set.problem.empty())
-            set.problem = "an index of cards without its data file";
+    if (!index || index->size() < kSlot) {
+        if (set.problem.empty())
+            set.problem = "a data file without a whole index";
         return set;
     }
-    set.present = true;
-    if (!index || index->size() < kSlot)
-        return set;
-    if (index->size() < kSlot || index->size() % kSlot != 0 ||
+    if (index->size() % kSlot != 0 ||
         word(*index, 0) != static_cast<int>(index->size() / kSlot) - 1) {
         set.problem = "the index of " + std::to_string(index->size()) + " bytes counts " +
                       (index->size() >= 2 ? std::to_string(word(*index, 0)) : "nothing");

@@ -25,9 +25,10 @@ struct CardSetRead {
 };
 
 // The set whose files are base + ".DTA", ".NDX", ".FRE", ".TMP". Read as the card file reads
-// them: a data file without an index, or with an index shorter than its header, is a set without
-// cards; a free list shorter than its count word holds nothing; an index of no cards without a
-// data file is no set (choosing it offers to create it, as for a set that is not there).
+// them: without a data file there is no set, whatever else is left (choosing it offers to create
+// it, and the new set starts without them); a free list shorter than its count word holds
+// nothing. A data file without an index of a whole header is not whole: cards check calls it
+// broken.
 CardSetRead card_set_read(const Files& files, const std::string& base);
 
 // "'Apple' [a | b |  |  |  |  | ], 'Zebra' [...]": the cards as a finding shows them.

@@ -1,7 +1,8 @@
 // The card file's writes walked call by call: a new card, deleting the card in front, writing
-// the lines of the card in front, and Open File creating a new set. After a power cut before
-// any call, or a failed call, the standard set is the old or the new one, whole, lines and
-// all; a lost change is told to the user; the accessory's count of cards is the file's.
+// the seven lines of the card in front, Open File creating a new set (also where a deleted one
+// left its index), and File / Delete of a set. After a power cut before any call, or a failed
+// call, each set is the old or the new one, whole, lines and all, or none where none is meant;
+// a lost change is told to the user; the accessory's count of cards is the file's.
 #include "card_set.h"
 #include "walk.h"
 
@@ -10,6 +11,9 @@
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "host/front/loop/keys.h"
+#include "support/dos/dos.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +193,61 @@ WalkCase open_file_creating() {
     return c;
 }
 
+const std::string kOther = "PLANOX/CARDFILE/OTHER";
+const char kOtherPath[] = "C:\\PLANOX\\CARDFILE\\OTHER.DTA";
+
+void open_other() {
+    std::strcpy(card_path, kOtherPath);
+    card_open_set(0);
+}
+
+// The next opening of the other set, as the card window makes it: only a data file that opens
+// is a set (else the file selector would be offered).
+void reopen_other() {
+    int16_t handle = sys_open(kOtherPath, 0);
+    if (sys_error)
+        return;
+    sys_close(handle);
+    open_other();
+    card_close_set();
+}
+
+// The warning is answered OK; Standard then opens the standard set, which is there.
+std::vector<Step> deletion_confirmed(const ModalInfo& modal) {
+    if (modal.kind == ModalInfo::Kind::Alert && !modal.lines.empty() &&
+        modal.lines[0].find("A T T E N T I O N") != std::string::npos)
+        return {button_step("OK")};
+    return alerts_by_return(modal);
+}
+
+// File / Delete of a set that is not the standard one: the other set is the old one or none.
+WalkCase deleting_a_set() {
+    Files initial = card_set_files(kStandard, {kCarl});
+    initial.merge(card_set_files(kOther, {kAnna, kBert, kCarl}, {kDeletedLines}));
+    WalkCase c =
+        card_case("DeleteSet", initial, open_other, card_cmd_delete_file, deletion_confirmed, {});
+    c.reopen = reopen_other;
+    Watched other = watch_card_set(kOther);
+    other.expect_new = "no set";
+    c.watched = {other};
+    c.claim = nullptr;
+    c.claim_of = nullptr;
+    return c;
+}
+
+// Open File / Create where a set of the name was deleted with its index and free list left: the
+// new set is empty and sound.
+WalkCase creating_over_what_a_deletion_left() {
+    Files initial = three_cards();
+    Files left = card_set_files(kNewSet, {kAnna}, {kDeletedLines});
+    left.erase(kNewSet + ".DTA");
+    initial.merge(left);
+    WalkCase c = open_file_creating();
+    c.name = "OpenFileCreateOverLeftFiles";
+    c.initial = initial;
+    return c;
+}
+
 std::vector<WalkCase> card_cases() {
     Card baker{"Baker", {}};
     return {
@@ -201,6 +260,8 @@ std::vector<WalkCase> card_cases() {
         card_case("WriteFrontCardLines", three_cards(), type_on_front_card, card_edit_end,
                   alerts_by_return, {kAnna, Card{"Bert", kNewLines}, kCarl}),
         open_file_creating(),
+        creating_over_what_a_deletion_left(),
+        deleting_a_set(),
         opening_after_cut(),
     };
 }
