@@ -49,10 +49,38 @@ int open_flags(Access access) {
     return O_RDONLY;
 }
 
+// DOS's read-only attribute is the host file's owner write bit, as file servers map it. DOS
+// refuses to change such a file whoever asks, so the bit is checked here: the host would let
+// root through. A folder without the bit takes no new, removed or renamed entries, likewise.
+bool read_only(const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+// 0 when entries may be made, removed or renamed in the folder holding host_path.
+int16_t folder_change_error(const std::string& host_path) {
+    std::string folder = host_path.substr(0, host_path.find_last_of('/') + 1);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0)
+        return dos_error_from_errno(errno);
+    return read_only(st) ? DOS_ACCESS_DENIED : 0;
+}
+
+// 0 when the existing file at host_path may be deleted.
+int16_t entry_change_error(const std::string& host_path) {
+    struct stat st;
+    if (::lstat(host_path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && read_only(st))
+        return DOS_ACCESS_DENIED;
+    return folder_change_error(host_path);
+}
+
 // Opens the host file of a mapped path and gives it a handle; the DOS result of 3Ch / 3Dh.
-int16_t open_mapped(const MappedPath& path, Access access, int extra_flags) {
+// With truncate, the file is emptied once it is known to be no read-only file.
+int16_t open_mapped(const MappedPath& path, Access access, int extra_flags, bool truncate) {
     if (!handle_available())
         return dos_fail(DOS_TOO_MANY_FILES);
+    if (!path.exists && (extra_flags & O_CREAT))
+        if (int16_t error = folder_change_error(path.host))
+            return dos_fail(error);
     // Non-blocking, so that a FIFO in a drive's folder is refused below instead of waiting.
     int flags = open_flags(access) | extra_flags | O_CLOEXEC | O_NONBLOCK;
     HostFd fd(::open(path.host.c_str(), flags, 0666));
@@ -61,9 +89,25 @@ int16_t open_mapped(const MappedPath& path, Access access, int extra_flags) {
     struct stat st;
     if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return dos_fail(DOS_ACCESS_DENIED);
-    int16_t handle = handle_add(OpenFile{std::move(fd), access, dos_path_text(path), false});
+    if (access != Access::read && read_only(st))
+        return dos_fail(DOS_ACCESS_DENIED);
+    if (truncate && st.st_size > 0 && ftruncate(fd.get(), 0) != 0)
+        return fail_errno();
+    OpenFile file{std::move(fd), access, dos_path_text(path), false};
+    file.host_path = path.host;
+    file.device = st.st_dev;
+    file.inode = st.st_ino;
+    int16_t handle = handle_add(std::move(file));
     dos_succeed();
     return handle;
+}
+
+// Whether the file a handle holds is still the one at its path. One removed or replaced
+// meanwhile (its folder taken away, say) must not take writes that nobody will ever read.
+bool still_in_place(const OpenFile& file) {
+    struct stat st;
+    return ::stat(file.host_path.c_str(), &st) == 0 && st.st_dev == file.device &&
+           st.st_ino == file.inode;
 }
 
 // The file of a handle when it may be used for that access; else nullptr with sys_error set.
@@ -157,7 +201,7 @@ int16_t sys_open(const char* name, int16_t mode) {
     MappedPath path = map_dos_path(name);
     if (int16_t error = existing_file_error(path))
         return dos_fail(error);
-    return open_mapped(path, static_cast<Access>(access), 0);
+    return open_mapped(path, static_cast<Access>(access), 0, false);
 }
 
 int16_t sys_create(const char* name) {
@@ -168,7 +212,7 @@ int16_t sys_create(const char* name) {
         return dos_fail(path.error);
     if (path.is_dir)
         return dos_fail(DOS_ACCESS_DENIED);
-    return open_mapped(path, Access::read_write, O_CREAT | O_TRUNC);
+    return open_mapped(path, Access::read_write, O_CREAT, true);
 }
 
 // The handle is free afterwards even when the final sync fails.
@@ -184,6 +228,8 @@ int16_t sys_close(int16_t handle) {
     bool sync = drive == nullptr || drive->sync_at_close;
     if (file.unflushed && sync && fdatasync(file.fd.get()) != 0)
         return refuse(dos_error_from_errno(errno));
+    if (file.unflushed && !still_in_place(file))
+        return refuse(DOS_FILE_NOT_FOUND); // what was written is gone with the file
     if (::close(file.fd.release()) != 0)
         return refuse(dos_error_from_errno(errno));
     dos_succeed();
@@ -221,6 +267,8 @@ uint16_t sys_write(int16_t handle, uint16_t count, const void* buffer) {
     OpenFile* file = usable_file(handle, Access::write);
     if (!file)
         return static_cast<uint16_t>(dos_last_error());
+    if (!still_in_place(*file))
+        return static_cast<uint16_t>(dos_fail(DOS_FILE_NOT_FOUND));
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     if (f.error)
         return write_into_full_disk(*file, bytes, std::min(count, f.bytes_kept));
@@ -259,13 +307,15 @@ int16_t sys_delete(const char* name) {
     MappedPath path = map_dos_path(name);
     if (int16_t error = existing_file_error(path))
         return dos_fail(error);
+    if (int16_t error = entry_change_error(path.host))
+        return dos_fail(error);
     if (unlink(path.host.c_str()) != 0)
         return fail_errno();
     dos_succeed();
     return 0;
 }
 
-// Within one drive only; an existing target is refused, as DOS does.
+// Within one drive only; an existing target is refused, as DOS does, read-only or not.
 int16_t sys_rename(const char* old_name, const char* new_name) {
     if (Injected f = fault_begin_call(); f.error)
         return dos_fail(f.error);
@@ -281,6 +331,10 @@ int16_t sys_rename(const char* old_name, const char* new_name) {
         return dos_fail(DOS_FILE_NOT_FOUND);
     if (to.exists)
         return dos_fail(DOS_ACCESS_DENIED);
+    // DOS renames a read-only file, but no folder of ours that is read-only changes.
+    for (const MappedPath* end : {&from, &to})
+        if (int16_t error = folder_change_error(end->host))
+            return dos_fail(error);
     if (rename(from.host.c_str(), to.host.c_str()) != 0)
         return fail_errno();
     dos_succeed();

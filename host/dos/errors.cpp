@@ -40,6 +40,7 @@ int16_t dos_error_from_errno(int err) {
     case ENOTEMPTY:
     case EBUSY:
     case ETXTBSY:
+    case EROFS: // a read-only mount: its files are read-only files to DOS
         return DOS_ACCESS_DENIED;
     case EBADF:
         return DOS_INVALID_HANDLE;
@@ -47,8 +48,6 @@ int16_t dos_error_from_errno(int err) {
         return DOS_NO_MEMORY;
     case EXDEV:
         return DOS_NOT_SAME_DEVICE;
-    case EROFS:
-        return DOS_WRITE_PROTECTED;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:

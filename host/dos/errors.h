@@ -12,7 +12,6 @@ constexpr int16_t DOS_NO_MEMORY = 8;
 constexpr int16_t DOS_INVALID_ACCESS = 12;  // an open mode other than 0, 1, 2
 constexpr int16_t DOS_INVALID_DATA = 13;    // a date or time DOS refuses
 constexpr int16_t DOS_NOT_SAME_DEVICE = 17; // a rename from one drive to another
-constexpr int16_t DOS_WRITE_PROTECTED = 19;
 constexpr int16_t DOS_DRIVE_NOT_READY = 21; // every call after a simulated power cut
 constexpr int16_t DOS_SEEK_ERROR = 25;      // a seek before the start of the file
 constexpr int16_t DOS_GENERAL_FAILURE = 31;

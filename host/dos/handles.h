@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace host::dos {
@@ -35,6 +36,9 @@ struct OpenFile {
     Access access = Access::read;
     std::string dos_path;   // "C:\PLANOX\TIMFILE\00010124"
     bool unflushed = false; // written since it was opened: the data may not be on the disk yet
+    std::string host_path;  // where it was opened, with the file's identity there then
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 void handles_reset(); // closes every file

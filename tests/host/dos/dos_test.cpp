@@ -2,10 +2,12 @@
 
 #include "dos_fixture.h"
 #include "host/dos/config.h"
+#include "host/dos/errors.h"
 #include "host/dos/faults.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -123,16 +125,78 @@ TEST_F(DosFiles, OpenCreateAndDeleteGiveDosCodes) {
     EXPECT_EQ(host::dos::dos_open_handles(), 0);
 }
 
+// The same for root, whom the host would let through: the rules are checked by the DOS layer.
 TEST_F(DosFiles, ReadOnlyHostFilesAreDenied) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
-    write_host(drive_dir() / "RO.DTA", "r");
+    write_host(drive_dir() / "RO.DTA", "read only");
     fs::permissions(drive_dir() / "RO.DTA", fs::perms::owner_read);
+    write_host(drive_dir() / "RW.DTA", "w");
+    EXPECT_EQ(sys_open("C:\\RO.DTA", 1), DOS_ACCESS_DENIED);
     EXPECT_EQ(sys_open("C:\\RO.DTA", 2), DOS_ACCESS_DENIED);
     EXPECT_EQ(sys_create("C:\\RO.DTA"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_delete("C:\\RO.DTA"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_rename("C:\\RW.DTA", "C:\\RO.DTA"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_ext_error(), DOS_ACCESS_DENIED);
+    EXPECT_EQ(read_host(drive_dir() / "RO.DTA"), "read only");
+    EXPECT_EQ(host::dos::dos_open_handles(), 0);
     int16_t h = sys_open("C:\\RO.DTA", 0);
     EXPECT_EQ(sys_error, 0);
+    EXPECT_EQ(read_all(h), "read only");
     sys_close(h);
+    // DOS renames a read-only file; it stays read-only under its new name.
+    EXPECT_EQ(sys_rename("C:\\RO.DTA", "C:\\RO2.DTA"), 0);
+    EXPECT_EQ(sys_open("C:\\RO2.DTA", 2), DOS_ACCESS_DENIED);
+}
+
+// A folder without write permission takes no new, deleted or renamed file, for root too; its
+// files may still be written in place.
+TEST_F(DosFiles, AReadOnlyFolderKeepsItsEntries) {
+    write_host(drive_dir() / "RO" / "IN.DTA", "in");
+    fs::permissions(drive_dir() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(sys_create("C:\\RO\\NEW.DTA"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_delete("C:\\RO\\IN.DTA"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_rename("C:\\RO\\IN.DTA", "C:\\RO\\OUT.DTA"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_rename("C:\\RO\\IN.DTA", "C:\\OUT.DTA"), DOS_ACCESS_DENIED);
+    EXPECT_FALSE(fs::exists(drive_dir() / "RO" / "NEW.DTA"));
+    int16_t h = sys_open("C:\\RO\\IN.DTA", 2);
+    EXPECT_EQ(sys_error, 0);
+    EXPECT_EQ(sys_write(h, 3, "out"), 3);
+    EXPECT_EQ(sys_close(h), 1);
+    EXPECT_EQ(read_host(drive_dir() / "RO" / "IN.DTA"), "out");
+    fs::permissions(drive_dir() / "RO", fs::perms::owner_all);
+}
+
+TEST_F(DosFiles, AReadOnlyMountIsAccessDenied) {
+    EXPECT_EQ(host::dos::dos_error_from_errno(EROFS), DOS_ACCESS_DENIED);
+}
+
+// A file removed or replaced at its path while a handle holds it takes no more writes, and
+// one written before it went fails at its close, so the loss is told.
+TEST_F(DosFiles, AFileGoneFromUnderItsHandleTakesNoWrites) {
+    struct Case {
+        const char* what;
+        void (*take_away)(const fs::path& file);
+    } cases[] = {
+        {"removed", [](const fs::path& file) { fs::remove(file); }},
+        {"folder removed", [](const fs::path& file) { fs::remove_all(file.parent_path()); }},
+        {"replaced", [](const fs::path& file) {
+             fs::path other = fs::path(file).replace_extension(".NEW");
+             std::ofstream(other) << "other";
+             fs::rename(other, file);
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(drive_dir() / "SET");
+        int16_t h = create_with("C:\\SET\\CARDS.DTA", "before");
+        int16_t untouched = sys_open("C:\\SET\\CARDS.DTA", 0);
+        c.take_away(drive_dir() / "SET" / "CARDS.DTA");
+        EXPECT_EQ(sys_write(h, 5, "after"), DOS_FILE_NOT_FOUND) << c.what;
+        EXPECT_EQ(sys_error, 1) << c.what;
+        EXPECT_EQ(sys_close(h), 0) << c.what;
+        EXPECT_EQ(sys_ext_error(), DOS_FILE_NOT_FOUND) << c.what;
+        EXPECT_EQ(sys_close(untouched), 1) << c.what; // nothing was written through it
+        EXPECT_EQ(host::dos::dos_open_handles(), 0) << c.what;
+        fs::remove_all(drive_dir() / "SET");
+    }
 }
 
 TEST_F(DosFiles, FifteenFilesAtMostThenTooManyOpenFiles) {
