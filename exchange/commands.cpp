@@ -183,6 +183,15 @@ int locate(const std::string& argument, CardSet* set) {
     return error.empty() ? kDone : fail(error, kBadCommandLine);
 }
 
+// What killed imports and repairs left beside the set goes before a new one begins.
+int clear_work(const CardSet& set) {
+    std::vector<std::string> notes;
+    std::string error = card_set_clear_work(set, &notes);
+    for (const std::string& note : notes)
+        std::fprintf(stderr, "orva: %s\n", note.c_str());
+    return error.empty() ? kDone : fail(error, kFailed);
+}
+
 // Waits for a program that holds the folders of the set; "" once this command holds them.
 std::string lock_set(const CardSet& set, std::string_view holder, host::lock::FolderLock* lock) {
     host::lock::LockResult taken =
@@ -231,6 +240,8 @@ int run_import(const CommandLine& c) {
     host::lock::FolderLock lock;
     if (std::string busy = lock_set(set, "orva cards import", &lock); !busy.empty())
         return fail(busy + "; nothing was imported", kFailed);
+    if (int status = clear_work(set))
+        return status;
     ImportResult result = cards_import(&set, stored.cards);
     if (!result.error.empty())
         return fail(result.error, kFailed);
@@ -266,6 +277,8 @@ int run_repair(const CommandLine& c) {
     host::lock::FolderLock lock;
     if (std::string busy = lock_set(set, "orva cards repair", &lock); !busy.empty())
         return fail(busy, kFailed);
+    if (int status = clear_work(set))
+        return status;
     RepairResult result = cards_repair(&set);
     if (!result.error.empty())
         return fail(result.error, kFailed);
@@ -371,7 +384,10 @@ const std::array<Command, 6> kCommands{{
      run_check},
     {"cards", "repair", "SET", 1, 1,
      "writes a sound set from what can be read and keeps the original files\n"
-     "beside it as NAME.DT~, NAME.ND~, NAME.FR~ and NAME.TM~",
+     "beside it as NAME.DT~, NAME.ND~, NAME.FR~ and NAME.TM~; when an earlier\n"
+     "repair's originals hold those names, in a new folder NAME.~1, NAME.~2, ...\n"
+     "beside the set, so a repair can always be run again. An import or repair\n"
+     "that was stopped leaves a work folder .orva-XXXXXX: the next one removes it",
      no_options, run_repair},
     {"days", "list", "[DATE]", 0, 1,
      "the page of a day (today by default; DATE as YYYY-MM-DD) as plain text:\n"

@@ -10,8 +10,11 @@
 #include "host/dos/names.h"
 #include "support/objtext/objtext.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -53,6 +56,44 @@ std::string rename_file(const fs::path& from, const fs::path& to) {
     return ec ? "cannot move " + from.filename().string() + " to " + to.string() + ": " +
                     ec.message()
               : "";
+}
+
+constexpr std::string_view kWorkPrefix = ".orva-";
+constexpr size_t kWorkSuffix = 6; // what mkdtemp puts for XXXXXX
+constexpr int kMakeAttempts = 5;
+constexpr const char* kKeptFolder = "KEPT"; // in a work folder: the originals being kept
+constexpr int kKeptFolders = 9999;
+
+bool is_work_folder_name(const std::string& name) {
+    return name.size() == kWorkPrefix.size() + kWorkSuffix && name.starts_with(kWorkPrefix);
+}
+
+// A repair killed while it moved the kept originals beside the set, one rename each, left the
+// rest in its work folder: they are moved after the others while their names are free. When
+// none of the set's kept names is beside it, the repair had not begun to move them and had
+// not touched the set: its copies go with the work folder.
+void finish_keeping(const CardSet& set, const fs::path& staging,
+                    std::vector<std::string>* notes) {
+    std::error_code ec;
+    bool begun = false, free = true;
+    std::vector<std::string> rest;
+    for (int kind = 0; kind < kSetFiles; ++kind) {
+        std::string name = tilde_name(host_name_in_set(set, kind));
+        bool left = fs::exists(staging / name, ec);
+        bool beside = fs::exists(set.folder / name, ec);
+        if (left) {
+            rest.push_back(name);
+            free = free && !beside;
+        } else {
+            begun = begun || beside;
+        }
+    }
+    if (!begun || !free)
+        return;
+    for (const std::string& name : rest)
+        if (rename_file(staging / name, set.folder / name).empty())
+            notes->push_back("put " + name + " beside the originals that a stopped repair kept");
+    flush_to_disk(set.folder);
 }
 
 } // namespace
@@ -97,10 +138,24 @@ bool card_set_exists(const CardSet& set) {
     return !set.present[CARD_EXT_DTA].empty() || !set.present[CARD_EXT_NDX].empty();
 }
 
+// The lock is taken on the folder itself once it is made. A cleanup of another run may come
+// between the two and remove the folder: then a fresh one is made.
 TempFolder::TempFolder(const fs::path& parent) {
-    std::string pattern = (parent / ".orva-XXXXXX").string();
-    if (::mkdtemp(pattern.data()))
-        path = pattern;
+    for (int attempt = 0; attempt < kMakeAttempts && path.empty(); ++attempt) {
+        std::string pattern = (parent / (std::string(kWorkPrefix) + "XXXXXX")).string();
+        if (!::mkdtemp(pattern.data()))
+            return;
+        int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat held, there;
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            ::stat(pattern.c_str(), &there) == 0 && held.st_ino == there.st_ino &&
+            held.st_dev == there.st_dev) {
+            path = pattern;
+            lock_fd_ = fd;
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
 }
 
 TempFolder::~TempFolder() {
@@ -108,6 +163,31 @@ TempFolder::~TempFolder() {
         return;
     std::error_code ec;
     fs::remove_all(path, ec);
+    ::close(lock_fd_);
+}
+
+std::string card_set_clear_work(const CardSet& set, std::vector<std::string>* notes) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(set.folder, ec)) {
+        std::string name = e.path().filename().string();
+        if (!is_work_folder_name(name) || !e.is_directory(ec) || e.is_symlink(ec))
+            continue;
+        int fd = ::open(e.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return "another import or repair is at work in " + set.folder.string() + " (in " +
+                   name + "); try again when it has ended";
+        }
+        finish_keeping(set, e.path() / kKeptFolder, notes);
+        fs::remove_all(e.path(), ec);
+        ::close(fd);
+        notes->push_back(ec ? "cannot remove " + name + ", left by an import or repair that " +
+                                  "was stopped: " + ec.message()
+                            : "removed " + name + ", left by an import or repair that was stopped");
+    }
+    return "";
 }
 
 std::string card_set_copy(const CardSet& set, const fs::path& folder) {
@@ -136,24 +216,51 @@ std::string card_set_dos_path(const CardSet& set) {
     return std::string(1, kSetDrive) + ":\\" + set.dos_names[CARD_EXT_DTA];
 }
 
-std::string card_set_keep_originals(const CardSet& set, std::vector<std::string>* kept) {
+std::string card_set_keep_originals(const CardSet& set, const fs::path& work,
+                                    std::vector<std::string>* kept) {
+    fs::path staging = work / kKeptFolder;
     std::error_code ec;
-    for (int kind = 0; kind < kSetFiles; ++kind)
-        if (!set.present[kind].empty() &&
-            fs::exists(set.folder / tilde_name(set.present[kind]), ec))
-            return tilde_name(set.present[kind]) +
-                   " is in the way (the originals of an earlier repair?): move it elsewhere first";
+    fs::create_directory(staging, ec);
+    if (ec)
+        return "cannot make a folder to keep the originals in: " + ec.message();
+    std::vector<std::string> names;
     for (int kind = 0; kind < kSetFiles; ++kind) {
         if (set.present[kind].empty())
             continue;
-        fs::path copy = set.folder / tilde_name(set.present[kind]);
-        fs::copy_file(set.folder / set.present[kind], copy, ec);
-        if (ec || !flush_to_disk(copy))
-            return "cannot keep the original " + set.present[kind] + " as " +
-                   copy.filename().string() + (ec ? ": " + ec.message() : "");
-        kept->push_back(copy.filename().string());
+        std::string name = tilde_name(set.present[kind]);
+        fs::copy_file(set.folder / set.present[kind], staging / name, ec);
+        if (ec || !flush_to_disk(staging / name))
+            return "cannot keep the original " + set.present[kind] +
+                   (ec ? ": " + ec.message() : ": it cannot be written to the disk");
+        names.push_back(name);
     }
-    return "";
+    flush_to_disk(staging);
+    bool beside = std::none_of(names.begin(), names.end(), [&](const std::string& name) {
+        return fs::exists(set.folder / name, ec) || ec;
+    });
+    if (beside) {
+        for (const std::string& name : names) {
+            if (std::string error = rename_file(staging / name, set.folder / name); !error.empty())
+                return error;
+            kept->push_back(name);
+        }
+        flush_to_disk(set.folder);
+        return "";
+    }
+    std::string base = fs::path(host_name_in_set(set, CARD_EXT_DTA)).stem().string();
+    for (int n = 1; n <= kKeptFolders; ++n) {
+        std::string folder = base + ".~" + std::to_string(n);
+        if (fs::exists(set.folder / folder, ec) || ec)
+            continue;
+        if (std::string error = rename_file(staging, set.folder / folder); !error.empty())
+            return error;
+        flush_to_disk(set.folder);
+        for (const std::string& name : names)
+            kept->push_back(folder + "/" + name);
+        return "";
+    }
+    return "no free name to keep the originals under: " + base + ".~1 to .~" +
+           std::to_string(kKeptFolders) + " are all taken";
 }
 
 std::string card_set_replace(CardSet* set, const fs::path& work) {

@@ -26,14 +26,25 @@ std::string card_set_locate(const std::string& argument, CardSet* set);
 void card_set_refresh(CardSet* set);
 bool card_set_exists(const CardSet& set); // the data or the index file is there
 
-// A folder of our own that goes with its owner: made fresh, removed with all it holds.
+// A folder of our own that goes with its owner: made fresh (".orva-XXXXXX"), removed with all
+// it holds. It is locked while its owner lives, so that a later run can tell the work folder
+// of a run that was killed, which it may remove, from one still in use.
 struct TempFolder {
     std::filesystem::path path; // empty when it could not be made
     explicit TempFolder(const std::filesystem::path& parent);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
+
+  private:
+    int lock_fd_ = -1;
 };
+
+// Before an import or a repair: the work folders that killed runs left beside the set are
+// removed, and originals that a killed repair had not yet put in place beside the set are put
+// there; what was done goes into notes, one line each. "" or what is wrong: another import or
+// repair is working in the folder now.
+std::string card_set_clear_work(const CardSet& set, std::vector<std::string>* notes);
 
 // Copies the set's files present into folder under their DOS names; "" or what went wrong.
 std::string card_set_copy(const CardSet& set, const std::filesystem::path& folder);
@@ -45,10 +56,14 @@ constexpr char kSetDrive = 'S';
 void card_set_map_drive(const std::filesystem::path& folder);
 std::string card_set_dos_path(const CardSet& set); // "S:\STANDARD.DTA"
 
-// Keeps a copy of each file of the set under its name with the last character of the
-// extension made '~' ("STANDARD.DTA" → "STANDARD.DT~"), names the accessory never opens.
-// Refuses, copying nothing, when such a name is already taken. "" or what went wrong.
-std::string card_set_keep_originals(const CardSet& set, std::vector<std::string>* kept);
+// Keeps a copy of each file of the set, under its name with the last character of the
+// extension made '~' ("STANDARD.DTA" → "STANDARD.DT~"), names the accessory never opens: beside
+// the set when all those names are free, else in a new folder NAME.~1, NAME.~2, ... beside it,
+// so a repair can always run again and never overwrites what an earlier one kept. The copies
+// are made whole in work first and then moved into place. kept gets their paths relative to
+// the set's folder. "" or what went wrong.
+std::string card_set_keep_originals(const CardSet& set, const std::filesystem::path& work,
+                                    std::vector<std::string>* kept);
 
 // Puts the files of work (a folder beside the set, on the same file system) in the set's
 // place, one rename each, in the order that keeps the set whole for the accessory at every

@@ -229,18 +229,27 @@ TEST_F(ExchangeTest, ASoundSetChecksSoundAndRepairLeavesItAlone) {
     EXPECT_FALSE(fs::exists(dir / "STANDARD.DT~"));
 }
 
-TEST_F(ExchangeTest, RepairRefusesWhenKeptOriginalsAreInTheWay) {
+// Kept originals of earlier repairs are never in the way nor overwritten: each later repair
+// keeps its own in a new folder beside the set.
+TEST_F(ExchangeTest, ARepairRunsAgainAndKeepsWhatEarlierOnesKept) {
     fs::path dta = dir / "STANDARD.DTA";
-    fx::SetBytes s = sound_set();
-    s.count = 7;
-    fx::write_set(dta, s);
     fx::write_bytes(dir / "STANDARD.ND~", "earlier");
-    std::array<std::string, 4> before = fx::set_files(dta);
-    fx::Run repair = fx::orva({"cards", "repair", dta.string()});
-    EXPECT_EQ(repair.status, 1);
-    EXPECT_NE(repair.err.find("STANDARD.ND~ is in the way"), std::string::npos) << repair.err;
-    EXPECT_EQ(fx::set_files(dta), before);
+    for (int16_t count : {7, 8}) {
+        fx::SetBytes s = sound_set();
+        s.count = count;
+        fx::write_set(dta, s);
+        std::array<std::string, 4> damaged = fx::set_files(dta);
+        fx::Run repair = fx::orva({"cards", "repair", dta.string()});
+        ASSERT_EQ(repair.status, 0) << repair.err;
+        fs::path kept = dir / ("STANDARD.~" + std::to_string(count - 6));
+        EXPECT_NE(repair.out.find(kept.filename().string() + "/STANDARD.ND~"), std::string::npos)
+            << repair.out;
+        EXPECT_EQ(fx::read_bytes(kept / "STANDARD.ND~"), damaged[1]);
+        EXPECT_EQ(fx::read_bytes(kept / "STANDARD.DT~"), damaged[0]);
+        EXPECT_EQ(fx::orva({"cards", "check", dta.string()}).status, 0);
+    }
     EXPECT_EQ(fx::read_bytes(dir / "STANDARD.ND~"), "earlier");
+    EXPECT_FALSE(fs::exists(dir / "STANDARD.DT~"));
 }
 
 TEST_F(ExchangeTest, CheckOfNoSetIsABadCommandLine) {
