@@ -6,8 +6,8 @@
 
 namespace app {
 
-host::lock::LockResult data_lock(std::string_view holder) {
-    std::vector<std::filesystem::path> folders;
+host::lock::LockResult data_lock(std::string_view holder, std::vector<std::filesystem::path> also) {
+    std::vector<std::filesystem::path> folders = std::move(also);
     for (char letter : host::dos::drive_letters())
         folders.emplace_back(host::dos::drive_find(letter)->root);
     return host::lock::folder_lock(folders, holder);

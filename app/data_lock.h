@@ -9,8 +9,10 @@
 
 namespace app {
 
-// Locks the folder of every drive the DOS services map (set up by dos_configure), waiting a
-// few seconds for another process that holds one. holder says what this process is.
-host::lock::LockResult data_lock(std::string_view holder);
+// Locks the folder of every drive the DOS services map (set up by dos_configure) and the
+// folders in also, waiting a few seconds for another process that holds one. holder says
+// what this process is.
+host::lock::LockResult data_lock(std::string_view holder,
+                                 std::vector<std::filesystem::path> also = {});
 
 } // namespace app

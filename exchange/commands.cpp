@@ -12,6 +12,10 @@
 #include "exchange/cards_repair.h"
 #include "exchange/days.h"
 #include "exchange/ical.h"
+#include "exchange/sync.h"
+#include "exchange/sync_state.h"
+#include "app/data_lock.h"
+#include "host/dos/paths.h"
 #include "host/dos/config.h"
 #include "host/lock/folder_lock.h"
 
@@ -42,6 +46,8 @@ struct CommandLine {
     bool truncate = false;
     std::optional<uint8_t> replacement;
     std::optional<DayDate> from, to;
+    std::string cards, contacts, calendar; // orva sync's sides
+    bool dry_run = false;
     app::Options host; // the drive options of orva days, read by the program's own rows
 };
 
@@ -118,6 +124,23 @@ Rows drive_options(CommandLine& c) {
 }
 
 Rows days_list_options(CommandLine& c) { return drive_options(c); }
+
+Rows sync_options(CommandLine& c) {
+    Rows rows{
+        {"--cards", 0, "SET", "the card file set (the drive's STANDARD.DTA by default)",
+         app::option_text(c.cards, "--cards")},
+        {"--contacts", 0, "DIR", "the contacts vdir the cards are kept in step with",
+         app::option_text(c.contacts, "--contacts")},
+        {"--calendar", 0, "DIR", "the calendar vdir the day files are kept in step with",
+         app::option_text(c.calendar, "--calendar")},
+        date_row("--from", "the first day to keep in step", c.from),
+        date_row("--to", "the last day to keep in step", c.to),
+        {"--dry-run", 0, "", "say what would be done and write nothing", app::option_flag(c.dry_run)},
+    };
+    for (app::OptionRow& row : drive_options(c))
+        rows.push_back(std::move(row));
+    return rows;
+}
 
 Rows days_export_options(CommandLine& c) {
     Rows rows{date_row("--from", "the first day to export", c.from),
@@ -297,13 +320,13 @@ int run_repair(const CommandLine& c) {
 
 // Sets up the DOS services from the drive options, as the program does at start-up, but makes
 // no folder: a command that only reads finds the drives as they are, or fails.
-int configure_drives(const CommandLine& c) {
+int configure_drives(const CommandLine& c, bool make_folders = false) {
     const app::Options& o = c.host;
     host::dos::DosConfig config;
     config.data_dir = o.data;
     config.drives = o.drives;
     config.current_drive = o.current_drive;
-    config.make_folders = false;
+    config.make_folders = make_folders;
     if (o.clock)
         config.clock = host::dos::DosClock{o.clock->year, o.clock->month,  o.clock->day,
                                            o.clock->hour, o.clock->minute, o.clock->second};
@@ -357,6 +380,54 @@ int run_days_export(const CommandLine& c) {
     return error.empty() ? kDone : fail(error, kFailed);
 }
 
+// The set --cards names, or the drive's own STANDARD.DTA; "" or what is wrong.
+std::string sync_set(const CommandLine& c, CardSet* set) {
+    if (!c.cards.empty())
+        return card_set_locate(c.cards, set);
+    host::dos::MappedPath path =
+        host::dos::map_dos_path("\\PLANOX\\CARDFILE\\STANDARD.DTA");
+    if (path.error)
+        return "the drive holds no \\PLANOX\\CARDFILE folder";
+    return card_set_locate(path.host, set);
+}
+
+// The sync's state lives in the data folder, beside the drives' folders.
+std::filesystem::path sync_state_file(const CommandLine& c) {
+    std::optional<std::filesystem::path> data =
+        c.host.data.empty() ? host::dos::default_data_dir()
+                            : std::optional<std::filesystem::path>(c.host.data);
+    return data.value_or(std::filesystem::current_path()) / kSyncStateFile;
+}
+
+int run_sync(const CommandLine& c) {
+    if (c.contacts.empty() && c.calendar.empty())
+        return fail("say what to keep in step: --contacts DIR, --calendar DIR or both" +
+                        std::string(" (see orva sync --help)"),
+                    kBadCommandLine);
+    if (!c.calendar.empty())
+        return fail("--calendar: the day files cannot be kept in step yet", kBadCommandLine);
+    if (int status = configure_drives(c, true))
+        return status;
+    CardSync cards;
+    if (std::string error = sync_set(c, &cards.set); !error.empty())
+        return fail(error, kBadCommandLine);
+    host::lock::LockResult lock =
+        app::data_lock("orva sync", host::lock::lock_folders_above(cards.set.folder));
+    if (!lock.error.empty())
+        return fail(lock.error + "; try again when it has ended; nothing was synced", kFailed);
+    cards.contacts = c.contacts;
+    cards.state = sync_state_file(c);
+    cards.dry_run = c.dry_run;
+    SyncReport report = sync_cards(cards);
+    for (const std::string& line : report.named)
+        std::printf("%s\n", line.c_str());
+    std::printf("%s%s\n", sync_summary("cards", report.counts).c_str(),
+                c.dry_run ? " (a dry run: nothing was written)" : "");
+    if (!report.error.empty())
+        return fail(report.error, kFailed);
+    return report.named.empty() ? kDone : kFailed;
+}
+
 constexpr std::string_view kCardsIntro =
     "SET is a card file set on this computer, named by any of its four files or by its\n"
     "base name, e.g. ~/.local/share/orva/C/PLANOX/CARDFILE/STANDARD.DTA.\n";
@@ -366,7 +437,7 @@ constexpr std::string_view kDaysOutro =
     "digits nearest to today's date, from 50 years back to 49 years ahead.\n";
 
 // Every subcommand: a row here, its options and its run function.
-const std::array<Command, 6> kCommands{{
+const std::array<Command, 7> kCommands{{
     {"cards", "export", "SET", 1, 1,
      "writes every card in index order, title and seven lines, as UTF-8: CSV\n"
      "with the header title,line1,...,line7, vCard 4.0 (FN the title, NOTE the\n"
@@ -399,6 +470,16 @@ const std::array<Command, 6> kCommands{{
      "text or an alarm time, a VALARM for each alarm time, the work list as a\n"
      "VTODO with its reminders; standard output without --output",
      days_export_options, run_days_export},
+    {"sync", "", "", 0, 0,
+     "keeps the card set and the day files in step with a contacts and a calendar\n"
+     "vdir (folders of .vcf and .ics files, as vdirsyncer keeps them), both ways:\n"
+     "what changed on one side goes to the other, what was deleted on one side and\n"
+     "not changed on the other is deleted there. Changed on both sides, or deleted\n"
+     "on one and changed on the other, is a conflict: both versions are kept, the\n"
+     "other side's as a second card marked in its text. What cannot be held stays\n"
+     "where it is. Each is named; the status is then 1. What both sides held is\n"
+     "remembered in sync-state.json in the data folder",
+     sync_options, run_sync},
 }};
 
 const Command* command_of(std::string_view group, std::string_view name) {
@@ -435,7 +516,9 @@ std::string command_hint(const Command& command) {
 
 std::string usage_line(const Command& command) {
     CommandLine unused;
-    std::string line = "orva " + std::string(command.group) + " " + std::string(command.name);
+    std::string line = "orva " + std::string(command.group);
+    if (!command.name.empty())
+        line += " " + std::string(command.name);
     if (!command.options(unused).empty())
         line += " [OPTION]...";
     if (!command.operands.empty())
@@ -507,11 +590,32 @@ int show(const std::string& text) {
     return kDone;
 }
 
+// Reads the command's options and operands from args and runs it.
+int run_command(const Command& command, const std::vector<std::string>& args) {
+    CommandLine c;
+    Rows rows = command.options(c);
+    for (app::OptionRow& row : help_rows(c))
+        rows.push_back(std::move(row));
+    app::OptionScan read = app::options_scan(rows, args);
+    if (!read.error.empty())
+        return fail(misplaced(read, command), kBadCommandLine);
+    if (c.help)
+        return show(command_help(command));
+    if (c.version)
+        return show(app::options_version() + "\n");
+    c.operands = read.operands;
+    if (c.operands.size() < command.at_least || c.operands.size() > command.at_most)
+        return fail("wrong number of arguments: " + usage_line(command) + command_hint(command),
+                    kBadCommandLine);
+    return command.run(c);
+}
+
 } // namespace
 
 bool command_named(int argc, const char* const* argv) {
     return argc > 1 &&
-           (std::string_view(argv[1]) == "cards" || std::string_view(argv[1]) == "days");
+           (std::string_view(argv[1]) == "cards" || std::string_view(argv[1]) == "days" ||
+            std::string_view(argv[1]) == "sync");
 }
 
 std::string command_help(std::string_view group) { return group_help(group); }
@@ -519,6 +623,8 @@ std::string command_help(std::string_view group) { return group_help(group); }
 int command_main(int argc, const char* const* argv) {
     std::string_view group = argv[1];
     std::vector<std::string> args = arguments(argc, argv, 2);
+    if (group == "sync")
+        return run_command(*command_of("sync", ""), args);
     CommandLine before;
     app::OptionScan scan = app::options_scan(help_rows(before), args, true);
     if (!scan.error.empty()) {
@@ -539,24 +645,9 @@ int command_main(int argc, const char* const* argv) {
         return fail("'" + name + "' is no command of orva " + std::string(group) +
                         usage_hint(group),
                     kBadCommandLine);
-    CommandLine c;
-    Rows rows = command->options(c);
-    for (app::OptionRow& row : help_rows(c))
-        rows.push_back(std::move(row));
-    std::vector<std::string> rest(args.begin() + static_cast<long>(scan.stopped_at) + 1,
-                                  args.end());
-    app::OptionScan read = app::options_scan(rows, rest);
-    if (!read.error.empty())
-        return fail(misplaced(read, *command), kBadCommandLine);
-    if (c.help)
-        return show(command_help(*command));
-    if (c.version)
-        return show(app::options_version() + "\n");
-    c.operands = read.operands;
-    if (c.operands.size() < command->at_least || c.operands.size() > command->at_most)
-        return fail("wrong number of arguments: " + usage_line(*command) + command_hint(*command),
-                    kBadCommandLine);
-    return command->run(c);
+    return run_command(*command, std::vector<std::string>(
+                                     args.begin() + static_cast<long>(scan.stopped_at) + 1,
+                                     args.end()));
 }
 
 } // namespace exchange

@@ -1,0 +1,299 @@
+// The cards' sync. Every step of the plan becomes at most one write in the vdir, one change
+// of the set and one entry of the new state; the entries of cards the set change places wait
+// for the records the set gives them.
+#include "exchange/sync.h"
+
+#include "exchange/card_text.h"
+#include "exchange/sync_cards.h"
+#include "exchange/sync_plan.h"
+#include "exchange/sync_state.h"
+#include "exchange/vcard.h"
+#include "exchange/vdir.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace exchange {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kConflictMark = "! conflict: the other version";
+
+// ---- cards as vCards ----
+
+std::string new_uid() {
+    std::random_device random;
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%04x%08x", random(), random() & 0xFFFF,
+                  random() & 0xFFF, (random() & 0x3FFF) | 0x8000, random() & 0xFFFF, random());
+    return text;
+}
+
+std::string card_vcard(const Card& stored, const std::string& uid) {
+    std::string text = vcard_format(cards_to_utf8({stored}));
+    size_t version = text.find("VERSION:");
+    size_t after = text.find("\r\n", version) + 2;
+    return text.insert(after, "UID:" + vcard_escape(uid) + "\r\n");
+}
+
+// The stored card a vCard file gives, or nullopt with *why.
+std::optional<Card> vcard_card(const std::string& text, std::string* why) {
+    VcardCards parsed = vcard_parse(text, false);
+    if (!parsed.error.empty() || parsed.cards.size() != 1) {
+        *why = parsed.error.empty() ? "it holds no single vCard" : parsed.error;
+        return std::nullopt;
+    }
+    CardsResult stored = cards_from_utf8(parsed.cards, TextPolicy{});
+    if (!stored.problems.empty()) {
+        *why = stored.problems.front();
+        return std::nullopt;
+    }
+    return stored.cards.front();
+}
+
+std::string vcard_uid(const std::string& text) {
+    size_t at = text.find("\nUID:");
+    if (at == std::string::npos)
+        return "";
+    size_t end = text.find_first_of("\r\n", at + 5);
+    return vcard_unescape(text.substr(at + 5, end - at - 5));
+}
+
+// The other side's version of a conflict, marked in its text: in its first empty line, else
+// before its title.
+Card marked(Card card) {
+    for (std::string& line : card.lines)
+        if (line.empty()) {
+            line = kConflictMark;
+            return card;
+        }
+    card.title = ("!" + card.title).substr(0, kCardTextMax);
+    return card;
+}
+
+std::string card_name(const Card& stored) {
+    return "card '" + card_text_to_utf8(stored.title) + "'";
+}
+
+// A test may have the sync killed after its nth write, to show that a cut run comes right.
+void written() {
+    static int count = 0;
+    const char* at = std::getenv("ORVA_SYNC_KILL_AFTER_WRITES");
+    if (at && ++count == std::atoi(at))
+        std::raise(SIGKILL);
+}
+
+// ---- the run ----
+
+struct Inputs {
+    std::vector<SetCard> cards;
+    std::vector<VdirFile> files;
+    std::vector<std::optional<Card>> file_cards;
+    std::vector<SyncEntry> state;
+    std::vector<LocalItem> local;
+    std::vector<RemoteItem> remote;
+};
+
+std::string read_inputs(const CardSync& s, const std::string& pair, Inputs* in) {
+    if (std::string error = sync_state_read(s.state, pair, &in->state); !error.empty())
+        return error;
+    if (std::string error = vdir_read(s.contacts, ".vcf", &in->files); !error.empty())
+        return error;
+    if (std::string error = sync_cards_read(s.set, &in->cards); !error.empty())
+        return error;
+    for (const SetCard& c : in->cards)
+        in->local.push_back({std::to_string(c.record), sync_hash(sync_card_text(c.card))});
+    for (const VdirFile& f : in->files) {
+        RemoteItem item{f.name, sync_hash(f.bytes), std::nullopt, ""};
+        in->file_cards.push_back(vcard_card(f.bytes, &item.why));
+        if (in->file_cards.back())
+            item.local_hash = sync_hash(sync_card_text(*in->file_cards.back()));
+        in->remote.push_back(std::move(item));
+    }
+    return "";
+}
+
+// An entry whose record comes from the set's change: the rewrite or the addition it waits for.
+struct Waiting {
+    size_t entry;
+    bool added;
+    size_t index;
+};
+
+class CardRun {
+  public:
+    CardRun(CardSync& s, Inputs& in, SyncReport& report) : s_(s), in_(in), report_(report) {}
+
+    void step(const SyncStep& st) {
+        const SyncEntry* e = st.entry ? &in_.state[*st.entry] : nullptr;
+        const SetCard* l = st.local ? &in_.cards[*st.local] : nullptr;
+        const VdirFile* r = st.remote ? &in_.files[*st.remote] : nullptr;
+        const std::optional<Card>* rc = st.remote ? &in_.file_cards[*st.remote] : nullptr;
+        SyncCounts& n = report_.counts;
+        switch (st.action) {
+        case SyncAction::InStep:
+            keep(l->record, r->name, e ? e->uid : vcard_uid(r->bytes), l->card, r->bytes);
+            break;
+        case SyncAction::ToRemote:
+        case SyncAction::RemoteDeleted:
+            to_remote(*l, e);
+            if (st.action == SyncAction::ToRemote)
+                n.to_remote++;
+            else
+                conflict(card_name(l->card) + " was changed here and deleted in the vdir; it " +
+                         "goes back to the vdir");
+            break;
+        case SyncAction::ToLocal:
+            to_local(**rc, *r, l);
+            n.to_local++;
+            break;
+        case SyncAction::LocalDeleted:
+            to_local(**rc, *r, nullptr);
+            conflict(card_name(**rc) + " was deleted here and changed in the vdir (" + r->name +
+                     "); it comes back");
+            break;
+        case SyncAction::DeleteRemote:
+            remove_file(e->file);
+            n.deleted_remote++;
+            break;
+        case SyncAction::DeleteLocal:
+            changes_.remove.push_back(l->record);
+            n.deleted_local++;
+            break;
+        case SyncAction::Forget:
+            break;
+        case SyncAction::BothChanged:
+            both_changed(*l, *e, **rc, *r);
+            break;
+        case SyncAction::CannotHold:
+            if (e)
+                entries_.push_back(*e);
+            report_.named.push_back("left alone: " + r->name +
+                                    " cannot be held as a card: " + in_.remote[*st.remote].why);
+            n.left_alone++;
+            break;
+        }
+    }
+
+    // Writes the set and the state; the vdir was written step by step.
+    void finish(const std::string& pair) {
+        if (!report_.error.empty() || s_.dry_run)
+            return;
+        std::vector<int16_t> rewritten, added;
+        if (!changes_.remove.empty() || !changes_.rewrite.empty() || !changes_.add.empty()) {
+            report_.error = sync_cards_apply(&s_.set, changes_, &rewritten, &added);
+            if (!report_.error.empty())
+                return;
+            written();
+        }
+        for (const Waiting& w : waiting_)
+            entries_[w.entry].local_key =
+                std::to_string(w.added ? added[w.index] : rewritten[w.index]);
+        report_.error = sync_state_write(s_.state, pair, entries_);
+    }
+
+  private:
+    void keep(int16_t record, const std::string& file, const std::string& uid, const Card& card,
+              const std::string& bytes) {
+        entries_.push_back(
+            {std::to_string(record), file, uid, sync_hash(sync_card_text(card)), sync_hash(bytes)});
+    }
+
+    void write_file(const std::string& name, const std::string& bytes) {
+        if (s_.dry_run || !report_.error.empty())
+            return;
+        report_.error = file_write_atomic(s_.contacts / name, bytes);
+        written();
+    }
+
+    void remove_file(const std::string& name) {
+        if (s_.dry_run || !report_.error.empty())
+            return;
+        report_.error = vdir_remove(s_.contacts, name);
+        written();
+    }
+
+    void to_remote(const SetCard& l, const SyncEntry* e) {
+        std::string uid = e ? e->uid : new_uid();
+        std::string file = e ? e->file : vdir_file_name(uid, ".vcf");
+        std::string bytes = card_vcard(l.card, uid);
+        write_file(file, bytes);
+        keep(l.record, file, uid, l.card, bytes);
+    }
+
+    // The card goes into the set, in place of the card of l when there is one.
+    void add_to_set(const Card& card, const std::string& file, const std::string& uid,
+                    const std::string& bytes, const SetCard* l) {
+        keep(0, file, uid, card, bytes);
+        if (l) {
+            waiting_.push_back({entries_.size() - 1, false, changes_.rewrite.size()});
+            changes_.rewrite.push_back({l->record, card});
+        } else {
+            waiting_.push_back({entries_.size() - 1, true, changes_.add.size()});
+            changes_.add.push_back(card);
+        }
+    }
+
+    void to_local(const Card& card, const VdirFile& r, const SetCard* l) {
+        add_to_set(card, r.name, vcard_uid(r.bytes), r.bytes, l);
+    }
+
+    // Ours stays with the entry and goes to its file; theirs comes to both sides, marked, as
+    // an item of its own.
+    void both_changed(const SetCard& l, const SyncEntry& e, const Card& theirs, const VdirFile& r) {
+        to_remote(l, &e);
+        Card copy = marked(theirs);
+        std::string uid = new_uid();
+        std::string file = vdir_file_name(uid, ".vcf");
+        std::string bytes = card_vcard(copy, uid);
+        write_file(file, bytes);
+        add_to_set(copy, file, uid, bytes, nullptr);
+        conflict(card_name(l.card) + " was changed on both sides; the vdir's version (" + r.name +
+                 ") is kept beside it as " + card_name(copy) + ", marked \"" + kConflictMark +
+                 "\"");
+    }
+
+    void conflict(const std::string& text) {
+        report_.named.push_back("conflict: " + text);
+        report_.counts.conflicts++;
+    }
+
+    CardSync& s_;
+    Inputs& in_;
+    SyncReport& report_;
+    CardChanges changes_;
+    std::vector<SyncEntry> entries_;
+    std::vector<Waiting> waiting_;
+};
+
+} // namespace
+
+SyncReport sync_cards(CardSync& sync) {
+    SyncReport report;
+    std::string pair = "cards " + (sync.set.folder / sync.set.dos_names[0]).string() + " | " +
+                       fs::absolute(sync.contacts).lexically_normal().string();
+    Inputs in;
+    if (report.error = read_inputs(sync, pair, &in); !report.error.empty())
+        return report;
+    CardRun run(sync, in, report);
+    for (const SyncStep& step : sync_plan(in.state, in.local, in.remote))
+        run.step(step);
+    run.finish(pair);
+    return report;
+}
+
+std::string sync_summary(const std::string& what, const SyncCounts& c) {
+    auto n = [](int count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    return what + ": " + std::to_string(c.to_remote) + " to the vdir, " +
+           std::to_string(c.to_local) + " from it, " + std::to_string(c.deleted_remote) +
+           " deleted there, " + std::to_string(c.deleted_local) + " deleted here, " +
+           n(c.conflicts, "conflict", "conflicts") + ", " + std::to_string(c.left_alone) +
+           " left alone";
+}
+
+} // namespace exchange

@@ -1,0 +1,234 @@
+// A card leaves the index as the accessory's Delete takes it out (a new index without its
+// slot, its record given back to the free list) and comes in through card_insert_title and
+// card_write_lines, as a card typed in. A card whose title stays keeps its record and only
+// its lines are written; a new title deletes and inserts it, and the insert takes the record
+// just given back.
+#include "exchange/sync_cards.h"
+
+#include "cardfile/index.h"
+#include "cardfile/storage.h"
+#include "exchange/accessory_run.h"
+#include "exchange/cards_export.h"
+#include "exchange/cards_import.h"
+#include "host/dos/config.h"
+#include "support/objtext/objtext.h"
+#include "support/trees/trees.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace exchange {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<SetCard> read_open_set() {
+    std::vector<SetCard> cards;
+    for (int16_t k = 1; k <= card_count; ++k) {
+        INDEX_ENTRY entry;
+        card_read_slot(k, &entry);
+        card_read_lines(entry.record);
+        SetCard card;
+        card.record = entry.record;
+        card.card.title = entry.title;
+        for (int line = 0; line < kCardLines; ++line)
+            card.card.lines[line] = obj_text_ptr(CARDTREE, static_cast<int16_t>(CARD_LINE1 + line));
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+// The set mapped as drive S: through the accessory; "" or the failure.
+std::string read_mapped(const CardSet& set, std::vector<SetCard>* cards) {
+    std::string dos_path = card_set_dos_path(set);
+    bool opened = false;
+    AccessoryRun run = accessory_run([&] {
+        str_copy(card_path, dos_path.c_str());
+        opened = card_open_data() && card_open_index();
+        if (opened)
+            *cards = read_open_set();
+        card_close_set();
+    });
+    if (!run.finished || !run.alerts.empty() || !opened) {
+        cards->clear();
+        return "cannot read the card file set: " + accessory_failure(run);
+    }
+    return "";
+}
+
+int16_t position_of(int16_t record) {
+    for (int16_t k = 1; k <= card_count; ++k) {
+        INDEX_ENTRY entry;
+        if (card_read_slot(k, &entry) && entry.record == record)
+            return k;
+    }
+    return 0;
+}
+
+// The card of that record out of the index, as the Card menu's Delete does it.
+bool delete_record(int16_t record) {
+    int16_t position = position_of(record);
+    if (position == 0 || !card_create_temp())
+        return false;
+    int16_t old_count = card_count;
+    card_write_temp_header(static_cast<int16_t>(old_count - 1));
+    bool copied = card_push_free(record);
+    card_begin_scan(1);
+    for (int32_t k = 1; copied && k <= old_count; ++k) {
+        const uint8_t* slot = card_next_slot();
+        copied = slot != nullptr;
+        if (copied && k != position)
+            card_write_temp_slot(slot);
+    }
+    if (!copied) {
+        card_discard_temp();
+        return false;
+    }
+    return card_replace_index() != 0;
+}
+
+bool insert_card(const Card& card, int16_t* record) {
+    char title[CARD_LINE_SIZE] = {};
+    std::memcpy(title, card.title.data(), std::min(card.title.size(), kCardTextMax));
+    if (card_insert_title(title, record) == 0)
+        return false;
+    cards_put_lines(card.lines);
+    return card_write_lines(*record) != 0;
+}
+
+bool title_of(int16_t record, std::string* title) {
+    int16_t position = position_of(record);
+    INDEX_ENTRY entry;
+    if (position == 0 || !card_read_slot(position, &entry))
+        return false;
+    *title = entry.title;
+    return true;
+}
+
+bool rewrite_card(const SetCard& card, int16_t* record) {
+    std::string title;
+    if (!title_of(card.record, &title))
+        return false;
+    if (title == card.card.title) {
+        *record = card.record;
+        cards_put_lines(card.card.lines);
+        return card_write_lines(card.record) != 0;
+    }
+    return delete_record(card.record) && insert_card(card.card, record);
+}
+
+bool apply_open(const CardChanges& changes, std::vector<int16_t>* rewritten,
+                std::vector<int16_t>* added) {
+    if (card_count + changes.add.size() > static_cast<size_t>(CARD_MAX_COUNT))
+        return false;
+    for (int16_t record : changes.remove)
+        if (!delete_record(record))
+            return false;
+    for (const SetCard& card : changes.rewrite) {
+        int16_t record = 0;
+        if (!rewrite_card(card, &record))
+            return false;
+        rewritten->push_back(record);
+    }
+    for (const Card& card : changes.add) {
+        int16_t record = 0;
+        if (!insert_card(card, &record))
+            return false;
+        added->push_back(record);
+    }
+    return true;
+}
+
+std::vector<std::string> texts(const std::vector<SetCard>& cards) {
+    std::vector<std::string> out;
+    for (const SetCard& c : cards)
+        out.push_back(std::to_string(c.record) + "\n" + sync_card_text(c.card));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// What the set must hold once the changes are made, by record and texts.
+std::vector<std::string> expected_texts(const std::vector<SetCard>& before,
+                                        const CardChanges& changes,
+                                        const std::vector<int16_t>& rewritten,
+                                        const std::vector<int16_t>& added) {
+    std::vector<SetCard> after;
+    for (const SetCard& c : before) {
+        bool gone = std::find(changes.remove.begin(), changes.remove.end(), c.record) !=
+                    changes.remove.end();
+        for (const SetCard& r : changes.rewrite)
+            gone = gone || r.record == c.record;
+        if (!gone)
+            after.push_back(c);
+    }
+    for (size_t k = 0; k < changes.rewrite.size(); ++k)
+        after.push_back({rewritten[k], changes.rewrite[k].card});
+    for (size_t k = 0; k < changes.add.size(); ++k)
+        after.push_back({added[k], changes.add[k]});
+    return texts(after);
+}
+
+} // namespace
+
+std::string sync_card_text(const Card& card) {
+    std::string text = card.title;
+    for (const std::string& line : card.lines)
+        text += "\n" + line;
+    return text;
+}
+
+std::string sync_cards_read(const CardSet& set, std::vector<SetCard>* cards) {
+    if (!card_set_exists(set))
+        return "";
+    TempFolder copy(fs::temp_directory_path());
+    if (copy.path.empty())
+        return "cannot make a temporary folder";
+    if (std::string error = card_set_copy(set, copy.path); !error.empty())
+        return error;
+    card_set_map_drive(copy.path);
+    std::string error = read_mapped(set, cards);
+    host::dos::dos_reset();
+    return error;
+}
+
+std::string sync_cards_apply(CardSet* set, const CardChanges& changes,
+                             std::vector<int16_t>* rewritten, std::vector<int16_t>* added) {
+    TempFolder work(set->folder);
+    if (work.path.empty())
+        return "cannot make a folder beside the set to work in";
+    if (std::string error = card_set_copy(*set, work.path); !error.empty())
+        return error;
+    card_set_map_drive(work.path);
+    std::string dos_path = card_set_dos_path(*set);
+    std::vector<SetCard> before;
+    bool opened = false, done = false;
+    AccessoryRun run = accessory_run([&] {
+        str_copy(card_path, dos_path.c_str());
+        opened = card_open_data() && card_open_index();
+        if (opened) {
+            before = read_open_set();
+            done = apply_open(changes, rewritten, added);
+        }
+        card_close_set();
+    });
+    host::dos::dos_reset();
+    if (!run.finished || !run.alerts.empty() || !opened || !done)
+        return "the card set could not be changed, it is as it was: " +
+               (run.alerts.empty() && opened ? std::string("it has no room for the cards")
+                                             : accessory_failure(run));
+    // Renames inside the accessory report no failure: the copy is read back before it takes
+    // the set's place.
+    CardSet copy = *set;
+    copy.folder = work.path;
+    card_set_refresh(&copy);
+    card_set_map_drive(work.path);
+    std::vector<SetCard> after;
+    std::string error = read_mapped(copy, &after);
+    host::dos::dos_reset();
+    if (!error.empty() || texts(after) != expected_texts(before, changes, *rewritten, *added))
+        return "the card set could not be changed, it is as it was: the new set does not hold "
+               "the cards it should";
+    return card_set_replace(set, work.path);
+}
+
+} // namespace exchange

@@ -1,0 +1,28 @@
+// The sync's memory of the last run, a JSON file in the data folder: for each pairing of our
+// side with a vdir (the cards of a set with a contacts folder, the day files with a calendar
+// folder), the entries both sides held when they were last in step.
+#pragma once
+
+#include "exchange/sync_plan.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+constexpr const char* kSyncStateFile = "sync-state.json";
+
+// The entries kept for pair (a text naming both sides); none when the file or the pair is not
+// there yet. "" or what is wrong with the file (then nothing is read and it must not be
+// written over).
+std::string sync_state_read(const std::filesystem::path& file, const std::string& pair,
+                            std::vector<SyncEntry>* entries);
+
+// Keeps entries for pair, the other pairs as they were; the file is replaced whole
+// (file_write_atomic). "" or what went wrong.
+std::string sync_state_write(const std::filesystem::path& file, const std::string& pair,
+                             const std::vector<SyncEntry>& entries);
+
+} // namespace exchange

@@ -1,0 +1,98 @@
+// Files of a vdir. The temporary file of a write starts with a dot and ends in .tmp, so that
+// neither vdirsyncer nor a client takes it for an item, should a cut leave it behind.
+#include "exchange/vdir.h"
+
+#include "exchange/sync_plan.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace exchange {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string system_error() {
+    return std::strerror(errno);
+}
+
+bool sync_path(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool done = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && done;
+}
+
+} // namespace
+
+std::string vdir_read(const fs::path& dir, std::string_view ext, std::vector<VdirFile>* files) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec)
+        return "cannot read the folder " + dir.string() + ": " + ec.message();
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.starts_with(".") || !name.ends_with(ext) || !it->is_regular_file(ec))
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in)
+            return "cannot read " + it->path().string();
+        files->push_back({name, bytes.str()});
+    }
+    if (ec)
+        return "cannot read the folder " + dir.string() + ": " + ec.message();
+    std::sort(files->begin(), files->end(),
+              [](const VdirFile& a, const VdirFile& b) { return a.name < b.name; });
+    return "";
+}
+
+std::string file_write_atomic(const fs::path& file, std::string_view bytes) {
+    fs::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return "cannot write " + file.string() + ": " + system_error();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool written = done == bytes.size() && ::fsync(fd) == 0;
+    std::string why = system_error();
+    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
+        why = written ? system_error() : why;
+        ::unlink(temp.c_str());
+        return "cannot write " + file.string() + ": " + why;
+    }
+    sync_path(file.parent_path());
+    return "";
+}
+
+std::string vdir_remove(const fs::path& dir, const std::string& name) {
+    if (::unlink((dir / name).c_str()) != 0 && errno != ENOENT)
+        return "cannot remove " + (dir / name).string() + ": " + system_error();
+    sync_path(dir);
+    return "";
+}
+
+std::string vdir_file_name(std::string_view uid, std::string_view ext) {
+    bool safe = !uid.empty() && uid.size() <= 200 && uid.front() != '.' &&
+                std::all_of(uid.begin(), uid.end(), [](char c) {
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '@';
+                });
+    return (safe ? std::string(uid) : sync_hash(uid)) + std::string(ext);
+}
+
+} // namespace exchange
