@@ -3,6 +3,7 @@
 // handed to the program's own option parser, so they mean here what they mean everywhere.
 #include "exchange/commands.h"
 
+#include "app/data_lock.h"
 #include "app/options.h"
 #include "cardfile/storage.h"
 #include "exchange/card_formats.h"
@@ -14,16 +15,15 @@
 #include "exchange/ical.h"
 #include "exchange/sync.h"
 #include "exchange/sync_state.h"
-#include "app/data_lock.h"
-#include "host/dos/paths.h"
 #include "host/dos/config.h"
+#include "host/dos/paths.h"
 #include "host/lock/folder_lock.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -89,9 +89,13 @@ app::OptionRow date_row(std::string_view name, std::string_view help,
             }};
 }
 
-Rows no_options(CommandLine&) { return {}; }
+Rows no_options(CommandLine&) {
+    return {};
+}
 
-Rows export_options(CommandLine& c) { return {format_row(c), output_row(c)}; }
+Rows export_options(CommandLine& c) {
+    return {format_row(c), output_row(c)};
+}
 
 Rows import_options(CommandLine& c) {
     return {
@@ -123,7 +127,9 @@ Rows drive_options(CommandLine& c) {
     return rows;
 }
 
-Rows days_list_options(CommandLine& c) { return drive_options(c); }
+Rows days_list_options(CommandLine& c) {
+    return drive_options(c);
+}
 
 Rows sync_options(CommandLine& c) {
     Rows rows{
@@ -135,7 +141,8 @@ Rows sync_options(CommandLine& c) {
          app::option_text(c.calendar, "--calendar")},
         date_row("--from", "the first day to keep in step", c.from),
         date_row("--to", "the last day to keep in step", c.to),
-        {"--dry-run", 0, "", "say what would be done and write nothing", app::option_flag(c.dry_run)},
+        {"--dry-run", 0, "", "say what would be done and write nothing",
+         app::option_flag(c.dry_run)},
     };
     for (app::OptionRow& row : drive_options(c))
         rows.push_back(std::move(row));
@@ -155,7 +162,9 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
-std::string reason() { return std::strerror(errno); }
+std::string reason() {
+    return std::strerror(errno);
+}
 
 // Writes text to file (through a temporary file beside it, renamed at the end, so an existing
 // file is never left half written), or to standard output for "" or "-". "" or what went wrong.
@@ -384,8 +393,7 @@ int run_days_export(const CommandLine& c) {
 std::string sync_set(const CommandLine& c, CardSet* set) {
     if (!c.cards.empty())
         return card_set_locate(c.cards, set);
-    host::dos::MappedPath path =
-        host::dos::map_dos_path("\\PLANOX\\CARDFILE\\STANDARD.DTA");
+    host::dos::MappedPath path = host::dos::map_dos_path("\\PLANOX\\CARDFILE\\STANDARD.DTA");
     if (path.error)
         return "the drive holds no \\PLANOX\\CARDFILE folder";
     return card_set_locate(path.host, set);
@@ -564,8 +572,8 @@ std::string group_help(std::string_view group) {
     text += commands + "\n" + app::options_help_lines(help_rows(unused));
     if (group == "days")
         text += "\n" + std::string(kDaysOutro);
-    return text + "\nStatus: 0 done" + (group == "cards" ? " (check: sound)" : "") +
-           ", 1 failed" + (group == "cards" ? " or broken" : "") + ", 2 bad command line.\n";
+    return text + "\nStatus: 0 done" + (group == "cards" ? " (check: sound)" : "") + ", 1 failed" +
+           (group == "cards" ? " or broken" : "") + ", 2 bad command line.\n";
 }
 
 std::vector<std::string> arguments(int argc, const char* const* argv, int first) {
@@ -613,12 +621,13 @@ int run_command(const Command& command, const std::vector<std::string>& args) {
 } // namespace
 
 bool command_named(int argc, const char* const* argv) {
-    return argc > 1 &&
-           (std::string_view(argv[1]) == "cards" || std::string_view(argv[1]) == "days" ||
-            std::string_view(argv[1]) == "sync");
+    return argc > 1 && (std::string_view(argv[1]) == "cards" ||
+                        std::string_view(argv[1]) == "days" || std::string_view(argv[1]) == "sync");
 }
 
-std::string command_help(std::string_view group) { return group_help(group); }
+std::string command_help(std::string_view group) {
+    return group_help(group);
+}
 
 int command_main(int argc, const char* const* argv) {
     std::string_view group = argv[1];
@@ -645,9 +654,9 @@ int command_main(int argc, const char* const* argv) {
         return fail("'" + name + "' is no command of orva " + std::string(group) +
                         usage_hint(group),
                     kBadCommandLine);
-    return run_command(*command, std::vector<std::string>(
-                                     args.begin() + static_cast<long>(scan.stopped_at) + 1,
-                                     args.end()));
+    return run_command(
+        *command, std::vector<std::string>(args.begin() + static_cast<long>(scan.stopped_at) + 1,
+                                           args.end()));
 }
 
 } // namespace exchange

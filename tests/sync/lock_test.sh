@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The data lock between real processes: a running program keeps cards import and repair out
-# and is named; once it has ended, or was killed, they go through; a second program is refused.
+# The data lock between real processes: a running program keeps cards import, cards repair
+# and sync out and is named; once it has ended, or was killed, they go through; a second
+# program is refused.
 # lock_test.sh ORVA
 set -euo pipefail
 orva=$1
@@ -40,6 +41,10 @@ grep -q "is in use by orva --headless (pid $holder)" "$work/err" || fail "$(cat 
 status=0
 "$orva" cards repair "$set_path" 2> "$work/err" || status=$?
 [[ $status == 1 ]] && grep -q "(pid $holder)" "$work/err" || fail "repair: $(cat "$work/err")"
+mkdir "$work/contacts"
+status=0
+"$orva" sync --data "$work/data" --contacts "$work/contacts" 2> "$work/err" || status=$?
+[[ $status == 1 ]] && grep -q "(pid $holder)" "$work/err" || fail "sync: $(cat "$work/err")"
 status=0
 "$orva" --headless --script /dev/null --data "$work/data" 2> "$work/err" || status=$?
 [[ $status == 1 ]] && grep -q "(pid $holder)" "$work/err" || fail "second program: $(cat "$work/err")"

@@ -1,0 +1,221 @@
+"""orva sync end to end: a Radicale server, this computer's vdirs and a phone's, both kept in
+step by vdirsyncer, and the card set kept in step with this computer's vdirs by orva sync.
+
+sync_test.py ORVA CASE: each case starts its own server in a fresh folder and stops it.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import uuid
+
+import vobject
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dav import Server, Vdirs  # noqa: E402
+
+ORVA = os.path.abspath(sys.argv[1])
+CSV_HEADER = "title,line1,line2,line3,line4,line5,line6,line7\n"
+
+
+class World:
+    def __init__(self, folder):
+        self.folder = folder
+        self.data = os.path.join(folder, "data")
+        self.set = os.path.join(self.data, "C", "PLANOX", "CARDFILE", "STANDARD.DTA")
+        os.makedirs(os.path.dirname(self.set))
+        self.server = Server(folder)
+        self.desk = Vdirs(os.path.join(folder, "desk"), self.server)
+        self.phone = Vdirs(os.path.join(folder, "phone"), self.server)
+
+    def orva(self, *args, status=0, env=None):
+        done = subprocess.run([ORVA, *args], capture_output=True, text=True, timeout=120,
+                              env=dict(os.environ, **(env or {})))
+        if status is not None and done.returncode != status:
+            raise AssertionError(f"orva {' '.join(args)} ended with {done.returncode}:\n"
+                                 f"{done.stdout}{done.stderr}")
+        return done
+
+    def orva_sync(self, status=0, env=None, dry_run=False):
+        args = ["sync", "--data", self.data, "--contacts", self.desk.contacts]
+        return self.orva(*args, *(["--dry-run"] if dry_run else []), status=status, env=env)
+
+    def import_cards(self, rows):
+        source = os.path.join(self.folder, "cards.csv")
+        with open(source, "w") as f:
+            f.write(CSV_HEADER + "".join(",".join([t] + lines + [""] * (7 - len(lines))) + "\n"
+                                         for t, lines in rows))
+        self.orva("cards", "import", source, self.set)
+
+    def cards(self):
+        """The set's cards: {title: [non-empty lines]}, a list where a title comes twice."""
+        out = {}
+        for card in json.loads(self.orva("cards", "export", self.set, "--format", "json").stdout):
+            out.setdefault(card["title"], []).append([line for line in card["lines"] if line])
+        return out
+
+    def to_phone(self):
+        self.orva_sync()
+        self.desk.sync()
+        self.phone.sync()
+
+    def from_phone(self, status=0):
+        self.phone.sync()
+        self.desk.sync()
+        return self.orva_sync(status=status)
+
+
+def vcards(folder):
+    """The vCards of a vdir, read by vobject: {FN: [NOTE lines]}, a list where FN comes twice."""
+    out = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".vcf"):
+            with open(os.path.join(folder, name)) as f:
+                card = vobject.readOne(f.read())
+            note = card.note.value.split("\n") if hasattr(card, "note") else []
+            out.setdefault(card.fn.value, []).append([line for line in note if line])
+    return out
+
+
+def phone_writes(world, fn, note_lines, file=None):
+    """A contact made or changed on the phone; the file's name."""
+    uid = str(uuid.uuid4())
+    file = file or uid + ".vcf"
+    path = os.path.join(world.phone.contacts, file)
+    if os.path.exists(path):
+        with open(path) as f:
+            uid = vobject.readOne(f.read()).uid.value
+    card = vobject.vCard()
+    card.add("uid").value = uid
+    card.add("fn").value = fn
+    card.add("n").value = vobject.vcard.Name(family=fn)
+    card.add("note").value = "\n".join(note_lines)
+    with open(path, "w") as f:
+        f.write(card.serialize())
+    return file
+
+
+def phone_file_of(world, fn):
+    for name in os.listdir(world.phone.contacts):
+        with open(os.path.join(world.phone.contacts, name)) as f:
+            if vobject.readOne(f.read()).fn.value == fn:
+                return name
+    raise AssertionError(f"no {fn} on the phone")
+
+
+def expect(got, want, what):
+    if got != want:
+        raise AssertionError(f"{what}:\n got  {got}\n want {want}")
+
+
+# ---- the cases ----
+
+def made_here_reach_the_phone(w):
+    w.import_cards([("Ann", ["Tel 0711 4711"]), ("Bob", [])])
+    w.to_phone()
+    expect(vcards(w.phone.contacts), {"Ann": [["Tel 0711 4711"]], "Bob": [[]]}, "the phone")
+    out = w.orva_sync().stdout
+    expect("0 to the vdir, 0 from it" in out, True, "a second sync carries nothing: " + out)
+
+
+def made_and_changed_on_the_phone_reach_the_set(w):
+    w.import_cards([("Ann", [])])
+    w.to_phone()
+    phone_writes(w, "Carl", ["Mail carl@example.org"])
+    phone_writes(w, "Ann", ["Tel 1234"], file=phone_file_of(w, "Ann"))
+    w.phone.sync()
+    w.desk.sync()
+    dry = w.orva_sync(dry_run=True).stdout.replace(" (a dry run: nothing was written)", "")
+    expect(w.cards(), {"Ann": [[]]}, "the set after a dry run")
+    out = w.orva_sync().stdout
+    expect(out, dry, "the dry run's numbers")
+    expect("0 to the vdir, 2 from it" in out, True, out)
+    expect(w.cards(), {"Ann": [["Tel 1234"]], "Carl": [["Mail carl@example.org"]]}, "the set")
+
+
+def deletions_go_both_ways(w):
+    w.import_cards([("Ann", []), ("Bob", []), ("Cleo", [])])
+    w.to_phone()
+    os.remove(os.path.join(w.phone.contacts, phone_file_of(w, "Bob")))
+    w.from_phone()
+    expect(sorted(w.cards()), ["Ann", "Cleo"], "the set after the phone deleted Bob")
+    # The program deletes the card in front.
+    script = os.path.join(w.folder, "delete.orva")
+    with open(script, "w") as f:
+        f.write("wait 1s\nmenu Desk Cardfile\nwait 500ms\nmenu Card Delete\nwait 200ms\n"
+                "button OK\nwait 500ms\nquit\n")
+    w.orva("--headless", "--script", script, "--data", w.data)
+    left = sorted(w.cards())
+    expect(len(left), 1, "cards after the program's delete")
+    w.to_phone()
+    expect(sorted(vcards(w.phone.contacts)), left, "the phone after the program's delete")
+
+
+def a_conflict_keeps_both(w):
+    w.import_cards([("Ann", ["Tel 1"])])
+    w.to_phone()
+    phone_writes(w, "Ann", ["Tel 2"], file=phone_file_of(w, "Ann"))
+    w.phone.sync()
+    w.desk.sync()
+    # Ann changed here too: the card is given a new line through an import of it into a set
+    # that then holds only it.
+    for ext in ("DTA", "NDX", "FRE", "TMP"):
+        path = w.set[:-3] + ext
+        if os.path.exists(path):
+            os.remove(path)
+    w.import_cards([("Ann", ["Tel 3"])])
+    out = w.orva_sync(status=1).stdout
+    expect("conflict: card 'Ann' was changed on both sides" in out, True, out)
+    both = {"Ann": [["Tel 3"], ["Tel 2", "! conflict: the other version"]]}
+    expect({t: sorted(v) for t, v in w.cards().items()}, {t: sorted(v) for t, v in both.items()},
+           "the set")
+    w.desk.sync()
+    w.phone.sync()
+    expect({t: sorted(v) for t, v in vcards(w.phone.contacts).items()},
+           {t: sorted(v) for t, v in both.items()}, "the phone")
+    expect("0 conflicts" in w.orva_sync().stdout, True, "the next sync")
+
+
+def a_sync_killed_part_way_gives_every_card_once(w):
+    w.import_cards([("Ann", []), ("Bob", [])])
+    phone_writes(w, "Carl", [])
+    phone_writes(w, "Dora", [])
+    w.phone.sync()
+    w.desk.sync()
+    # Its writes: two vCards, then the set, then the state. Killed after each in turn.
+    state = os.path.join(w.data, "sync-state.json")
+    saved = os.path.join(w.folder, "saved")
+    shutil.copytree(w.data, saved + "/data")
+    shutil.copytree(w.desk.contacts, saved + "/contacts")
+    for kill_after in (1, 2, 3):
+        for what, where in (("data", w.data), ("contacts", w.desk.contacts)):
+            shutil.rmtree(where)
+            shutil.copytree(saved + "/" + what, where)
+        cut = w.orva_sync(status=None, env={"ORVA_SYNC_KILL_AFTER_WRITES": str(kill_after)})
+        expect(cut.returncode, -9, f"the sync killed after {kill_after} writes")
+        expect(os.path.exists(state), False, "the state of a cut sync")
+        w.orva_sync()
+        expect(w.cards(), {t: [[]] for t in ("Ann", "Bob", "Carl", "Dora")},
+               f"the set after a cut after {kill_after} writes")
+        expect(sorted(vcards(w.desk.contacts)), ["Ann", "Bob", "Carl", "Dora"],
+               f"the vdir after a cut after {kill_after} writes")
+        expect("0 to the vdir, 0 from it" in w.orva_sync().stdout, True, "a third sync")
+
+
+CASES = {f.__name__: f for f in (made_here_reach_the_phone,
+                                  made_and_changed_on_the_phone_reach_the_set,
+                                  deletions_go_both_ways, a_conflict_keeps_both,
+                                  a_sync_killed_part_way_gives_every_card_once)}
+
+if __name__ == "__main__":
+    folder = tempfile.mkdtemp()
+    world = None
+    try:
+        world = World(folder)
+        CASES[sys.argv[2]](world)
+    finally:
+        if world:
+            world.server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
