@@ -20,10 +20,10 @@
 #include "host/lock/folder_lock.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <array>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -89,13 +89,9 @@ app::OptionRow date_row(std::string_view name, std::string_view help,
             }};
 }
 
-Rows no_options(CommandLine&) {
-    return {};
-}
+Rows no_options(CommandLine&) { return {}; }
 
-Rows export_options(CommandLine& c) {
-    return {format_row(c), output_row(c)};
-}
+Rows export_options(CommandLine& c) { return {format_row(c), output_row(c)}; }
 
 Rows import_options(CommandLine& c) {
     return {
@@ -127,9 +123,7 @@ Rows drive_options(CommandLine& c) {
     return rows;
 }
 
-Rows days_list_options(CommandLine& c) {
-    return drive_options(c);
-}
+Rows days_list_options(CommandLine& c) { return drive_options(c); }
 
 Rows sync_options(CommandLine& c) {
     Rows rows{
@@ -162,9 +156,7 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
-std::string reason() {
-    return std::strerror(errno);
-}
+std::string reason() { return std::strerror(errno); }
 
 // Writes text to file (through a temporary file beside it, renamed at the end, so an existing
 // file is never left half written), or to standard output for "" or "-". "" or what went wrong.
@@ -572,8 +564,8 @@ std::string group_help(std::string_view group) {
     text += commands + "\n" + app::options_help_lines(help_rows(unused));
     if (group == "days")
         text += "\n" + std::string(kDaysOutro);
-    return text + "\nStatus: 0 done" + (group == "cards" ? " (check: sound)" : "") + ", 1 failed" +
-           (group == "cards" ? " or broken" : "") + ", 2 bad command line.\n";
+    return text + "\nStatus: 0 done" + (group == "cards" ? " (check: sound)" : "") +
+           ", 1 failed" + (group == "cards" ? " or broken" : "") + ", 2 bad command line.\n";
 }
 
 std::vector<std::string> arguments(int argc, const char* const* argv, int first) {
@@ -625,9 +617,7 @@ bool command_named(int argc, const char* const* argv) {
                         std::string_view(argv[1]) == "days" || std::string_view(argv[1]) == "sync");
 }
 
-std::string command_help(std::string_view group) {
-    return group_help(group);
-}
+std::string command_help(std::string_view group) { return group_help(group); }
 
 int command_main(int argc, const char* const* argv) {
     std::string_view group = argv[1];
