@@ -5,10 +5,10 @@
 
 #include "exchange/card_text.h"
 #include "exchange/sync_cards.h"
+#include "exchange/sync_files.h"
 #include "exchange/sync_plan.h"
 #include "exchange/sync_state.h"
 #include "exchange/vcard.h"
-#include "exchange/vdir.h"
 
 #include <csignal>
 #include <cstdio>
@@ -90,7 +90,7 @@ void written() {
 
 struct Inputs {
     std::vector<SetCard> cards;
-    std::vector<VdirFile> files;
+    std::vector<SyncFile> files;
     std::vector<std::optional<Card>> file_cards;
     std::vector<SyncEntry> state;
     std::vector<LocalItem> local;
@@ -100,13 +100,13 @@ struct Inputs {
 std::string read_inputs(const CardSync& s, const std::string& pair, Inputs* in) {
     if (std::string error = sync_state_read(s.state, pair, &in->state); !error.empty())
         return error;
-    if (std::string error = vdir_read(s.contacts, ".vcf", &in->files); !error.empty())
+    if (std::string error = sync_files_read(s.contacts, ".vcf", &in->files); !error.empty())
         return error;
     if (std::string error = sync_cards_read(s.set, &in->cards); !error.empty())
         return error;
     for (const SetCard& c : in->cards)
         in->local.push_back({std::to_string(c.record), sync_hash(sync_card_text(c.card))});
-    for (const VdirFile& f : in->files) {
+    for (const SyncFile& f : in->files) {
         RemoteItem item{f.name, sync_hash(f.bytes), std::nullopt, ""};
         in->file_cards.push_back(vcard_card(f.bytes, &item.why));
         if (in->file_cards.back())
@@ -130,7 +130,7 @@ class CardRun {
     void step(const SyncStep& st) {
         const SyncEntry* e = st.entry ? &in_.state[*st.entry] : nullptr;
         const SetCard* l = st.local ? &in_.cards[*st.local] : nullptr;
-        const VdirFile* r = st.remote ? &in_.files[*st.remote] : nullptr;
+        const SyncFile* r = st.remote ? &in_.files[*st.remote] : nullptr;
         const std::optional<Card>* rc = st.remote ? &in_.file_cards[*st.remote] : nullptr;
         SyncCounts& n = report_.counts;
         switch (st.action) {
@@ -205,20 +205,20 @@ class CardRun {
     void write_file(const std::string& name, const std::string& bytes) {
         if (s_.dry_run || !report_.error.empty())
             return;
-        report_.error = file_write_atomic(s_.contacts / name, bytes);
+        report_.error = sync_file_write(s_.contacts / name, bytes);
         written();
     }
 
     void remove_file(const std::string& name) {
         if (s_.dry_run || !report_.error.empty())
             return;
-        report_.error = vdir_remove(s_.contacts, name);
+        report_.error = sync_file_remove(s_.contacts, name);
         written();
     }
 
     void to_remote(const SetCard& l, const SyncEntry* e) {
         std::string uid = e ? e->uid : new_uid();
-        std::string file = e ? e->file : vdir_file_name(uid, ".vcf");
+        std::string file = e ? e->file : sync_file_name(uid, ".vcf");
         std::string bytes = card_vcard(l.card, uid);
         write_file(file, bytes);
         keep(l.record, file, uid, l.card, bytes);
@@ -237,17 +237,17 @@ class CardRun {
         }
     }
 
-    void to_local(const Card& card, const VdirFile& r, const SetCard* l) {
+    void to_local(const Card& card, const SyncFile& r, const SetCard* l) {
         add_to_set(card, r.name, vcard_uid(r.bytes), r.bytes, l);
     }
 
     // Ours stays with the entry and goes to its file; theirs comes to both sides, marked, as
     // an item of its own.
-    void both_changed(const SetCard& l, const SyncEntry& e, const Card& theirs, const VdirFile& r) {
+    void both_changed(const SetCard& l, const SyncEntry& e, const Card& theirs, const SyncFile& r) {
         to_remote(l, &e);
         Card copy = marked(theirs);
         std::string uid = new_uid();
-        std::string file = vdir_file_name(uid, ".vcf");
+        std::string file = sync_file_name(uid, ".vcf");
         std::string bytes = card_vcard(copy, uid);
         write_file(file, bytes);
         add_to_set(copy, file, uid, bytes, nullptr);

@@ -1,7 +1,7 @@
 // {"version": 1, "pairs": {PAIR: [{"key", "file", "uid", "local", "remote"}, ...]}}
 #include "exchange/sync_state.h"
 
-#include "exchange/vdir.h"
+#include "exchange/sync_files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +68,7 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
                         {"local", e.local_hash},
                         {"remote", e.remote_hash}});
     state["pairs"][pair] = std::move(list);
-    return file_write_atomic(file, state.dump(1) + "\n");
+    return sync_file_write(file, state.dump(1) + "\n");
 }
 
 } // namespace exchange

@@ -21,7 +21,7 @@ std::string sync_state_read(const std::filesystem::path& file, const std::string
                             std::vector<SyncEntry>* entries);
 
 // Keeps entries for pair, the other pairs as they were; the file is replaced whole
-// (file_write_atomic). "" or what went wrong.
+// (sync_file_write). "" or what went wrong.
 std::string sync_state_write(const std::filesystem::path& file, const std::string& pair,
                              const std::vector<SyncEntry>& entries);
 

@@ -1,6 +1,6 @@
 // Files of a vdir. The temporary file of a write starts with a dot and ends in .tmp, so that
 // neither vdirsyncer nor a client takes it for an item, should a cut leave it behind.
-#include "exchange/vdir.h"
+#include "exchange/sync_files.h"
 
 #include "exchange/sync_plan.h"
 
@@ -31,7 +31,8 @@ bool sync_path(const fs::path& path) {
 
 } // namespace
 
-std::string vdir_read(const fs::path& dir, std::string_view ext, std::vector<VdirFile>* files) {
+std::string sync_files_read(const fs::path& dir, std::string_view ext,
+                            std::vector<SyncFile>* files) {
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec)
@@ -50,11 +51,11 @@ std::string vdir_read(const fs::path& dir, std::string_view ext, std::vector<Vdi
     if (ec)
         return "cannot read the folder " + dir.string() + ": " + ec.message();
     std::sort(files->begin(), files->end(),
-              [](const VdirFile& a, const VdirFile& b) { return a.name < b.name; });
+              [](const SyncFile& a, const SyncFile& b) { return a.name < b.name; });
     return "";
 }
 
-std::string file_write_atomic(const fs::path& file, std::string_view bytes) {
+std::string sync_file_write(const fs::path& file, std::string_view bytes) {
     fs::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -79,14 +80,14 @@ std::string file_write_atomic(const fs::path& file, std::string_view bytes) {
     return "";
 }
 
-std::string vdir_remove(const fs::path& dir, const std::string& name) {
+std::string sync_file_remove(const fs::path& dir, const std::string& name) {
     if (::unlink((dir / name).c_str()) != 0 && errno != ENOENT)
         return "cannot remove " + (dir / name).string() + ": " + system_error();
     sync_path(dir);
     return "";
 }
 
-std::string vdir_file_name(std::string_view uid, std::string_view ext) {
+std::string sync_file_name(std::string_view uid, std::string_view ext) {
     bool safe = !uid.empty() && uid.size() <= 200 && uid.front() != '.' &&
                 std::all_of(uid.begin(), uid.end(), [](char c) {
                     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||

@@ -10,24 +10,24 @@
 
 namespace exchange {
 
-struct VdirFile {
+struct SyncFile {
     std::string name; // the file's name in the folder
     std::string bytes;
 };
 
 // Every file of the folder whose name ends in ext (".vcf"), sorted by name; hidden files are
 // left out. "" or what went wrong (the folder missing or unreadable).
-std::string vdir_read(const std::filesystem::path& dir, std::string_view ext,
-                      std::vector<VdirFile>* files);
+std::string sync_files_read(const std::filesystem::path& dir, std::string_view ext,
+                            std::vector<SyncFile>* files);
 
 // Writes bytes to the file through a temporary file beside it that is renamed over it; the
 // file and the folder reach the disk before it returns. "" or what went wrong.
-std::string file_write_atomic(const std::filesystem::path& file, std::string_view bytes);
+std::string sync_file_write(const std::filesystem::path& file, std::string_view bytes);
 
 // Removes a file of the folder, the removal on the disk before it returns; "" or why not.
-std::string vdir_remove(const std::filesystem::path& dir, const std::string& name);
+std::string sync_file_remove(const std::filesystem::path& dir, const std::string& name);
 
 // A file name for an item of that uid: the uid when it is a safe name, else a hash of it.
-std::string vdir_file_name(std::string_view uid, std::string_view ext);
+std::string sync_file_name(std::string_view uid, std::string_view ext);
 
 } // namespace exchange
