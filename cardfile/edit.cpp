@@ -64,8 +64,9 @@ void card_key(int16_t key) {
     card_edit(0, ED_INIT);
 }
 
+// A card that cannot be written is not edited: nothing typed could be kept.
 void card_edit_start(int16_t object) {
-    if (card_count == 0)
+    if (card_count == 0 || (!card_editing && card_refuse_change()))
         return;
     if (card_editing && card_edit_obj != object)
         card_edit_end();

@@ -171,7 +171,7 @@ int16_t card_insert_title(const char* title, int16_t* record) {
 
 void card_insert() {
     card_edit_end();
-    if (!card_open_data() || !card_open_index())
+    if (!card_open_data() || !card_open_index() || card_refuse_change())
         return;
     if (card_count >= CARD_MAX_COUNT) {
         form_alert(1, CARD_FULL_ALERT);
@@ -229,6 +229,8 @@ void card_delete() {
         return;
     }
     card_edit_end();
+    if (card_refuse_change())
+        return;
     int16_t position = acc_min(acc_max(1, card_pos), card_count);
     if (!card_confirm_delete(position) || !card_create_temp())
         return;

@@ -17,6 +17,7 @@ char card_default_path[CARD_PATH_SIZE] = "A:\\PLANOX\\CARDFILE\\STANDARD.DTA";
 char card_path[CARD_PATH_SIZE];
 int16_t card_count;
 int16_t card_record;
+int16_t card_read_only;
 
 static const char* const CARD_EXTENSIONS[4] = {"DTA", "NDX", "TMP", "FRE"};
 static const char CARD_TITLE_PREFIX[] = " ORVA Cardfile    : ";
@@ -26,6 +27,8 @@ static const char CARD_DELETE_ALERT[] =
     "[3][A T T E N T I O N! | The active cardfile will| be deleted    ][ OK | Cancel  ]";
 static const char CARD_LONG_PATH_ALERT[] =
     "[3][ The path of this cardfile | is too long       ! ][ GO ON  ]";
+static const char CARD_READ_ONLY_ALERT[] =
+    "[3][ This cardfile is read-only: | it cannot be changed    ! ][ GO ON  ]";
 
 constexpr int16_t CARD_TITLE_SIZE = 100;
 constexpr int16_t CARD_TITLE_PATH_MAX = 78; // prefix 20, path, blank and NUL in 100 bytes
@@ -183,9 +186,10 @@ static void card_fall_back_to_current_dir() {
 
 // ---- opening and closing ----
 
+// The data file is only looked for here: a set that can only be read is there as well.
 int16_t card_open_set(int16_t ask) {
     card_set_extension(CARD_EXT_DTA);
-    int16_t handle = sys_open(card_path, 2);
+    int16_t handle = sys_open(card_path, 0);
     if (!sys_error) {
         sys_close(handle);
     } else if (handle == DOS_FILE_NOT_FOUND || handle == DOS_PATH_NOT_FOUND) {
@@ -259,11 +263,27 @@ static int16_t card_create_set() {
     return 1;
 }
 
+// The file of card_path for reading and writing, or else, where DOS refuses to write it (a
+// read-only file, folder or disk), for reading only: then *read_only is 1. The handle, or the
+// DOS error code with sys_error set.
+static int16_t card_open_file(int16_t* read_only) {
+    *read_only = 0;
+    int16_t handle = sys_open(card_path, 2);
+    if (sys_error && handle == DOS_ACCESS_DENIED) {
+        int16_t reading = sys_open(card_path, 0);
+        if (sys_error)
+            return handle;
+        *read_only = 1;
+        return reading;
+    }
+    return handle;
+}
+
 int16_t card_open_data() {
     if (data_open)
         return 1;
     card_set_extension(CARD_EXT_DTA);
-    int16_t handle = sys_open(card_path, 2);
+    int16_t handle = card_open_file(&card_read_only);
     if (sys_error && handle == DOS_FILE_NOT_FOUND)
         return card_create_set();
     if (sys_error) {
@@ -311,7 +331,8 @@ static int16_t card_temp_complete(int16_t handle) {
 // and the complete TMP was to take its name) the TMP becomes the index; while the index is
 // there the TMP is only a half-written copy and goes. 1 when a TMP was found, 0 when none;
 // -1 (shown) when it could not be judged or taken: it is left as it is for the next opening,
-// and no empty index may be made in the meantime.
+// and no empty index may be made in the meantime. A set that can only be read is not
+// changed: 2 says that the TMP is to be read as the index, and a TMP beside the index is left.
 static int16_t card_recover_index() {
     card_set_extension(CARD_EXT_TMP);
     int16_t handle = sys_open(card_path, 0);
@@ -336,6 +357,8 @@ static int16_t card_recover_index() {
     }
     str_copy(index_name, card_path);
     card_set_extension(CARD_EXT_TMP);
+    if (card_read_only)
+        return index_there || !complete ? 0 : 2;
     if (index_there || !complete) {
         sys_delete(card_path);
         return 1;
@@ -360,8 +383,10 @@ int16_t card_open_index() {
     int16_t interrupted = card_recover_index();
     if (interrupted < 0)
         return 0;
-    card_set_extension(CARD_EXT_NDX);
-    int16_t handle = sys_open(card_path, 2);
+    card_set_extension(interrupted == 2 ? CARD_EXT_TMP : CARD_EXT_NDX);
+    int16_t index_read_only = 0;
+    int16_t handle = card_open_file(&index_read_only);
+    card_read_only |= index_read_only;
     if (sys_error && handle == DOS_FILE_NOT_FOUND) {
         handle = sys_create(card_path);
         if (!sys_error)
@@ -382,8 +407,15 @@ int16_t card_open_index() {
         return 0;
     }
     card_count = count;
-    if (interrupted)
+    if (interrupted && !card_read_only)
         card_reconcile_free();
+    return 1;
+}
+
+int16_t card_refuse_change() {
+    if (!card_read_only || !card_set_open())
+        return 0;
+    form_alert(1, CARD_READ_ONLY_ALERT);
     return 1;
 }
 
@@ -399,6 +431,7 @@ void card_close_set() {
         sys_close(data_handle);
     index_open = data_open = 0;
     card_count = 0;
+    card_read_only = 0;
     card_shown_pos = -1;
 }
 
@@ -825,7 +858,7 @@ static int16_t card_choose_set() {
             return 0;
         }
         card_pos = 1;
-        int16_t handle = sys_open(card_path, 2);
+        int16_t handle = sys_open(card_path, 0);
         if (!sys_error) {
             sys_close(handle);
             return 1;
@@ -859,7 +892,7 @@ static void card_show_set() {
 // that cannot be deleted keeps the set whole and open, and the user is told; the other two
 // files have no set left to spoil, and their failures are not shown.
 void card_cmd_delete_file() {
-    if (form_alert(2, CARD_DELETE_ALERT) != 1)
+    if (card_refuse_change() || form_alert(2, CARD_DELETE_ALERT) != 1)
         return;
     card_close_set();
     card_set_extension(CARD_EXT_DTA);

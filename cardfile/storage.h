@@ -42,7 +42,12 @@ int16_t card_open_data(); // 1 when open (created when missing); 0 after form_er
 // the index cannot be read, or a TMP left by an interruption cannot be judged or taken.
 int16_t card_open_index();
 int16_t card_set_open(); // 1 while both files are open
-void card_close_set();   // ends an edit (writing the card), closes both files, card_count 0
+// 1 while the open set could only be opened for reading (DOS refuses to write its data file or
+// its index): it is shown and searched, and every change is refused. card_refuse_change shows
+// the refusal and gives 1 when the set is such a set, else 0.
+extern int16_t card_read_only;
+int16_t card_refuse_change();
+void card_close_set(); // ends an edit (writing the card), closes both files, card_count 0
 
 // The free list: opened and closed within one call each. card_pop_free gives the record a new
 // card takes (the top of the list, else card_count), -1 when the list cannot be used;

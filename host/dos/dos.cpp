@@ -193,9 +193,9 @@ int16_t existing_file_error(const MappedPath& path) {
 } // namespace
 
 int16_t sys_open(const char* name, int16_t mode) {
-    if (Injected f = fault_begin_call(); f.error)
-        return dos_fail(f.error);
     int16_t access = mode & 7; // the sharing and inheritance bits above do not matter here
+    if (Injected f = fault_begin_call(access != 0); f.error)
+        return dos_fail(f.error);
     if (access > 2)
         return dos_fail(DOS_INVALID_ACCESS);
     MappedPath path = map_dos_path(name);
@@ -205,7 +205,7 @@ int16_t sys_open(const char* name, int16_t mode) {
 }
 
 int16_t sys_create(const char* name) {
-    if (Injected f = fault_begin_call(); f.error)
+    if (Injected f = fault_begin_call(true); f.error)
         return dos_fail(f.error);
     MappedPath path = map_dos_path(name);
     if (path.error)
@@ -261,7 +261,7 @@ uint16_t sys_read(int16_t handle, uint16_t count, void* buffer) {
 }
 
 uint16_t sys_write(int16_t handle, uint16_t count, const void* buffer) {
-    Injected f = fault_begin_call();
+    Injected f = fault_begin_call(true);
     if (f.error && f.error != DOS_DISK_FULL)
         return static_cast<uint16_t>(dos_fail(f.error));
     OpenFile* file = usable_file(handle, Access::write);
@@ -302,7 +302,7 @@ int32_t sys_seek(int16_t handle, int16_t method, int32_t offset) {
 }
 
 int16_t sys_delete(const char* name) {
-    if (Injected f = fault_begin_call(); f.error)
+    if (Injected f = fault_begin_call(true); f.error)
         return dos_fail(f.error);
     MappedPath path = map_dos_path(name);
     if (int16_t error = existing_file_error(path))
@@ -317,7 +317,7 @@ int16_t sys_delete(const char* name) {
 
 // Within one drive only; an existing target is refused, as DOS does, read-only or not.
 int16_t sys_rename(const char* old_name, const char* new_name) {
-    if (Injected f = fault_begin_call(); f.error)
+    if (Injected f = fault_begin_call(true); f.error)
         return dos_fail(f.error);
     MappedPath from = map_dos_path(old_name);
     if (from.error)

@@ -3,6 +3,7 @@
 
 #include "host/dos/errors.h"
 #include "host/dos/handles.h"
+#include "support/dos/dos.h"
 
 #include <utility>
 
@@ -16,6 +17,7 @@ struct State {
     bool power_cut = false;
     std::function<void()> hook;
     bool power_off = false;
+    bool deny_writes = false;
 };
 
 State& state() {
@@ -45,6 +47,10 @@ void fault_power_cut_at(uint32_t nth, std::function<void()> hook) {
     s.hook = std::move(hook);
 }
 
+void fault_deny_writes() {
+    state().deny_writes = true;
+}
+
 uint32_t dos_call_count() {
     return state().calls;
 }
@@ -57,13 +63,13 @@ std::vector<std::string> dos_unflushed_files() {
     return handles_unflushed();
 }
 
-Injected fault_begin_call() {
+Injected fault_begin_call(bool changes) {
     State& s = state();
     ++s.calls;
     if (s.power_off)
         return Injected{DOS_DRIVE_NOT_READY, 0};
     if (s.fault_call == 0 || s.calls != s.fault_call)
-        return {};
+        return changes && s.deny_writes ? Injected{DOS_ACCESS_DENIED, 0} : Injected{};
     s.fault_call = 0;
     if (!s.power_cut)
         return s.fault;

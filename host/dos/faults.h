@@ -22,16 +22,20 @@ void faults_reset(); // no fault armed, the count at 0
 void fault_fail_at(uint32_t nth, int16_t dos_error, uint16_t bytes_kept = 0);
 void fault_power_cut_at(uint32_t nth, std::function<void()> hook = {});
 
+// Until faults_reset every call that would change a file (an open for writing, a create, a
+// write, a delete, a rename) fails with DOS_ACCESS_DENIED, as on a read-only folder or disk.
+void fault_deny_writes();
+
 uint32_t dos_call_count(); // calls since the last reset
 int dos_open_handles();
 std::vector<std::string> dos_unflushed_files(); // DOS paths, for the files still open
 
-// For the services: counts this call; the DOS code it must fail with (0: none) and, for a
-// write, how many bytes it may write first.
+// For the services: counts this call (changes: it would change a file); the DOS code it must
+// fail with (0: none) and, for a write, how many bytes it may write first.
 struct Injected {
     int16_t error = 0;
     uint16_t bytes_kept = 0;
 };
-Injected fault_begin_call();
+Injected fault_begin_call(bool changes = false);
 
 } // namespace host::dos

@@ -460,3 +460,140 @@ INSTANTIATE_TEST_SUITE_P(Sets, Interrupted,
                              return info.param == StartSet::FreeBetweenCards ? "FreeBetweenCards"
                                                                              : "FreeAboveCards";
                          });
+
+// ---- a set that can only be read ----
+
+// A set on a folder or disk that refuses every write: DOS answers access denied (5) to an
+// open for writing, a create, a write, a delete and a rename.
+class ReadOnly : public CardTest {
+  protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        write_host(standard("DTA"), record_bytes({"a's line"}) + record_bytes({"b's line"}));
+        write_index(index_bytes({{"Adler", 0}, {"Berg", 1}}));
+        write_host(standard("FRE"), free_bytes({0}));
+    }
+
+    // Opens the set with writes refused; the files as they were before.
+    std::vector<std::string> open_read_only() {
+        std::vector<std::string> files;
+        for (const char* ext : {"DTA", "NDX", "FRE", "TMP"})
+            files.push_back(fs::exists(standard(ext)) ? read_host(standard(ext)) : "absent");
+        host::dos::fault_deny_writes();
+        open_set();
+        return files;
+    }
+
+    std::vector<std::string> files_now() const {
+        std::vector<std::string> files;
+        for (const char* ext : {"DTA", "NDX", "FRE", "TMP"})
+            files.push_back(fs::exists(standard(ext)) ? read_host(standard(ext)) : "absent");
+        return files;
+    }
+};
+
+const char kReadOnlyAlert[] =
+    "[3][ This cardfile is read-only: | it cannot be changed    ! ][ GO ON  ]";
+
+TEST_F(ReadOnly, TheCardsAreShownAndSearched) {
+    std::vector<std::string> before = open_read_only();
+    EXPECT_EQ(card_read_only, 1);
+    EXPECT_EQ(card_count, 2);
+    card_pos = 2;
+    card_display();
+    EXPECT_EQ(line(1), "b's line");
+    fake::answer_dialogs({{"adler", 2}});
+    card_search(1);
+    EXPECT_EQ(card_pos, 1);
+    EXPECT_EQ(card_nf_show, 0);
+    EXPECT_TRUE(fake::state.errors.empty());
+    EXPECT_TRUE(fake::state.alerts.empty());
+    card_close_set();
+    EXPECT_EQ(files_now(), before);
+}
+
+// Each change is refused before anything is asked or written, with the one alert.
+TEST_F(ReadOnly, EveryChangeIsRefusedWithAnAlertAndNothingChanges) {
+    struct Change {
+        const char* name;
+        void (*run)();
+    };
+    const Change changes[] = {
+        {"Return on the card", [] { card_key(0x1C0D); }},
+        {"a click on a line",
+         [] {
+             fake::state.find_result = 11;
+             card_click(100, 100);
+         }},
+        {"New card", card_insert},
+        {"Delete (card)", card_delete},
+        {"File / Delete", card_cmd_delete_file},
+    };
+    std::vector<std::string> before = open_read_only();
+    card_display();
+    for (const Change& change : changes) {
+        fake::reset_counts();
+        fake::answer_dialogs({{"Zander", 2}});
+        fake::state.alerts.clear();
+        change.run();
+        ASSERT_EQ(fake::state.alerts.size(), 1u) << change.name;
+        EXPECT_EQ(fake::state.alerts[0].text, kReadOnlyAlert) << change.name;
+        EXPECT_EQ(fake::state.form_do_calls, 0) << change.name;
+        EXPECT_EQ(card_editing, 0) << change.name;
+        EXPECT_TRUE(fake::state.errors.empty()) << change.name;
+        EXPECT_EQ(card_count, 2) << change.name;
+        EXPECT_EQ(card_set_open(), 1) << change.name;
+    }
+    card_close_set();
+    EXPECT_EQ(files_now(), before);
+}
+
+// What an interrupted insert left is read as the opening would take it, and left as it is.
+TEST_F(ReadOnly, ATemporaryIndexIsReadAsTheOpeningWouldTakeItAndLeft) {
+    const std::string taken = index_bytes({{"Adler", 0}, {"Berg", 1}, {"Christ", 2}});
+    struct Case {
+        bool index_there;
+        int16_t cards;
+    };
+    for (Case c : {Case{true, 2}, Case{false, 3}}) {
+        if (!c.index_there)
+            fs::remove(standard("NDX"));
+        write_host(standard("TMP"), taken);
+        std::vector<std::string> before = open_read_only();
+        EXPECT_EQ(card_count, c.cards) << c.index_there;
+        card_close_set();
+        host::dos::faults_reset();
+        EXPECT_EQ(files_now(), before) << c.index_there;
+        EXPECT_TRUE(fake::state.errors.empty());
+    }
+}
+
+// The folder and its files made read-only for real: no write permission, which the DOS
+// services honour for root as well.
+void make_read_only(const fs::path& dir) {
+    for (const fs::directory_entry& file : fs::directory_iterator(dir))
+        fs::permissions(file.path(), fs::perms::owner_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+TEST_F(ReadOnly, ARealReadOnlyFolderOpensForReadingAndRefusesChanges) {
+    std::vector<std::string> before = files_now();
+    make_read_only(cardfile_dir());
+    ASSERT_EQ(card_open_set(1), 1);
+    EXPECT_EQ(card_read_only, 1);
+    EXPECT_EQ(card_count, 2);
+    card_pos = 1;
+    card_display();
+    EXPECT_EQ(line(1), "a's line");
+    card_key(0x1C0D);
+    fake::answer_dialogs({{"Zander", 2}});
+    card_insert();
+    EXPECT_EQ(card_editing, 0);
+    EXPECT_EQ(fake::state.form_do_calls, 0);
+    ASSERT_EQ(fake::state.alerts.size(), 2u);
+    EXPECT_EQ(fake::state.alerts[1].text, kReadOnlyAlert);
+    EXPECT_TRUE(fake::state.errors.empty());
+    card_close_set();
+    fs::permissions(cardfile_dir(), fs::perms::owner_all);
+    EXPECT_EQ(files_now(), before);
+}
