@@ -8,12 +8,13 @@
 # The run gets a fresh --data folder and a fresh working directory. Afterwards every file
 # under NAME.expect/ must equal the file of the same relative path in the data folder, and
 # NAME.check (sh or python3) runs with the data folder and the working directory and must
-# exit 0.
+# exit 0; Python checks fail through checking.require, never assert, so they hold under -O.
 set -euo pipefail
 
 orva=$(realpath "$1")
 testacc=$(realpath "$2")
 script=$(realpath "$3")
+scripts=$(dirname "$(realpath "$0")")
 base=${script%.orva}
 
 program=$orva
@@ -80,7 +81,9 @@ fi
 
 if [[ -e $base.check ]]; then
   if [[ $(head -n 1 "$base.check") == *python* ]]; then
-    check=(python3 "$base.check")
+    # The checks share checking.py beside this file, and leave no bytecode cache in the tree.
+    check=(env "PYTHONPATH=$scripts${PYTHONPATH:+:$PYTHONPATH}" PYTHONDONTWRITEBYTECODE=1
+           python3 "$base.check")
   else
     check=(sh "$base.check")
   fi
