@@ -12,9 +12,11 @@
 #include "exchange/cards_import.h"
 #include "exchange/cards_repair.h"
 #include "exchange/days.h"
+#include "exchange/days_import.h"
 #include "exchange/ical.h"
 #include "exchange/sync.h"
 #include "exchange/sync_state.h"
+#include "exchange/installation.h"
 #include "host/dos/config.h"
 #include "host/dos/paths.h"
 #include "host/lock/folder_lock.h"
@@ -48,6 +50,7 @@ struct CommandLine {
     std::optional<DayDate> from, to;
     std::string cards, contacts, calendar; // orva sync's sides
     bool dry_run = false;
+    bool floating = false, strict = false, skip_existing = false;
     app::Options host; // the drive options of orva days, read by the program's own rows
 };
 
@@ -145,7 +148,20 @@ Rows sync_options(CommandLine& c) {
 
 Rows days_export_options(CommandLine& c) {
     Rows rows{date_row("--from", "the first day to export", c.from),
-              date_row("--to", "the last day to export", c.to), output_row(c)};
+              date_row("--to", "the last day to export", c.to), output_row(c),
+              {"--floating", 0, "", "local times without a time zone", app::option_flag(c.floating)}};
+    for (app::OptionRow& row : drive_options(c))
+        rows.push_back(std::move(row));
+    return rows;
+}
+
+Rows days_import_options(CommandLine& c) {
+    Rows rows{
+        {"--strict", 0, "", "import nothing when anything does not fit the pages",
+         app::option_flag(c.strict)},
+        {"--skip-existing", 0, "", "leave out what a page already holds",
+         app::option_flag(c.skip_existing)},
+    };
     for (app::OptionRow& row : drive_options(c))
         rows.push_back(std::move(row));
     return rows;
@@ -374,7 +390,18 @@ int run_days_export(const CommandLine& c) {
     std::vector<DayPage> pages;
     if (std::string error = days_read_all(dates, &pages); !error.empty())
         return fail(error, kFailed);
-    IcalText ical = ical_format(pages, std::time(nullptr));
+    IcalOptions options;
+    options.stamp = std::time(nullptr);
+    std::string note;
+    options.zone = c.floating ? IcalZone{} : ical_host_zone(&note);
+    if (!note.empty())
+        std::fprintf(stderr, "orva: %s\n", note.c_str());
+    std::filesystem::path data =
+        c.host.data.empty() ? host::dos::default_data_dir().value_or("")
+                            : std::filesystem::path(c.host.data);
+    if (std::string error = installation_id(data, &options.installation); !error.empty())
+        return fail(error, kFailed);
+    IcalText ical = ical_format(pages, options);
     for (const std::string& w : ical.warnings)
         std::fprintf(stderr, "orva: %s\n", w.c_str());
     std::string error = write_output(c.output, ical.text);
@@ -428,6 +455,24 @@ int run_sync(const CommandLine& c) {
     return report.named.empty() ? kDone : kFailed;
 }
 
+int run_days_import(const CommandLine& c) {
+    const std::string& source = c.operands[0];
+    std::string text;
+    if (std::string error = read_input(source, &text); !error.empty())
+        return fail(error, kBadCommandLine);
+    if (int status = configure_drives(c, true))
+        return status;
+    DaysImportResult result = days_import(text, DaysImportOptions{c.strict, c.skip_existing});
+    for (const std::string& p : result.problems)
+        std::fprintf(stderr, "orva: %s: %s\n", source.c_str(), p.c_str());
+    if (!result.error.empty())
+        return fail(source + ": " + result.error, kFailed);
+    std::printf("%d %s put onto %d day %s\n", result.items,
+                result.items == 1 ? "item" : "items", result.days,
+                result.days == 1 ? "page" : "pages");
+    return kDone;
+}
+
 constexpr std::string_view kCardsIntro =
     "SET is a card file set on this computer, named by any of its four files or by its\n"
     "base name, e.g. ~/.local/share/orva/C/PLANOX/CARDFILE/STANDARD.DTA.\n";
@@ -437,7 +482,7 @@ constexpr std::string_view kDaysOutro =
     "digits nearest to today's date, from 50 years back to 49 years ahead.\n";
 
 // Every subcommand: a row here, its options and its run function.
-const std::array<Command, 7> kCommands{{
+const std::array<Command, 8> kCommands{{
     {"cards", "export", "SET", 1, 1,
      "writes every card in index order, title and seven lines, as UTF-8: CSV\n"
      "with the header title,line1,...,line7, vCard 4.0 (FN the title, NOTE the\n"
@@ -467,8 +512,11 @@ const std::array<Command, 7> kCommands{{
      days_list_options, run_days_list},
     {"days", "export", "", 0, 0,
      "the day files as iCalendar: a VEVENT for each appointment row with a\n"
-     "text or an alarm time, a VALARM for each alarm time, the work list as a\n"
-     "VTODO with its reminders; standard output without --output",
+     "text or an alarm time, lasting up to the next row's time and at most an\n"
+     "hour (the planner's rows are hourly), a VALARM for each alarm time, the\n"
+     "work list as a VTODO with its reminders; times in this computer's time\n"
+     "zone (TZ, else /etc/localtime; UTC when neither names one) unless\n"
+     "--floating; standard output without --output",
      days_export_options, run_days_export},
     {"sync", "", "", 0, 0,
      "keeps the card set and the day files in step with a contacts and a calendar\n"
@@ -480,6 +528,17 @@ const std::array<Command, 7> kCommands{{
      "where it is. Each is named; the status is then 1. What both sides held is\n"
      "remembered in sync-state.json in the data folder",
      sync_options, run_sync},
+    {"days", "import", "FILE", 1, 1,
+     "puts the events and to-dos of the iCalendar FILE (- reads standard\n"
+     "input) onto the day pages as the planner holds them: an event's time and\n"
+     "summary into a free appointment row of its day, its first display alarm\n"
+     "as the row's alarm time, a to-do into the work list, its alarms as\n"
+     "reminder times; times with a zone at this computer's local time. A\n"
+     "repeating event is taken for 366 days from its first start. What does\n"
+     "not fit (a twelfth event of a day, a text over 30 characters, a day\n"
+     "outside the years the day files name) is named, and with --strict\n"
+     "refused; the pages change all together or not at all",
+     days_import_options, run_days_import},
 }};
 
 const Command* command_of(std::string_view group, std::string_view name) {

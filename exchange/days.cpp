@@ -1,11 +1,16 @@
 // Day pages come from the accessory: ofc_page_transfer reads a day file into OFFICETREE's
 // buffers and page_given, ofc_rebuild_slots turns the alarm and reminder fields into the slot
-// times the clock fires at, and ofc_day_path names the file of a date. Only the listing of the
-// day-file folder is the host's.
+// times the clock fires at, ofc_page_store writes a page, and ofc_day_path names the file of a
+// date. Only the listing of the day-file folder is the host's. The accessory works on a scratch
+// drive that holds one day's files at a time: what its reading repairs (a temporary copy left
+// by a cut store) is repaired there and never in the real folder, and no lookup of a missing
+// file has more than that day's files to look through.
 #include "exchange/days.h"
 
 #include "exchange/accessory_run.h"
 #include "exchange/card_text.h"
+#include "exchange/set_files.h"
+#include "host/dos/drives.h"
 #include "host/dos/names.h"
 #include "host/dos/paths.h"
 #include "office/calendar.h"
@@ -16,15 +21,22 @@
 #include "support/trees/trees.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 
 namespace exchange {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kNameOffset = 18; // the eight name characters in office_path
 constexpr int kRows = 11, kWorkLines = 6, kReminders = 3;
+constexpr uint8_t kGiven = 65; // a given flag as the accessory stores it
 
 int days_in_month(int year, int month) {
     constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -89,6 +101,28 @@ DayPage take_page(const DayDate& date) {
     return page;
 }
 
+void put_text(int16_t object, const std::string& text, size_t capacity) {
+    obj_set_text(OFFICETREE, object, text.substr(0, capacity).c_str());
+}
+
+// On the accessory's thread: the page into OFFICETREE's fields and page_given.
+void put_page(const DayPage& page) {
+    ofc_clear_page();
+    for (int r = 0; r < kRows; ++r) {
+        const PageRow& row = page.rows[r];
+        put_text(static_cast<int16_t>(OFC_TIME_FIRST + r), row.time.text, 4);
+        put_text(static_cast<int16_t>(OFC_TEXT_FIRST + r), row.text, 30);
+        put_text(OFC_ALARM_SLOTS[r], row.alarm.text, 4);
+        page_given[r] = row.alarm_given ? kGiven : 0;
+    }
+    for (int w = 0; w < kWorkLines; ++w)
+        put_text(static_cast<int16_t>(OFC_WORK_FIRST + w), page.work[w], 59);
+    for (int m = 0; m < kReminders; ++m) {
+        put_text(OFC_ALARM_SLOTS[kRows + m], page.reminders[m].time.text, 4);
+        page_given[kRows + m] = page.reminders[m].given ? kGiven : 0;
+    }
+}
+
 std::string drive_prefix() {
     return std::string(1, static_cast<char>('A' + sys_get_drive())) + ":";
 }
@@ -131,6 +165,96 @@ std::string without_trailing_blanks(std::string s) {
     return s;
 }
 
+
+// ----- the day files' folder, and scratch drives beside it -----
+
+// The host folder of \PLANOX\TIMFILE on the current drive, the dates of its day files, and
+// their host names by day file name (a day's file and the temporary copy a cut store left).
+struct DayFolder {
+    fs::path host;
+    std::set<DayDate> dates;
+    std::map<std::string, std::vector<std::string>> files;
+};
+
+std::string day_folder_list(DayFolder* folder) {
+    std::string dos = drive_prefix() + "\\PLANOX\\TIMFILE";
+    host::dos::MappedPath mapped = host::dos::map_dos_path(dos);
+    if (mapped.error || !mapped.exists || !mapped.is_dir)
+        return "the day files' folder " + dos + " is not there";
+    folder->host = mapped.host;
+    int today_year = days_today().year;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(mapped.host, ec)) {
+        std::string name = e.path().filename().string();
+        std::optional<std::string> dos_form = host::dos::dos_name(name);
+        if (!dos_form || !e.is_regular_file(ec))
+            continue;
+        if (std::optional<DayDate> d = date_of_name(*dos_form, today_year)) {
+            folder->dates.insert(*d);
+            folder->files[dos_form->substr(0, 8)].push_back(name);
+        }
+    }
+    if (ec)
+        return "cannot list the day files' folder " + dos + ": " + ec.message();
+    return "";
+}
+
+// Copies the day's files under their DOS names.
+std::string copy_day_files(const DayFolder& folder, const DayDate& d, const fs::path& into) {
+    auto found = folder.files.find(day_file_name(d));
+    if (found == folder.files.end())
+        return "";
+    for (const std::string& name : found->second) {
+        std::error_code ec;
+        fs::copy_file(folder.host / name, into / *host::dos::dos_name(name), ec);
+        if (ec)
+            return "cannot read " + (folder.host / name).string() + ": " + ec.message();
+    }
+    return "";
+}
+
+std::string empty_folder(const fs::path& folder) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+        fs::remove(e.path(), ec);
+    return ec ? "cannot empty the temporary folder " + folder.string() + ": " + ec.message() : "";
+}
+
+// Moves what the accessory left in from into the folder into (whose day files have their DOS
+// names), in place of the day's files there: its day file, or none when the page was empty.
+std::string move_day_files(const fs::path& from, const fs::path& into) {
+    std::string name(office_path + kNameOffset, 8);
+    std::error_code ec;
+    fs::remove(into / (name + ".TMP"), ec);
+    if (!ec)
+        fs::remove(into / name, ec);
+    if (!ec && fs::exists(from / name))
+        fs::rename(from / name, into / name, ec);
+    if (!ec)
+        empty_folder(from);
+    return ec ? "cannot write the day file " + (into / name).string() + ": " + ec.message() : "";
+}
+
+// Runs body on the accessory's thread with the current drive mapped to a scratch folder made in
+// root (\PLANOX\TIMFILE there is the folder body gets), and maps the drive back afterwards.
+AccessoryRun on_scratch_drive(const fs::path& root,
+                              const std::function<void(const fs::path&)>& body) {
+    fs::path timfile = root / "PLANOX" / "TIMFILE";
+    std::error_code ec;
+    fs::create_directories(timfile, ec);
+    char letter = static_cast<char>('A' + sys_get_drive());
+    host::dos::Drive saved = *host::dos::drive_find(letter);
+    host::dos::drive_map(letter, fs::canonical(root, ec).string());
+    // What is kept of the scratch folder is brought to the disk by its user.
+    host::dos::drive_find(letter)->sync_at_close = false;
+    AccessoryRun run = accessory_run([&] {
+        office_path[0] = letter;
+        body(timfile);
+    });
+    *host::dos::drive_find(letter) = saved;
+    return run;
+}
+
 } // namespace
 
 std::optional<DayDate> day_date_parse(std::string_view text) {
@@ -150,6 +274,12 @@ std::string day_date_text(const DayDate& date) {
     return text;
 }
 
+std::string day_file_name(const DayDate& date) {
+    ofc_day_path(static_cast<int16_t>(date.year), static_cast<int16_t>(date.month - 1),
+                 static_cast<int16_t>(date.day));
+    return std::string(office_path + kNameOffset, 8);
+}
+
 int day_year_nearest(int two_digits, int today_year) {
     int year = today_year - today_year % 100 + two_digits;
     if (year > today_year + 49)
@@ -166,41 +296,38 @@ DayDate days_today() {
 }
 
 std::string days_with_files(std::vector<DayDate>* dates) {
-    namespace fs = std::filesystem;
-    std::string folder = drive_prefix() + "\\PLANOX\\TIMFILE";
-    host::dos::MappedPath mapped = host::dos::map_dos_path(folder);
-    if (mapped.error || !mapped.exists || !mapped.is_dir)
-        return "the day files' folder " + folder + " is not there";
-    int today_year = days_today().year;
-    std::set<DayDate> found;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(mapped.host, ec)) {
-        std::optional<std::string> dos = host::dos::dos_name(e.path().filename().string());
-        if (!dos || !e.is_regular_file(ec))
-            continue;
-        if (std::optional<DayDate> d = date_of_name(*dos, today_year))
-            found.insert(*d);
-    }
-    if (ec)
-        return "cannot list the day files' folder " + folder + ": " + ec.message();
-    dates->assign(found.begin(), found.end());
+    DayFolder folder;
+    if (std::string error = day_folder_list(&folder); !error.empty())
+        return error;
+    dates->clear();
+    dates->assign(folder.dates.begin(), folder.dates.end());
     return "";
 }
 
 std::string days_read_all(const std::vector<DayDate>& dates, std::vector<DayPage>* pages) {
-    AccessoryRun run = accessory_run([&] {
-        office_path[0] = static_cast<char>('A' + sys_get_drive());
+    DayFolder folder;
+    if (std::string error = day_folder_list(&folder); !error.empty())
+        return error;
+    TempFolder scratch(fs::temp_directory_path());
+    if (scratch.path.empty())
+        return "cannot make a temporary folder: " + std::string(std::strerror(errno));
+    std::string error;
+    AccessoryRun run = on_scratch_drive(scratch.path, [&](const fs::path& timfile) {
         for (const DayDate& d : dates) {
+            if (!(error = copy_day_files(folder, d, timfile)).empty())
+                return;
             ofc_page_transfer(static_cast<int16_t>(d.year), static_cast<int16_t>(d.month - 1),
                               static_cast<int16_t>(d.day), 1);
             pages->push_back(take_page(d));
+            if (!(error = empty_folder(timfile)).empty())
+                return;
         }
     });
-    if (!run.finished || !run.alerts.empty()) {
+    if (error.empty() && (!run.finished || !run.alerts.empty()))
+        error = "cannot read the day files: " + accessory_failure(run);
+    if (!error.empty())
         pages->clear();
-        return "cannot read the day files: " + accessory_failure(run);
-    }
-    return "";
+    return error;
 }
 
 std::string days_read(const DayDate& date, DayPage* page) {
@@ -208,6 +335,33 @@ std::string days_read(const DayDate& date, DayPage* page) {
     std::string error = days_read_all({date}, &pages);
     if (error.empty())
         *page = pages.front();
+    return error;
+}
+
+std::string days_folder(fs::path* folder) {
+    DayFolder listed;
+    std::string error = day_folder_list(&listed);
+    *folder = listed.host;
+    return error;
+}
+
+std::string days_store_all(const std::vector<DayPage>& pages, const fs::path& into) {
+    TempFolder scratch(into.parent_path());
+    if (scratch.path.empty())
+        return "cannot make a folder beside " + into.string() + ": " + std::strerror(errno);
+    std::string error;
+    AccessoryRun run = on_scratch_drive(scratch.path, [&](const fs::path& timfile) {
+        for (const DayPage& page : pages) {
+            put_page(page);
+            const DayDate& d = page.date;
+            ofc_page_store(static_cast<int16_t>(d.year), static_cast<int16_t>(d.month - 1),
+                           static_cast<int16_t>(d.day));
+            if (!(error = move_day_files(timfile, into)).empty())
+                return;
+        }
+    });
+    if (error.empty() && (!run.finished || !run.alerts.empty()))
+        error = "cannot write the day files: " + accessory_failure(run);
     return error;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,13 +50,16 @@ struct DayPage {
     std::array<PageReminder, 3> reminders;
 };
 
+// The DOS name of the date's day file: "00" + day, month and the year's last two digits.
+std::string day_file_name(const DayDate& date);
+
 // The year a day file's two digits stand for: the one nearest to today's year, from 49
 // years ahead down to 50 years back.
 int day_year_nearest(int two_digits, int today_year);
 
 // Everything below runs the accessory's code over the DOS services as the program set them up
 // (the day files are in \PLANOX\TIMFILE on the current drive). Each returns "" or what went
-// wrong.
+// wrong. Reading changes no file: the pages are what the program shows after its repairs.
 
 // Today's date by the DOS clock.
 DayDate days_today();
@@ -65,6 +69,14 @@ std::string days_with_files(std::vector<DayDate>* dates);
 std::string days_read(const DayDate& date, DayPage* page);
 // Several pages in one run of the accessory.
 std::string days_read_all(const std::vector<DayDate>& dates, std::vector<DayPage>* pages);
+
+// The host folder of the day files.
+std::string days_folder(std::filesystem::path* folder);
+
+// Stores each page as the planner does (its day file replaced, or removed when the page is
+// empty) into the host folder into, whose day files have their DOS names; the files are made
+// in a scratch folder beside it and moved in, one day at a time.
+std::string days_store_all(const std::vector<DayPage>& pages, const std::filesystem::path& into);
 
 // The page as plain text for the terminal, UTF-8.
 std::string day_page_text(const DayPage& page);

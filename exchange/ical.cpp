@@ -1,16 +1,58 @@
 // Each appointment's alarm is a trigger relative to the appointment's start (a reminder's
-// relative to the start of its day), so no time zone is needed. Given alarms carry
-// X-ORVA-GIVEN:TRUE; UIDs are made from the date and the row, so a second export of the same
-// pages names the same components.
+// relative to the start of its day), so it holds in any zone. Given alarms carry
+// X-ORVA-GIVEN:TRUE. Reading takes only what a page can hold: the start, the summary, the first
+// display alarm of an event; the summary or our own work list of a to-do and its alarms.
 #include "exchange/ical.h"
 
 #include "exchange/card_text.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <libical/ical.h>
+#include <map>
+#include <regex>
+#include <set>
 
 namespace exchange {
 namespace {
+
+constexpr int kSecondsPerMinute = 60, kMinutesPerDay = 24 * 60;
+
+// ----- the host's zone -----
+
+bool names_utc(const std::string& name) {
+    static const std::set<std::string> kUtc{"UTC", "UTC0", "Etc/UTC", "Etc/UCT", "UCT",
+                                            "Etc/GMT", "GMT", "GMT0", "Universal", "Zulu"};
+    return kUtc.count(name) != 0;
+}
+
+// "Europe/Berlin" from a path into the zone files, "" when it is none.
+std::string zone_of_path(const std::string& path) {
+    std::error_code ec;
+    std::string real = std::filesystem::canonical(path, ec).string();
+    size_t at = real.rfind("zoneinfo/");
+    return ec || at == std::string::npos ? "" : real.substr(at + 9);
+}
+
+std::string etc_timezone() {
+    std::ifstream in("/etc/timezone");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+IcalZone zone_named(const std::string& name, std::string* note) {
+    if (name.empty() || names_utc(name))
+        return IcalZone{IcalZone::Kind::Utc, ""};
+    if (icaltimezone_get_builtin_timezone(name.c_str()))
+        return IcalZone{IcalZone::Kind::Named, name};
+    *note = "the time zone '" + name + "' is none that libical knows by name: the times go out "
+            "without a zone";
+    return IcalZone{};
+}
+
+// ----- writing -----
 
 icaltimetype date_of(const DayDate& d) {
     icaltimetype t = icaltime_null_date();
@@ -30,9 +72,29 @@ icaltimetype time_of(const DayDate& d, int minutes) {
     return t;
 }
 
+std::string compact_date(const DayDate& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year, d.month, d.day);
+    return text;
+}
+
+std::string uid(const IcalOptions& o, const DayDate& d, const std::string& what) {
+    return "orva-" + o.installation + "-" + compact_date(d) + "-" + what + "@orva";
+}
+
 void add_uid_and_stamp(icalcomponent* c, const std::string& uid, icaltimetype stamp) {
     icalcomponent_add_property(c, icalproperty_new_uid(uid.c_str()));
     icalcomponent_add_property(c, icalproperty_new_dtstamp(stamp));
+}
+
+icalproperty* start_property(const DayDate& d, int minutes, const IcalZone& zone) {
+    icaltimetype t = time_of(d, minutes);
+    if (zone.kind == IcalZone::Kind::Utc)
+        t.zone = icaltimezone_get_utc_timezone();
+    icalproperty* p = icalproperty_new_dtstart(t);
+    if (zone.kind == IcalZone::Kind::Named)
+        icalproperty_add_parameter(p, icalparameter_new_tzid(zone.name.c_str()));
+    return p;
 }
 
 icalcomponent* alarm(int offset_minutes, const std::string& description, bool given) {
@@ -41,7 +103,7 @@ icalcomponent* alarm(int offset_minutes, const std::string& description, bool gi
     icalcomponent_add_property(a, icalproperty_new_description(description.c_str()));
     icaltriggertype trigger{};
     trigger.time = icaltime_null_time();
-    trigger.duration = icaldurationtype_from_int(offset_minutes * 60);
+    trigger.duration = icaldurationtype_from_int(offset_minutes * kSecondsPerMinute);
     icalcomponent_add_property(a, icalproperty_new_trigger(trigger));
     if (given) {
         icalproperty* p = icalproperty_new_x("TRUE");
@@ -51,94 +113,456 @@ icalcomponent* alarm(int offset_minutes, const std::string& description, bool gi
     return a;
 }
 
-std::string where(const DayDate& d, const std::string& what) {
-    return day_date_text(d) + " " + what;
-}
-
-void add_row(icalcomponent* cal, const DayPage& page, int r, icaltimetype stamp, IcalText* out) {
-    const PageRow& row = page.rows[r];
-    if (row.text.empty() && row.alarm.text.empty())
-        return;
-    std::string row_name = "row " + std::to_string(r + 1);
+icalcomponent* event_component(const DayEvent& e, const IcalOptions& o, icaltimetype stamp) {
     icalcomponent* ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d%02d%02d", page.date.year, page.date.month,
-                  page.date.day);
-    add_uid_and_stamp(ev, std::string("orva-") + date + "-row" + std::to_string(r + 1) + "@orva",
-                      stamp);
-    int start = 0;
-    if (row.time.valid) {
-        start = row.time.minutes();
-        icalcomponent_add_property(ev, icalproperty_new_dtstart(time_of(page.date, start)));
+    add_uid_and_stamp(ev, uid(o, e.date, "row" + std::to_string(e.row + 1)), stamp);
+    if (e.start) {
+        icalcomponent_add_property(ev, start_property(e.date, *e.start, o.zone));
+        icalcomponent_add_property(ev, icalproperty_new_duration(icaldurationtype_from_int(
+                                           e.duration * kSecondsPerMinute)));
     } else {
-        icalcomponent_add_property(ev, icalproperty_new_dtstart(date_of(page.date)));
-        out->warnings.push_back(where(page.date, row_name) + ": the time '" +
-                                card_text_to_utf8(row.time.text) +
-                                "' is no time of day; the appointment is for the whole day");
+        icalcomponent_add_property(ev, icalproperty_new_dtstart(date_of(e.date)));
     }
-    std::string summary = card_text_to_utf8(row.text);
-    icalcomponent_add_property(ev, icalproperty_new_summary(summary.c_str()));
-    if (row.alarm.valid)
-        icalcomponent_add_component(ev,
-                                    alarm(row.alarm.minutes() - start, summary, row.alarm_given));
-    else if (!row.alarm.text.empty())
-        out->warnings.push_back(where(page.date, row_name) + ": the alarm time '" +
-                                card_text_to_utf8(row.alarm.text) +
-                                "' is no time of day; left out");
-    icalcomponent_add_component(cal, ev);
+    icalcomponent_add_property(ev, icalproperty_new_summary(e.summary.c_str()));
+    if (e.alarm)
+        icalcomponent_add_component(
+            ev, alarm(e.alarm->minutes - e.start.value_or(0), e.summary, e.alarm->given));
+    return ev;
 }
 
-void add_work_list(icalcomponent* cal, const DayPage& page, icaltimetype stamp, IcalText* out) {
-    size_t used = page.work.size();
-    while (used > 0 && page.work[used - 1].empty())
-        --used;
-    bool reminders = false;
-    for (const PageReminder& m : page.reminders)
-        reminders = reminders || !m.time.text.empty();
-    if (used == 0 && !reminders)
-        return;
+icalcomponent* todo_component(const DayTodo& t, const IcalOptions& o, icaltimetype stamp) {
     icalcomponent* todo = icalcomponent_new(ICAL_VTODO_COMPONENT);
-    char date[16];
-    std::snprintf(date, sizeof date, "%04d%02d%02d", page.date.year, page.date.month,
-                  page.date.day);
-    add_uid_and_stamp(todo, std::string("orva-") + date + "-worklist@orva", stamp);
-    icalcomponent_add_property(todo, icalproperty_new_dtstart(date_of(page.date)));
+    add_uid_and_stamp(todo, uid(o, t.date, "worklist"), stamp);
+    icalcomponent_add_property(todo, icalproperty_new_dtstart(date_of(t.date)));
     icalcomponent_add_property(todo, icalproperty_new_summary("Work list"));
     std::string lines;
-    for (size_t w = 0; w < used; ++w)
-        lines += (w ? "\n" : "") + card_text_to_utf8(page.work[w]);
+    for (size_t w = 0; w < t.lines.size(); ++w)
+        lines += (w ? "\n" : "") + t.lines[w];
     icalcomponent_add_property(todo, icalproperty_new_description(lines.c_str()));
-    for (size_t m = 0; m < page.reminders.size(); ++m) {
-        const PageReminder& rem = page.reminders[m];
-        if (rem.time.valid)
-            icalcomponent_add_component(todo, alarm(rem.time.minutes(), "Work list", rem.given));
-        else if (!rem.time.text.empty())
-            out->warnings.push_back(where(page.date, "reminder " + std::to_string(m + 1)) +
-                                    ": the time '" + card_text_to_utf8(rem.time.text) +
-                                    "' is no time of day; left out");
+    for (const DayAlarm& a : t.reminders)
+        icalcomponent_add_component(todo, alarm(a.minutes, "Work list", a.given));
+    return todo;
+}
+
+// The zone's definition under the name the start times give as their TZID.
+icalcomponent* vtimezone(const IcalZone& zone) {
+    icaltimezone* z = icaltimezone_get_builtin_timezone(zone.name.c_str());
+    icalcomponent* c = z ? icaltimezone_get_component(z) : nullptr;
+    if (!c)
+        return nullptr;
+    c = icalcomponent_new_clone(c);
+    if (icalproperty* tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY))
+        icalproperty_set_tzid(tzid, zone.name.c_str());
+    return c;
+}
+
+// ----- reading -----
+
+struct Local {
+    DayDate date;
+    std::optional<int> minutes; // nullopt for a date without a time
+};
+
+// The zone a TZID names: the calendar's own VTIMEZONE first, then libical's built-in zones.
+icaltimezone* zone_of(icalcomponent* calendar, const char* tzid) {
+    if (icaltimezone* z = icalcomponent_get_timezone(calendar, tzid))
+        return z;
+    if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid))
+        return z;
+    return icaltimezone_get_builtin_timezone_from_tzid(tzid);
+}
+
+// The time a DTSTART, DTEND, DUE or EXDATE property holds, with the zone its TZID names.
+// *unknown_zone is set when it names one that is not known (the time is taken as it stands).
+icaltimetype time_with_zone(icalcomponent* calendar, icalproperty* p, icaltimetype t,
+                            std::string* unknown_zone) {
+    icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+    if (!tzid || t.is_date || icaltime_is_utc(t))
+        return t;
+    const char* name = icalparameter_get_tzid(tzid);
+    if (icaltimezone* z = name ? zone_of(calendar, name) : nullptr)
+        t.zone = z;
+    else if (unknown_zone)
+        *unknown_zone = name ? name : "";
+    return t;
+}
+
+bool usable(icaltimetype t) {
+    return !icaltime_is_null_time(t) && t.year >= 1 && t.year <= 9999 && t.month >= 1 &&
+           t.month <= 12 && t.day >= 1 && t.day <= icaltime_days_in_month(t.month, t.year) &&
+           t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60;
+}
+
+// The local time of t on the host: a time with a zone (UTC too) through the C library.
+std::optional<Local> local_of(icaltimetype t) {
+    if (!usable(t))
+        return std::nullopt;
+    if (t.is_date)
+        return Local{DayDate{t.year, t.month, t.day}, std::nullopt};
+    if (!t.zone)
+        return Local{DayDate{t.year, t.month, t.day}, t.hour * 60 + t.minute};
+    std::time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
+    std::tm tm{};
+    if (!localtime_r(&seconds, &tm))
+        return std::nullopt;
+    return Local{DayDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday},
+                 tm.tm_hour * 60 + tm.tm_min};
+}
+
+bool is_given(icalcomponent* alarm) {
+    for (icalproperty* p = icalcomponent_get_first_property(alarm, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(alarm, ICAL_X_PROPERTY)) {
+        const char* name = icalproperty_get_x_name(p);
+        const char* value = icalproperty_get_x(p);
+        if (name && value && std::string(name) == "X-ORVA-GIVEN" && std::string(value) == "TRUE")
+            return true;
     }
-    icalcomponent_add_component(cal, todo);
+    return false;
+}
+
+bool is_display(icalcomponent* alarm) {
+    icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
+    return action && icalproperty_get_action(action) == ICAL_ACTION_DISPLAY;
+}
+
+struct Reader {
+    icalcomponent* calendar = nullptr;
+    const IcalReadOptions& options;
+    IcalItems* out;
+    std::map<std::string, std::vector<icaltimetype>> overridden; // UID: RECURRENCE-IDs
+    int events = 0, todos = 0;
+
+    void problem(const std::string& name, const std::string& what) {
+        out->problems.push_back(name + ": " + what);
+    }
+};
+
+bool day_file_can_name(const Reader& r, const DayDate& d) {
+    return d.year >= 1 && day_year_nearest(d.year % 100, r.options.today.year) == d.year;
+}
+
+std::string years_named(const Reader& r) {
+    int today = r.options.today.year;
+    return std::to_string(day_year_nearest((today + 50) % 100, today)) + " to " +
+           std::to_string(day_year_nearest((today + 49) % 100, today));
+}
+
+// The alarm's time of day for an item starting at start (and ending at end), when it goes off
+// on the day of start; *problem says why not otherwise.
+std::optional<DayAlarm> alarm_of(const Reader& r, icalcomponent* a, const Local& start,
+                                 const std::optional<Local>& end, std::string* problem) {
+    icalproperty* p = icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY);
+    if (!p) {
+        *problem = "an alarm without a trigger is left out";
+        return std::nullopt;
+    }
+    icaltriggertype trigger = icalproperty_get_trigger(p);
+    std::optional<Local> at;
+    if (!icaltime_is_null_time(trigger.time)) {
+        at = local_of(time_with_zone(r.calendar, p, trigger.time, nullptr));
+    } else {
+        icalparameter* related = icalproperty_get_first_parameter(p, ICAL_RELATED_PARAMETER);
+        bool from_end = related && icalparameter_get_related(related) == ICAL_RELATED_END && end;
+        const Local& base = from_end ? *end : start;
+        int offset = icaldurationtype_as_int(trigger.duration);
+        int minutes = base.minutes.value_or(0) + (offset - ((offset % 60) + 60) % 60) / 60;
+        int day_shift = minutes >= 0 ? minutes / kMinutesPerDay : -1;
+        if (base.date == start.date && day_shift == 0)
+            at = Local{start.date, minutes};
+    }
+    if (!at || at->date != start.date || !at->minutes) {
+        *problem = "its alarm goes off on another day than its own; left out";
+        return std::nullopt;
+    }
+    return DayAlarm{*at->minutes, is_given(a)};
+}
+
+// The display alarms of an item, the first only when first_only.
+std::vector<DayAlarm> alarms_of(Reader* r, icalcomponent* c, const Local& start,
+                                const std::optional<Local>& end, bool first_only,
+                                const std::string& name) {
+    std::vector<DayAlarm> alarms;
+    for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT)) {
+        if (!is_display(a))
+            continue;
+        std::string problem;
+        if (std::optional<DayAlarm> alarm = alarm_of(*r, a, start, end, &problem))
+            alarms.push_back(*alarm);
+        else
+            r->problem(name, problem);
+        if (first_only)
+            break;
+    }
+    return alarms;
+}
+
+// Our own UID: the row (0..10) it names, or 11 for the work list; -1 for another UID, or when
+// it names another day than date.
+int row_named(icalcomponent* c, const DayDate& date) {
+    static const std::regex kOurs("orva-(?:[0-9a-f]{32}-)?([0-9]{8})-(?:row([0-9]{1,2})|worklist)@orva");
+    const char* uid = icalcomponent_get_uid(c);
+    std::cmatch m;
+    if (!uid || !std::regex_match(uid, m, kOurs) || m[1].str() != compact_date(date))
+        return -1;
+    if (!m[2].matched)
+        return kPageRows;
+    int row = std::stoi(m[2].str()) - 1;
+    return row >= 0 && row < kPageRows ? row : -1;
+}
+
+std::string summary_of(icalcomponent* c) {
+    const char* s = icalcomponent_get_summary(c);
+    return s ? s : "";
+}
+
+// The starts of a repeating event after its first, within the stated span; a repetition
+// beyond it is named.
+std::vector<icaltimetype> repeats_of(Reader* r, icalcomponent* ev, icaltimetype first,
+                                     const std::string& name) {
+    std::vector<icaltimetype> starts, excluded;
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_EXDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY))
+        excluded.push_back(time_with_zone(r->calendar, p, icalproperty_get_exdate(p), nullptr));
+    const char* uid = icalcomponent_get_uid(ev);
+    if (uid && r->overridden.count(uid))
+        for (const icaltimetype& t : r->overridden[uid])
+            excluded.push_back(t);
+    icaltimetype limit = first;
+    limit.is_date = 0;
+    limit.hour = limit.minute = limit.second = 0;
+    icaltime_adjust(&limit, r->options.repeat_days + 1, 0, 0, 0);
+    bool beyond = false;
+    auto take = [&](icaltimetype t) {
+        if (!usable(t) || icaltime_compare(t, first) == 0)
+            return;
+        for (const icaltimetype& x : excluded)
+            if (icaltime_compare(t, x) == 0)
+                return;
+        if (icaltime_compare(t, limit) >= 0 ||
+            static_cast<int>(starts.size()) + 1 >= r->options.repeat_most) {
+            beyond = true;
+            return;
+        }
+        starts.push_back(t);
+    };
+    if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY)) {
+        icalrecurrencetype rule = icalproperty_get_rrule(p);
+        if (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE) {
+            r->problem(name, "repeats more often than hourly; only its first time is taken");
+            return {};
+        }
+        icalrecur_iterator* it = icalrecur_iterator_new(rule, first);
+        for (int seen = 0; it && !beyond && seen < r->options.repeat_most * 4; ++seen) {
+            icaltimetype t = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(t))
+                break;
+            take(t);
+        }
+        if (it)
+            icalrecur_iterator_free(it);
+        else
+            r->problem(name, "its rule of repetition cannot be followed; only its first time is "
+                             "taken");
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(ev, ICAL_RDATE_PROPERTY)) {
+        icaltimetype t = icalproperty_get_rdate(p).time;
+        t.zone = first.zone;
+        take(t);
+    }
+    if (beyond)
+        r->problem(name, "repeats beyond " + std::to_string(r->options.repeat_days) +
+                             " days from its first day or more than " +
+                             std::to_string(r->options.repeat_most) +
+                             " times; the later times are left out");
+    return starts;
+}
+
+void read_one_event(Reader* r, icalcomponent* ev, icaltimetype start_time, icaltimetype end_time,
+                    const std::string& number) {
+    std::string summary = summary_of(ev);
+    std::optional<Local> start = local_of(start_time);
+    DayEvent e;
+    e.summary = summary;
+    if (!start) {
+        r->problem(number + " ('" + summary + "')", "has no start that can be read; left out");
+        return;
+    }
+    e.date = start->date;
+    e.start = start->minutes;
+    std::string name = number + " (" + day_event_name(e) + ")";
+    if (!day_file_can_name(*r, e.date)) {
+        r->problem(name, "lies outside the years the day files can name (" + years_named(*r) +
+                             "); left out");
+        return;
+    }
+    std::optional<Local> end = local_of(end_time);
+    std::vector<DayAlarm> alarms = alarms_of(r, ev, *start, end, true, name);
+    if (!alarms.empty())
+        e.alarm = alarms.front();
+    int row = row_named(ev, e.date);
+    e.row = row < kPageRows ? row : -1;
+    r->out->events.push_back(std::move(e));
+}
+
+void read_event(Reader* r, icalcomponent* ev) {
+    std::string number = "event " + std::to_string(++r->events);
+    icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+    std::string unknown;
+    icaltimetype start =
+        p ? time_with_zone(r->calendar, p, icalproperty_get_dtstart(p), &unknown)
+          : icaltime_null_time();
+    if (!unknown.empty())
+        r->problem(number + " ('" + summary_of(ev) + "')",
+                   "its time zone '" + unknown + "' is not known; its time is taken as it stands");
+    icaltimetype end = icaltime_null_time();
+    if (icalproperty* e = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY))
+        end = time_with_zone(r->calendar, e, icalproperty_get_dtend(e), nullptr);
+    else if (icalproperty* d = icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY))
+        end = icaltime_add(start, icalproperty_get_duration(d));
+    read_one_event(r, ev, start, end, number);
+    if (!usable(start) || icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
+        return;
+    struct icaldurationtype length = usable(end) ? icaltime_subtract(end, start)
+                                                 : icaldurationtype_null_duration();
+    for (const icaltimetype& t : repeats_of(r, ev, start, number + " ('" + summary_of(ev) + "')"))
+        read_one_event(r, ev, t, icaltime_add(t, length), number);
+}
+
+void read_todo(Reader* r, icalcomponent* c) {
+    std::string number = "to-do " + std::to_string(++r->todos);
+    std::string summary = summary_of(c);
+    icalproperty* p = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+    icaltimetype start = p ? icalproperty_get_dtstart(p) : icaltime_null_time();
+    if (!p && (p = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY)))
+        start = icalproperty_get_due(p);
+    std::optional<Local> local = p ? local_of(time_with_zone(r->calendar, p, start, nullptr))
+                                   : std::nullopt;
+    std::string name = number + " ('" + summary + "')";
+    if (!local) {
+        r->problem(name, "has no day (DTSTART or DUE) that can be read; left out");
+        return;
+    }
+    name = number + " (" + day_date_text(local->date) + " '" + summary + "')";
+    if (!day_file_can_name(*r, local->date)) {
+        r->problem(name, "lies outside the years the day files can name (" + years_named(*r) +
+                             "); left out");
+        return;
+    }
+    DayTodo todo;
+    todo.date = local->date;
+    todo.whole_list = row_named(c, local->date) == kPageRows;
+    if (todo.whole_list) {
+        const char* description = icalcomponent_get_description(c);
+        std::string lines = description ? description : "";
+        for (size_t at = 0; at <= lines.size() && !lines.empty();) {
+            size_t end = std::min(lines.find('\n', at), lines.size());
+            todo.lines.push_back(lines.substr(at, end - at));
+            at = end + 1;
+        }
+    } else if (!summary.empty()) {
+        todo.lines.push_back(summary);
+    }
+    Local midnight{local->date, 0};
+    todo.reminders = alarms_of(r, c, midnight, std::nullopt, false, name);
+    if (todo.lines.size() > static_cast<size_t>(kPageWorkLines) && todo.whole_list)
+        r->problem(name, "has " + std::to_string(todo.lines.size()) +
+                             " lines; a work list holds 6, the others go into free lines or are "
+                             "left out");
+    r->out->todos.push_back(std::move(todo));
+}
+
+void read_calendar(Reader* r, icalcomponent* cal) {
+    r->calendar = cal;
+    for (icalcomponent* ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); ev;
+         ev = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
+        icalproperty* id = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+        const char* uid = icalcomponent_get_uid(ev);
+        if (id && uid)
+            r->overridden[uid].push_back(
+                time_with_zone(cal, id, icalproperty_get_recurrenceid(id), nullptr));
+    }
+    for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
+        icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind == ICAL_VEVENT_COMPONENT) {
+            icalproperty* status = icalcomponent_get_first_property(c, ICAL_STATUS_PROPERTY);
+            if (status && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED)
+                r->problem("event " + std::to_string(++r->events) + " ('" + summary_of(c) + "')",
+                           "is cancelled; left out");
+            else
+                read_event(r, c);
+        } else if (kind == ICAL_VTODO_COMPONENT) {
+            read_todo(r, c);
+        }
+    }
 }
 
 } // namespace
 
-IcalText ical_format(const std::vector<DayPage>& pages, std::time_t stamp) {
+IcalZone ical_host_zone(std::string* note) {
+    note->clear();
+    if (const char* tz = std::getenv("TZ")) {
+        std::string name = tz[0] == ':' ? tz + 1 : tz;
+        if (name.starts_with("/"))
+            name = zone_of_path(name);
+        return zone_named(name, note);
+    }
+    std::string name = zone_of_path("/etc/localtime");
+    return zone_named(name.empty() ? etc_timezone() : name, note);
+}
+
+IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& options) {
     IcalText out;
-    icaltimetype utc_stamp =
-        icaltime_from_timet_with_zone(stamp, 0, icaltimezone_get_utc_timezone());
+    icaltimetype stamp =
+        icaltime_from_timet_with_zone(options.stamp, 0, icaltimezone_get_utc_timezone());
     icalcomponent* cal = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
     icalcomponent_add_property(cal, icalproperty_new_version("2.0"));
     icalcomponent_add_property(cal,
                                icalproperty_new_prodid("-//ORVA//ORVA Desk " ORVA_VERSION "//EN"));
+    bool timed = false;
+    std::vector<icalcomponent*> items;
     for (const DayPage& page : pages) {
-        for (int r = 0; r < static_cast<int>(page.rows.size()); ++r)
-            add_row(cal, page, r, utc_stamp, &out);
-        add_work_list(cal, page, utc_stamp, &out);
+        for (const DayEvent& e : day_events(page, &out.warnings)) {
+            timed = timed || e.start.has_value();
+            items.push_back(event_component(e, options, stamp));
+        }
+        if (std::optional<DayTodo> todo = day_todo(page, &out.warnings))
+            items.push_back(todo_component(*todo, options, stamp));
     }
+    if (timed && options.zone.kind == IcalZone::Kind::Named)
+        if (icalcomponent* zone = vtimezone(options.zone))
+            icalcomponent_add_component(cal, zone);
+    for (icalcomponent* c : items)
+        icalcomponent_add_component(cal, c);
     char* text = icalcomponent_as_ical_string_r(cal);
     out.text = text ? text : "";
     std::free(text);
     icalcomponent_free(cal);
+    return out;
+}
+
+IcalItems ical_read(const std::string& text, const IcalReadOptions& options) {
+    IcalItems out;
+    icalcomponent* root = icalparser_parse_string(text.c_str());
+    if (!root) {
+        out.error = "no iCalendar data in it";
+        return out;
+    }
+    Reader reader{nullptr, options, &out, {}, 0, 0};
+    int calendars = 0;
+    if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
+        read_calendar(&reader, root);
+        calendars = 1;
+    } else {
+        for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT);
+             c; c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT), ++calendars)
+            read_calendar(&reader, c);
+    }
+    icalcomponent_free(root);
+    if (calendars == 0)
+        out.error = "it holds no VCALENDAR";
     return out;
 }
 
