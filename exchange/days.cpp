@@ -220,19 +220,40 @@ std::string empty_folder(const fs::path& folder) {
     return ec ? "cannot empty the temporary folder " + folder.string() + ": " + ec.message() : "";
 }
 
-// Moves what the accessory left in from into the folder into (whose day files have their DOS
-// names), in place of the day's files there: its day file, or none when the page was empty.
+// Moves the day file the accessory left in from into the folder into (whose day files have
+// their DOS names), in place of the day's files there; with none left (the page was empty)
+// the day has no file. A temporary copy without its day file is the day file, as the
+// accessory's reading takes it.
 std::string move_day_files(const fs::path& from, const fs::path& into) {
     std::string name(office_path + kNameOffset, 8);
     std::error_code ec;
     fs::remove(into / (name + ".TMP"), ec);
     if (!ec)
         fs::remove(into / name, ec);
-    if (!ec && fs::exists(from / name))
-        fs::rename(from / name, into / name, ec);
+    fs::path made = fs::exists(from / name) ? from / name : from / (name + ".TMP");
+    if (!ec && fs::exists(made))
+        fs::rename(made, into / name, ec);
     if (!ec)
         empty_folder(from);
     return ec ? "cannot write the day file " + (into / name).string() + ": " + ec.message() : "";
+}
+
+bool same_time(const PageTime& a, const PageTime& b) {
+    return a.text == b.text;
+}
+
+// Whether two pages hold the same texts and given flags.
+bool same_page(const DayPage& a, const DayPage& b) {
+    for (int r = 0; r < kRows; ++r)
+        if (!same_time(a.rows[r].time, b.rows[r].time) || a.rows[r].text != b.rows[r].text ||
+            !same_time(a.rows[r].alarm, b.rows[r].alarm) ||
+            a.rows[r].alarm_given != b.rows[r].alarm_given)
+            return false;
+    for (int m = 0; m < kReminders; ++m)
+        if (!same_time(a.reminders[m].time, b.reminders[m].time) ||
+            a.reminders[m].given != b.reminders[m].given)
+            return false;
+    return a.work == b.work;
 }
 
 // Runs body on the accessory's thread with the current drive mapped to a scratch folder made in
@@ -354,8 +375,16 @@ std::string days_store_all(const std::vector<DayPage>& pages, const fs::path& in
         for (const DayPage& page : pages) {
             put_page(page);
             const DayDate& d = page.date;
-            ofc_page_store(static_cast<int16_t>(d.year), static_cast<int16_t>(d.month - 1),
-                           static_cast<int16_t>(d.day));
+            int16_t year = static_cast<int16_t>(d.year), month = static_cast<int16_t>(d.month - 1),
+                    day = static_cast<int16_t>(d.day);
+            bool empty = ofc_page_empty();
+            ofc_page_store(year, month, day);
+            // A failure the store does not tell (a renaming) shows in the page read back.
+            ofc_page_transfer(year, month, day, 1);
+            if (!empty && !same_page(take_page(d), page)) {
+                error = "the day file of " + day_date_text(d) + " could not be written whole";
+                return;
+            }
             if (!(error = move_day_files(timfile, into)).empty())
                 return;
         }

@@ -331,7 +331,7 @@ std::vector<icaltimetype> repeats_of(Reader* r, icalcomponent* ev, icaltimetype 
     icaltimetype limit = first;
     limit.is_date = 0;
     limit.hour = limit.minute = limit.second = 0;
-    icaltime_adjust(&limit, r->options.repeat_days + 1, 0, 0, 0);
+    icaltime_adjust(&limit, r->options.repeat_days, 0, 0, 0);
     bool beyond = false;
     auto take = [&](icaltimetype t) {
         if (!usable(t) || icaltime_compare(t, first) == 0)
@@ -545,6 +545,7 @@ IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& optio
 
 IcalItems ical_read(const std::string& text, const IcalReadOptions& options) {
     IcalItems out;
+    icalerror_set_errors_are_fatal(0);
     icalcomponent* root = icalparser_parse_string(text.c_str());
     if (!root) {
         out.error = "no iCalendar data in it";

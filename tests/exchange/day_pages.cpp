@@ -68,4 +68,13 @@ std::string write_sample_days(const std::string& data_dir) {
     return run.finished && run.alerts.empty() ? "" : exchange::accessory_failure(run);
 }
 
+std::string read_in_place(const exchange::DayDate& date) {
+    exchange::AccessoryRun run = exchange::accessory_run([&] {
+        office_path[0] = 'C';
+        ofc_page_transfer(static_cast<int16_t>(date.year), static_cast<int16_t>(date.month - 1),
+                          static_cast<int16_t>(date.day), 1);
+    });
+    return run.finished && run.alerts.empty() ? "" : exchange::accessory_failure(run);
+}
+
 } // namespace days_fixture

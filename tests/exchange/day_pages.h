@@ -2,6 +2,8 @@
 // for the read-back by iCalendar parsers (make_day_files).
 #pragma once
 
+#include "exchange/days.h"
+
 #include <string>
 
 namespace days_fixture {
@@ -11,5 +13,9 @@ namespace days_fixture {
 // alarms, a given one among them, a work list with reminders), 2026-12-23 (an alarm time
 // that is no time of day), 2027-01-05 (a work list only) and 1986-01-15. "" or what failed.
 std::string write_sample_days(const std::string& data_dir);
+
+// Reads the date's page as the program does, in the folder the DOS services were set up on,
+// with the repairs its reading makes there. "" or what failed.
+std::string read_in_place(const exchange::DayDate& date);
 
 } // namespace days_fixture

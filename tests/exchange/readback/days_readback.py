@@ -27,7 +27,7 @@ def minutes(delta):
 with tempfile.TemporaryDirectory() as data:
     subprocess.run([MAKE_DAY_FILES, data], check=True)
     out = os.path.join(data, "days.ics")
-    run = subprocess.run([ORVA, "days", "export", "--data", data, "--clock", "2026-12-22T10:00",
+    run = subprocess.run([ORVA, "days", "export", "--floating", "--data", data, "--clock", "2026-12-22T10:00",
                           "--output", out], capture_output=True)
     check(run.returncode == 0, "export: %s" % run.stderr.decode())
     check(b"2026-12-23 row 4: the alarm time '2570' is no time of day" in run.stderr, run.stderr.decode())
