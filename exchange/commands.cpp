@@ -462,6 +462,9 @@ int run_days_import(const CommandLine& c) {
         return fail(error, kBadCommandLine);
     if (int status = configure_drives(c, true))
         return status;
+    host::lock::LockResult lock = app::data_lock("orva days import");
+    if (!lock.error.empty())
+        return fail(lock.error + "; try again when it has ended; nothing was imported", kFailed);
     DaysImportResult result = days_import(text, DaysImportOptions{c.strict, c.skip_existing});
     for (const std::string& p : result.problems)
         std::fprintf(stderr, "orva: %s: %s\n", source.c_str(), p.c_str());

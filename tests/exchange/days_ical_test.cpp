@@ -278,7 +278,7 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
 TEST_F(ExchangeTest, StrictRefusesWhatDoesNotFitAndChangesNothing) {
     Zone berlin("Europe/Berlin");
     ASSERT_EQ(days_fixture::write_sample_days(dir.string()), "");
-    std::map<std::string, std::string> before = files_below(dir / "C");
+    std::map<std::string, std::string> before = files_below(timfile(dir));
     fx::write_bytes(dir / "in.ics",
                     calendar(event("DTSTART:20261229T090000\r\nSUMMARY:Fine\r\n") +
                              event("DTSTART:20261229T100000\r\nSUMMARY:A summary longer than "
@@ -287,11 +287,11 @@ TEST_F(ExchangeTest, StrictRefusesWhatDoesNotFitAndChangesNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cut to 30"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << run.err;
-    EXPECT_EQ(files_below(dir / "C"), before);
+    EXPECT_EQ(files_below(timfile(dir)), before);
     fx::write_bytes(dir / "bad.ics", "BEGIN:VCARD\r\nEND:VCARD\r\n");
     EXPECT_EQ(days({"days", "import", (dir / "bad.ics").string()}, dir).status, 1);
     EXPECT_EQ(days({"days", "import", (dir / "none.ics").string()}, dir).status, 2);
-    EXPECT_EQ(files_below(dir / "C"), before);
+    EXPECT_EQ(files_below(timfile(dir)), before);
 }
 
 // Every DOS call of an import failing in turn: the folder holds the old pages or the new ones.
