@@ -3,6 +3,7 @@
 // counted for benchmarks.
 #include "host/vdi/screen.h"
 
+#include "host/core/rect.h"
 #include "host/vdi/font.h"
 #include "host/vdi/text_layer.h"
 
@@ -66,15 +67,6 @@ uint8_t ink(int color) {
     return uint8_t(color & 15);
 }
 
-GRECT intersect(GRECT a, GRECT b) {
-    int x1 = std::max(a.g_x, b.g_x), y1 = std::max(a.g_y, b.g_y);
-    int x2 = std::min(a.g_x + a.g_w, b.g_x + b.g_w), y2 = std::min(a.g_y + a.g_h, b.g_y + b.g_h);
-    if (x2 <= x1 || y2 <= y1) return {int16_t(x1), int16_t(y1), 0, 0};
-    return {int16_t(x1), int16_t(y1), int16_t(x2 - x1), int16_t(y2 - y1)};
-}
-
-bool empty(GRECT r) { return r.g_w <= 0 || r.g_h <= 0; }
-
 uint8_t* row(int y) { return g_screen.pixels.data() + y * kScreenW; }
 
 void paint_span(int x1, int x2, int y, uint8_t color) {
@@ -105,8 +97,8 @@ void paint_bits(int x, int y, const uint8_t* bits, int first_bit, int count, uin
 
 void draw_glyph(int x, int y, const uint8_t* rows, int height, uint8_t color, bool replace) {
     if (replace) {
-        GRECT cell = intersect({int16_t(x), int16_t(y), 8, int16_t(height)}, g_screen.clip);
-        if (!empty(cell))
+        GRECT cell = rect_intersect({int16_t(x), int16_t(y), 8, int16_t(height)}, g_screen.clip);
+        if (!rect_empty(cell))
             for (int r = cell.g_y; r < cell.g_y + cell.g_h; ++r) paint_span(cell.g_x, cell.g_x + cell.g_w, r, 0);
     }
     for (int r = 0; r < height; ++r) paint_bits(x, y + r, &rows[r], 0, 8, color);
@@ -119,8 +111,10 @@ void cover_line_rows(int x1, int y1, int x2, int y2) {
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx + dy;
     int span_y = y1, span_lo = x1, span_hi = x1;
     auto flush = [&] {
-        GRECT r = intersect({int16_t(span_lo), int16_t(span_y), int16_t(span_hi - span_lo + 1), 1}, g_screen.clip);
-        if (!empty(r)) text_layer_cover(r);
+        GRECT r = rect_intersect(
+            {int16_t(span_lo), int16_t(span_y), int16_t(span_hi - span_lo + 1), 1}, g_screen.clip);
+        if (!rect_empty(r))
+            text_layer_cover(r);
     };
     for (int x = x1, y = y1;;) {
         if (y != span_y) {
@@ -134,11 +128,6 @@ void cover_line_rows(int x1, int y1, int x2, int y2) {
         if (e2 <= dx) err += dx, y += sy;
     }
     flush();
-}
-
-bool inside_clip(int x, int y) {
-    const GRECT& c = g_screen.clip;
-    return x >= c.g_x && x < c.g_x + c.g_w && y >= c.g_y && y < c.g_y + c.g_h;
 }
 
 } // namespace
@@ -169,14 +158,15 @@ Rgb palette(int index) {
 
 void set_clip(const GRECT* clip) {
     GRECT screen{0, 0, kScreenW, kScreenH};
-    g_screen.clip = clip ? intersect(*clip, screen) : screen;
+    g_screen.clip = clip ? rect_intersect(*clip, screen) : screen;
 }
 
 GRECT clip() { return g_screen.clip; }
 
 void fill(GRECT r, int pattern, int color) {
-    GRECT area = intersect(r, g_screen.clip);
-    if (empty(area)) return;
+    GRECT area = rect_intersect(r, g_screen.clip);
+    if (rect_empty(area))
+        return;
     if (pattern <= 0 || pattern >= 7) {
         paint_rect(area, pattern <= 0 ? 0 : ink(color));
         return;
@@ -191,8 +181,9 @@ void fill(GRECT r, int pattern, int color) {
 }
 
 void fill_transparent(GRECT r, int pattern, int color) {
-    GRECT area = intersect(r, g_screen.clip);
-    if (empty(area) || pattern <= 0) return;
+    GRECT area = rect_intersect(r, g_screen.clip);
+    if (rect_empty(area) || pattern <= 0)
+        return;
     if (pattern >= 7) {
         paint_rect(area, ink(color));
         return;
@@ -209,7 +200,8 @@ void fill_transparent(GRECT r, int pattern, int color) {
 }
 
 void frame(GRECT r, int color) {
-    if (empty(r)) return;
+    if (rect_empty(r))
+        return;
     int right = r.g_x + r.g_w - 1, bottom = r.g_y + r.g_h - 1;
     hline(r.g_x, right, r.g_y, color);
     hline(r.g_x, right, bottom, color);
@@ -219,14 +211,16 @@ void frame(GRECT r, int color) {
 
 void hline(int x1, int x2, int y, int color) {
     if (x2 < x1) std::swap(x1, x2);
-    GRECT area = intersect({int16_t(x1), int16_t(y), int16_t(x2 - x1 + 1), 1}, g_screen.clip);
-    if (!empty(area)) paint_rect(area, ink(color));
+    GRECT area = rect_intersect({int16_t(x1), int16_t(y), int16_t(x2 - x1 + 1), 1}, g_screen.clip);
+    if (!rect_empty(area))
+        paint_rect(area, ink(color));
 }
 
 void vline(int x, int y1, int y2, int color) {
     if (y2 < y1) std::swap(y1, y2);
-    GRECT area = intersect({int16_t(x), int16_t(y1), 1, int16_t(y2 - y1 + 1)}, g_screen.clip);
-    if (!empty(area)) paint_rect(area, ink(color));
+    GRECT area = rect_intersect({int16_t(x), int16_t(y1), 1, int16_t(y2 - y1 + 1)}, g_screen.clip);
+    if (!rect_empty(area))
+        paint_rect(area, ink(color));
 }
 
 void line(int x1, int y1, int x2, int y2, int color) {
@@ -236,7 +230,7 @@ void line(int x1, int y1, int x2, int y2, int color) {
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1, err = dx + dy;
     for (int x = x1, y = y1;;) {
-        if (inside_clip(x, y)) {
+        if (rect_contains(g_screen.clip, x, y)) {
             row(y)[x] = c;
             ++g_screen.painted;
         }
@@ -249,8 +243,9 @@ void line(int x1, int y1, int x2, int y2, int color) {
 }
 
 void xor_rect(GRECT r) {
-    GRECT area = intersect(r, g_screen.clip);
-    if (empty(area)) return;
+    GRECT area = rect_intersect(r, g_screen.clip);
+    if (rect_empty(area))
+        return;
     bool mono = g_screen.planes == 1;
     for (int y = area.g_y; y < area.g_y + area.g_h; ++y) {
         uint8_t* p = row(y);
@@ -260,10 +255,12 @@ void xor_rect(GRECT r) {
 }
 
 void xor_frame_dotted(GRECT r) {
-    if (empty(r)) return;
+    if (rect_empty(r))
+        return;
     bool mono = g_screen.planes == 1;
     auto invert = [&](int x, int y) {
-        if (((x + y) & 1) || !inside_clip(x, y)) return;
+        if (((x + y) & 1) || !rect_contains(g_screen.clip, x, y))
+            return;
         uint8_t& p = row(y)[x];
         p = mono ? p ^ 1 : kXorOfIndex[p & 15];
         ++g_screen.painted;
@@ -299,8 +296,9 @@ void text(int x, int y, const char* s, int len, Font font, int color, bool repla
 void tick_glyph(int x, int y, int color) {
     const uint8_t* rows = tick_rows();
     draw_glyph(x, y, rows, 16, ink(color), false);
-    GRECT cell = intersect({int16_t(x), int16_t(y), 8, 16}, g_screen.clip);
-    if (!empty(cell)) text_layer_cover(cell);
+    GRECT cell = rect_intersect({int16_t(x), int16_t(y), 8, 16}, g_screen.clip);
+    if (!rect_empty(cell))
+        text_layer_cover(cell);
 }
 
 void blit_mono(int x, int y, const uint8_t* data, int wb, int hl, int color) {
@@ -312,17 +310,19 @@ void blit_mono_from(int x, int y, const uint8_t* data, int wb, int hl, int src_x
     int w = wb * 8 - src_x, h = hl - src_y;
     uint8_t c = ink(color);
     for (int r = 0; r < h; ++r) paint_bits(x, y + r, data + (src_y + r) * wb, src_x, w, c);
-    GRECT area = intersect({int16_t(x), int16_t(y), int16_t(w), int16_t(h)}, g_screen.clip);
-    if (!empty(area)) text_layer_cover(area);
+    GRECT area = rect_intersect({int16_t(x), int16_t(y), int16_t(w), int16_t(h)}, g_screen.clip);
+    if (!rect_empty(area))
+        text_layer_cover(area);
 }
 
 std::vector<TextRun> text_runs() { return text_layer_runs(); }
 
 SavedArea save_area(GRECT r) {
     SavedArea saved;
-    saved.area = intersect(r, {0, 0, kScreenW, kScreenH});
+    saved.area = rect_intersect(r, {0, 0, kScreenW, kScreenH});
     const GRECT& a = saved.area;
-    if (empty(a)) return saved;
+    if (rect_empty(a))
+        return saved;
     saved.pixels.reserve(size_t(a.g_w) * a.g_h);
     for (int y = a.g_y; y < a.g_y + a.g_h; ++y)
         saved.pixels.insert(saved.pixels.end(), row(y) + a.g_x, row(y) + a.g_x + a.g_w);
@@ -332,7 +332,8 @@ SavedArea save_area(GRECT r) {
 
 void restore_area(const SavedArea& saved) {
     const GRECT& a = saved.area;
-    if (empty(a) || saved.pixels.size() != size_t(a.g_w) * a.g_h) return;
+    if (rect_empty(a) || saved.pixels.size() != size_t(a.g_w) * a.g_h)
+        return;
     for (int y = 0; y < a.g_h; ++y) {
         const uint8_t* src = saved.pixels.data() + size_t(y) * a.g_w;
         uint8_t* dst = row(a.g_y + y) + a.g_x;

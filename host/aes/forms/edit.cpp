@@ -8,6 +8,7 @@
 #include "host/aes/forms/field.h"
 #include "host/aes/objects/objects.h"
 #include "host/aes/objects/ted_text.h"
+#include "host/core/rect.h"
 #include "host/vdi/screen.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ namespace host::aes {
 namespace {
 
 constexpr int kCursorOverhang_px = 3; // the cursor reaches this far above and below its cell
-
-GRECT intersect(GRECT a, GRECT b) {
-    int x1 = std::max(a.g_x, b.g_x), y1 = std::max(a.g_y, b.g_y);
-    int x2 = std::min(a.g_x + a.g_w, b.g_x + b.g_w), y2 = std::min(a.g_y + a.g_h, b.g_y + b.g_h);
-    if (x2 <= x1 || y2 <= y1)
-        return {0, 0, 0, 0};
-    return {int16_t(x1), int16_t(y1), int16_t(x2 - x1), int16_t(y2 - y1)};
-}
 
 // The characters from text index from to the end of the formatted text are drawn again.
 // The tree is drawn from its root, clipped to them: a G_FTEXT paints no background of its
@@ -35,10 +28,10 @@ void redraw_from(OBJECT* tree, int16_t obj, int from) {
     int first = ted.te_just == kJustRight ? 0 : field_screen_pos(ted, from);
     int x1 = place.x + first * place.cell_w;
     int x2 = place.x + place.len * place.cell_w;
-    GRECT span = intersect({int16_t(x1), place.y, int16_t(x2 - x1), place.cell_h},
-                           tree_screen_rect(tree, obj));
+    GRECT span = rect_intersect({int16_t(x1), place.y, int16_t(x2 - x1), place.cell_h},
+                                tree_screen_rect(tree, obj));
     // A width or height of 0 would switch objc_draw's clipping off.
-    if (span.g_w <= 0 || span.g_h <= 0)
+    if (rect_empty(span))
         return;
     DrawScope scope;
     objc_draw(tree, ROOT, MAX_DEPTH, span.g_x, span.g_y, span.g_w, span.g_h);

@@ -9,6 +9,7 @@
 #include "host/aes/objects/objects.h"
 #include "host/aes/queue/queue.h"
 #include "host/core/clock.h"
+#include "host/core/rect.h"
 #include "host/vdi/screen.h"
 
 #include <algorithm>
@@ -30,10 +31,6 @@ class HeldKeys {
   private:
     std::vector<InputEvent> keys_;
 };
-
-bool contains(GRECT r, int16_t x, int16_t y) {
-    return x >= r.g_x && x < r.g_x + r.g_w && y >= r.g_y && y < r.g_y + r.g_h;
-}
 
 void show_state(OBJECT* tree, int16_t obj, int16_t state) {
     objc_change(tree, obj, 0, 0, 0, vdi::screen_w(), vdi::screen_h(), state, 1);
@@ -135,7 +132,7 @@ int16_t graf_watchbox(OBJECT* tree, int16_t obj, int16_t instate, int16_t outsta
         return 0;
     GRECT r = tree_screen_rect(tree, obj);
     MouseState m = mouse();
-    bool inside = !m.left_down || contains(r, m.x, m.y);
+    bool inside = !m.left_down || host::rect_contains(r, m.x, m.y);
     show_state(tree, obj, inside ? instate : outstate);
     HeldKeys held;
     while (mouse().left_down) {
@@ -146,7 +143,7 @@ int16_t graf_watchbox(OBJECT* tree, int16_t obj, int16_t instate, int16_t outsta
             held.keep(*ev);
             continue;
         }
-        bool now_inside = contains(r, ev->x, ev->y);
+        bool now_inside = host::rect_contains(r, ev->x, ev->y);
         if (now_inside != inside)
             show_state(tree, obj, now_inside ? instate : outstate);
         inside = now_inside;

@@ -9,8 +9,8 @@
 #include "host/aes/menus/menu_draw.h"
 #include "host/aes/menus/menu_model.h"
 #include "host/aes/queue/queue.h"
-#include "host/aes/windows/rect.h"
 #include "host/aes/windows/windows.h"
+#include "host/core/rect.h"
 #include "host/core/session.h"
 
 #include <optional>

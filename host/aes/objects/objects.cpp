@@ -6,6 +6,7 @@
 #include "gem/aes.h"
 #include "host/aes/objects/object_draw.h"
 #include "host/aes/queue/queue.h"
+#include "host/core/rect.h"
 #include "host/vdi/screen.h"
 
 #include <cstdint>
@@ -18,10 +19,6 @@ constexpr int kMaxSteps = 4096; // more links than any tree holds: a cycle
 constexpr uint32_t kAbsentSpec = 0xFFFFFFFFu;
 
 bool hidden(const OBJECT& o) { return (o.ob_flags & HIDETREE) != 0; }
-
-bool contains(GRECT r, int x, int y) {
-    return x >= r.g_x && x < r.g_x + r.g_w && y >= r.g_y && y < r.g_y + r.g_h;
-}
 
 bool meets(GRECT a, GRECT b) {
     return a.g_x < b.g_x + b.g_w && b.g_x < a.g_x + a.g_w && a.g_y < b.g_y + b.g_h && b.g_y < a.g_y + a.g_h;
@@ -187,7 +184,8 @@ int16_t objc_draw(OBJECT* tree, int16_t start, int16_t depth, int16_t cx, int16_
 int16_t objc_find(OBJECT* tree, int16_t start, int16_t depth, int16_t mx, int16_t my) {
     if (!tree || start < 0 || hidden(tree[start])) return NIL;
     GRECT at = tree_screen_rect(tree, start);
-    if (!contains(at, mx, my)) return NIL;
+    if (!host::rect_contains(at, mx, my))
+        return NIL;
     int16_t found = start;
     int steps = 0;
     for (; depth > 0; --depth) {
@@ -197,7 +195,8 @@ int16_t objc_find(OBJECT* tree, int16_t start, int16_t depth, int16_t mx, int16_
         const OBJECT& parent = tree[found];
         for (int16_t c = parent.ob_head; c != NIL && c != found && steps < kMaxSteps; c = tree[c].ob_next, ++steps) {
             GRECT r = rect_at(tree[c], at.g_x + tree[c].ob_x, at.g_y + tree[c].ob_y);
-            if (!hidden(tree[c]) && contains(r, mx, my)) hit = c, hit_rect = r;
+            if (!hidden(tree[c]) && host::rect_contains(r, mx, my))
+                hit = c, hit_rect = r;
         }
         if (hit == NIL) break;
         found = hit;

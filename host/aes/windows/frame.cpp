@@ -2,8 +2,8 @@
 // by one pixel, so every element's outline is a single line shared with the next.
 #include "host/aes/windows/frame.h"
 
-#include "host/aes/windows/rect.h"
 #include "host/aes/windows/windows.h"
+#include "host/core/rect.h"
 
 #include <algorithm>
 

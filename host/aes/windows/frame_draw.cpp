@@ -4,8 +4,8 @@
 #include "host/aes/windows/frame_draw.h"
 
 #include "host/aes/windows/frame.h"
-#include "host/aes/windows/rect.h"
 #include "host/aes/windows/windows.h"
+#include "host/core/rect.h"
 #include "host/vdi/screen.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 #include "host/aes/queue/queue.h"
 #include "host/aes/windows/frame.h"
 #include "host/aes/windows/frame_draw.h"
-#include "host/aes/windows/rect.h"
 #include "host/aes/windows/windows.h"
 #include "host/aes/windows/wm_table.h"
 #include "host/core/clock.h"
+#include "host/core/rect.h"
 #include "host/vdi/screen.h"
 
 #include <algorithm>

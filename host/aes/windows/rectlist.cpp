@@ -3,8 +3,8 @@
 // accessory that draws piece by piece sees the same sequence.
 #include "host/aes/windows/rectlist.h"
 
-#include "host/aes/windows/rect.h"
 #include "host/aes/windows/windows.h"
+#include "host/core/rect.h"
 
 namespace host::aes {
 

@@ -9,9 +9,9 @@
 #include "host/aes/windows/frame.h"
 #include "host/aes/windows/frame_draw.h"
 #include "host/aes/windows/gestures.h"
-#include "host/aes/windows/rect.h"
 #include "host/aes/windows/rectlist.h"
 #include "host/aes/windows/wm_table.h"
+#include "host/core/rect.h"
 #include "host/vdi/screen.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "fake_alert.h"
 #include "gem/aes.h"
 #include "host/aes/queue/queue.h"
-#include "host/aes/windows/rect.h"
 #include "host/aes/windows/windows.h"
+#include "host/core/rect.h"
 #include "host/core/session.h"
 #include "host/vdi/screen.h"
 

@@ -1,7 +1,7 @@
 #include "host/aes/windows/frame.h"
 
 #include "gem/aes.h"
-#include "host/aes/windows/rect.h"
+#include "host/core/rect.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "gem/aes.h"
 #include "host/aes/queue/queue.h"
-#include "host/aes/windows/rect.h"
 #include "host/aes/windows/windows.h"
+#include "host/core/rect.h"
 #include "host/vdi/screen.h"
 
 #include <gtest/gtest.h>

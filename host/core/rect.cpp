@@ -1,10 +1,10 @@
 // Rectangle algebra. Sums are taken in int, so rectangles near the edge of the 16-bit range
 // never wrap.
-#include "host/aes/windows/rect.h"
+#include "host/core/rect.h"
 
 #include <algorithm>
 
-namespace host::aes {
+namespace host {
 
 static int right_of(GRECT r) {
     return r.g_x + r.g_w;
@@ -85,4 +85,4 @@ RectPieces rect_subtract(GRECT piece, GRECT cut) {
     return out;
 }
 
-} // namespace host::aes
+} // namespace host

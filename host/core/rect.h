@@ -1,4 +1,4 @@
-// Rectangle algebra for the window manager: intersection, bounding box, containment and the
+// Rectangle algebra for the host: intersection, bounding box, containment and the
 // subtraction that breaks a rectangle-list piece around a higher window. A rectangle with a
 // width or height of 0 or less is empty and meets nothing.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace host::aes {
+namespace host {
 
 bool rect_empty(GRECT r);
 bool rect_contains(GRECT r, int x, int y);
@@ -29,4 +29,4 @@ struct RectPieces {
 };
 RectPieces rect_subtract(GRECT piece, GRECT cut);
 
-} // namespace host::aes
+} // namespace host

@@ -1,10 +1,10 @@
-#include "host/aes/windows/rect.h"
+#include "host/core/rect.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace host::aes {
+namespace host {
 namespace {
 
 bool same(GRECT a, GRECT b) {
@@ -22,11 +22,13 @@ void expect_pieces(const std::vector<GRECT>& got, const std::vector<GRECT>& want
                                            << got[i].g_y << "," << got[i].g_w << "," << got[i].g_h;
 }
 
+// Every empty intersection is the same (0, 0, 0, 0), wherever the rectangles lie.
 TEST(Rect, IntersectionOfRectanglesThatShareOnlyAnEdgeIsEmpty) {
-    EXPECT_TRUE(rect_empty(rect_intersect({0, 0, 10, 10}, {10, 0, 10, 10})));
-    EXPECT_TRUE(rect_empty(rect_intersect({0, 0, 10, 10}, {0, 10, 10, 10})));
+    EXPECT_TRUE(same(rect_intersect({0, 0, 10, 10}, {10, 0, 10, 10}), {0, 0, 0, 0}));
+    EXPECT_TRUE(same(rect_intersect({0, 0, 10, 10}, {0, 10, 10, 10}), {0, 0, 0, 0}));
     EXPECT_TRUE(same(rect_intersect({0, 0, 10, 10}, {5, 5, 10, 10}), {5, 5, 5, 5}));
-    EXPECT_TRUE(rect_empty(rect_intersect({0, 0, 0, 10}, {0, 0, 10, 10})));
+    EXPECT_TRUE(same(rect_intersect({0, 0, 0, 10}, {0, 0, 10, 10}), {0, 0, 0, 0}));
+    EXPECT_TRUE(same(rect_intersect({300, 200, 50, 50}, {400, 300, 9, 9}), {0, 0, 0, 0}));
 }
 
 TEST(Rect, UnionIgnoresEmptyRectangles) {
@@ -75,4 +77,4 @@ TEST(Rect, SubtractLeavesStripsInGemOrder) {
 }
 
 } // namespace
-} // namespace host::aes
+} // namespace host
