@@ -85,6 +85,7 @@ std::vector<OptionRow> options_rows(Options& o) {
         {"--mute", 0, "", "no sound", option_flag(o.mute)},
         {"--sound-log", 0, "FILE", "log every tone: time in ms, frequency, duration",
          option_text(o.sound_log, "--sound-log")},
+        {"--no-notify", 0, "", "no desktop notifications for alarms", option_flag(o.no_notify)},
     };
 }
 

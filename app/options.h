@@ -27,6 +27,7 @@ struct Options {
     int scale = 0; // 0: the largest that fits the display
     bool mute = false;
     std::string sound_log;
+    bool no_notify = false; // alerts that open unseen stay in the window
 };
 
 struct ParsedOptions {

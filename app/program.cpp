@@ -11,6 +11,7 @@
 #include "host/dos/config.h"
 #include "host/front/headless/headless.h"
 #include "host/front/loop/run_loop.h"
+#include "host/notify/desktop_notifier.h"
 #ifdef ORVA_WITH_SDL
 #include "host/front/sdl/sdl_frontend.h"
 #endif
@@ -70,18 +71,29 @@ bool open_script(const Options& o, std::ifstream* file) {
     return false;
 }
 
+// An alert that opens while the window lacks the focus goes to the desktop as well; picking
+// the notification brings the window to the front.
+int run_front(const Options& o, host::front::Frontend& fe, void (*accessory)()) {
+    if (o.no_notify) return host::front::run(fe, accessory);
+    host::notify::DesktopNotifier notifier([&fe] { fe.to_front(); });
+    host::front::DesktopNotices notices{
+        [&notifier](const std::vector<std::string>& lines) { notifier.show(lines); },
+        [&notifier] { notifier.withdraw(); }};
+    return host::front::run(fe, accessory, notices);
+}
+
 int run_headless(const Options& o, std::ifstream& file, void (*accessory)()) {
     bool from_stdin = o.script == "-";
     host::front::HeadlessFrontend fe(from_stdin ? std::cin : file,
                                      from_stdin ? std::string("stdin") : o.script);
-    return host::front::run(fe, accessory);
+    return run_front(o, fe, accessory);
 }
 
 int run_window(const Options& o, void (*accessory)()) {
 #ifdef ORVA_WITH_SDL
     std::unique_ptr<host::front::SdlFrontend> fe = host::front::SdlFrontend::open(o.scale);
     if (!fe) return 1;
-    return host::front::run(*fe, accessory);
+    return run_front(o, *fe, accessory);
 #else
     (void)o;
     (void)accessory;

@@ -3,7 +3,7 @@
 
 namespace host::aes {
 
-ModalScope::ModalScope() : saved_(modal_info()) {}
+ModalScope::ModalScope() : saved_(modal_info()) { modal_note_begun(); }
 
 ModalScope::~ModalScope() {
     if (saved_.kind == ModalInfo::Kind::None)

@@ -5,6 +5,7 @@
 
 #include "gem/gem.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct ModalInfo {
 ModalInfo& modal_info();   // the modal calls write it
 bool modal_open();
 void modal_clear();
+// How many modal calls have begun since the start: tells a new alert from one still open.
+uint64_t modal_begun();
+void modal_note_begun(); // each modal call, as it begins
 
 // The item selector takes a full path typed by the script (directory and name) and chooses
 // OK; false when no item selector is open. Set by the item selector while it runs.

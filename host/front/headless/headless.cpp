@@ -147,6 +147,7 @@ HeadlessFrontend::Step HeadlessFrontend::run_line(const Command& cmd) {
         if (reading_contains(host::vdi::text_runs(), host::cp437::from_utf8(cmd.text)))
             return Step::Next;
         return fail("the text '" + cmd.text + "' is not on the screen");
+    case Op::Focus: focused_ = cmd.focus_in; return Step::Next;
     case Op::Quit: return Step::Quit;
     }
     return Step::Next;

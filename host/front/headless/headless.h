@@ -25,6 +25,9 @@ public:
     Poll next(std::optional<uint64_t> deadline_ms) override;
     uint64_t now_ms() override;
     void sound(int, int) override {}
+    // A run starts focused; the script's focus command moves it. There is no window to flash
+    // or raise.
+    bool focused() override { return focused_; }
 
 private:
     enum class Step { Next, Fail, Quit };
@@ -43,6 +46,7 @@ private:
     int line_no_ = 0;
     bool script_done_ = false;
     bool quit_given_ = false;
+    bool focused_ = true;
     std::optional<uint64_t> wait_until_ms_;
     std::deque<InputEvent> pending_;
 };

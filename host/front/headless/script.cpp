@@ -24,7 +24,8 @@ constexpr std::array kOps{
     OpName{"type", Op::Type, -1},          OpName{"menu", Op::Menu, 2},
     OpName{"button", Op::Button, 1},       OpName{"fsel", Op::Fsel, 1},
     OpName{"screenshot", Op::Screenshot, 1}, OpName{"dump", Op::Dump, 1},
-    OpName{"expect-text", Op::ExpectText, 1}, OpName{"quit", Op::Quit, 0},
+    OpName{"expect-text", Op::ExpectText, 1}, OpName{"focus", Op::Focus, 1},
+    OpName{"quit", Op::Quit, 0},
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -100,6 +101,10 @@ Parsed parse_words(const OpName& op, const std::vector<std::string>& w) {
         return Parsed{cmd, {}};
     case Op::Button:
         cmd.text = std::string(trim(w[1]));
+        return Parsed{cmd, {}};
+    case Op::Focus:
+        if (w[1] != "in" && w[1] != "out") return fail("focus wants in or out, not '" + w[1] + "'");
+        cmd.focus_in = w[1] == "in";
         return Parsed{cmd, {}};
     default: cmd.text = w.size() > 1 ? w[1] : std::string(); return Parsed{cmd, {}};
     }

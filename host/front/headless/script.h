@@ -13,7 +13,7 @@ namespace host::front {
 
 enum class Op {
     Wait, Move, Press, Release, Click, Key, Type, Menu, Button, Fsel,
-    Screenshot, Dump, ExpectText, Quit,
+    Screenshot, Dump, ExpectText, Focus, Quit,
 };
 
 struct Command {
@@ -21,6 +21,7 @@ struct Command {
     uint64_t ms = 0;      // Wait
     int16_t x = 0, y = 0; // Move, Press, Release, Click
     uint16_t key = 0;     // Key
+    bool focus_in = true; // Focus: the window gains (in) or loses (out) the focus
     std::string text;     // Type, Button, Fsel, ExpectText, Menu's title, file names (UTF-8)
     std::string item;     // Menu's item
 };

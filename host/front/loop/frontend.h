@@ -33,6 +33,12 @@ public:
     virtual uint64_t now_ms() = 0;
     // Starts a square-wave tone of freq_hz for duration_ms; freq 0 silences.
     virtual void sound(int freq_hz, int duration_ms) = 0;
+    // Whether the person is looking: the window has the keyboard focus and is shown.
+    virtual bool focused() { return true; }
+    // The window asks the desktop for the person's attention until it gets the focus.
+    virtual void ask_attention() {}
+    // Brings the window to the front; may be called from any thread.
+    virtual void to_front() {}
 };
 
 } // namespace host::front

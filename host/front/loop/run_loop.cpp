@@ -40,12 +40,14 @@ bool grace_over(Frontend& fe) {
 
 } // namespace
 
-int run(Frontend& fe, void (*body)()) {
+int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
     state = LoopState{&fe, std::nullopt};
     sound::set_sink(sound_to_active);
+    AlertWatch watch = alert_watch_start();
     baton::start(body);
     int status = 0;
     while (!accessory_done()) {
+        alert_watch_turn(watch, fe, notices);
         fe.present();
         if (wake_for_quit()) continue;
         if (grace_over(fe)) break;
@@ -63,6 +65,7 @@ int run(Frontend& fe, void (*body)()) {
             break;
         }
     }
+    alert_watch_end(watch, notices);
     fe.present();
     baton::abandon();
     sound::set_sink(nullptr);

@@ -2,6 +2,7 @@
 // the program ends. Quitting sends AC_CLOSE and lets the accessory answer it before the end.
 #pragma once
 
+#include "host/front/loop/alert_watch.h"
 #include "host/front/loop/frontend.h"
 
 namespace host::front {
@@ -11,7 +12,7 @@ namespace host::front {
 constexpr uint64_t kQuitGrace_ms = 60'000;
 
 // Runs body as the accessory until the end; returns the program's exit status. The sound
-// sink points at fe while it runs.
-int run(Frontend& fe, void (*body)());
+// sink points at fe while it runs; alerts that open unseen go to notices.
+int run(Frontend& fe, void (*body)(), const DesktopNotices& notices = {});
 
 } // namespace host::front

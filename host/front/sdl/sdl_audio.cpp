@@ -2,10 +2,31 @@
 // change happens with the device locked.
 #include "host/front/sdl/sdl_audio.h"
 
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <cstdio>
 
 namespace host::front {
+namespace {
+
+// ALSA prints its own errors on stderr, eight lines of them on a machine without a sound
+// card, before SDL reports the failure that we pass on in one line. SDL loads ALSA at run
+// time, so its error handler is reached the same way; the library stays loaded, as SDL keeps
+// it too.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void alsa_error_ignored(const char*, int, const char*, int, const char*, ...) {}
+
+void silence_alsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set_handler) set_handler(&alsa_error_ignored);
+}
+
+} // namespace
 
 SdlAudio::~SdlAudio() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -14,6 +35,7 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::open() {
     if (device_ != 0) return true;
     if (failed_) return false;
+    silence_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "orva: no sound: %s\n", SDL_GetError());
         failed_ = true;

@@ -35,6 +35,7 @@ struct SdlFrontend::Impl {
     int16_t form = -1;
     bool cursor_shown = true;
     bool swallow_text = false; // the text of a Ctrl or Alt combination already went as a key
+    Uint32 to_front_event = 0; // asks the window's own thread to raise the window
     std::deque<InputEvent> pending;
     SdlAudio audio;
 
@@ -127,6 +128,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
                      SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT),
                      SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM)};
     impl->rgb.resize(static_cast<size_t>(host::vdi::kScreenW) * host::vdi::kScreenH);
+    impl->to_front_event = SDL_RegisterEvents(1);
     SDL_StartTextInput();
     host::clock::use_virtual(false);
     return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
@@ -188,6 +190,22 @@ uint64_t SdlFrontend::now_ms() { return host::clock::now_ms(); }
 
 void SdlFrontend::sound(int freq_hz, int duration_ms) { impl_->audio.tone(freq_hz, duration_ms); }
 
+bool SdlFrontend::focused() {
+    Uint32 flags = SDL_GetWindowFlags(impl_->window);
+    return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 &&
+           (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+void SdlFrontend::ask_attention() { SDL_FlashWindow(impl_->window, SDL_FLASH_UNTIL_FOCUSED); }
+
+// SDL's window calls belong to the thread that made the window; an event reaches it safely.
+void SdlFrontend::to_front() {
+    if (impl_->to_front_event == static_cast<Uint32>(-1)) return;
+    SDL_Event e{};
+    e.type = impl_->to_front_event;
+    SDL_PushEvent(&e);
+}
+
 Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
     Impl& m = *impl_;
     m.audio.settle();
@@ -229,7 +247,12 @@ Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 m.painted = UINT64_MAX;
             break;
-        default: break;
+        default:
+            if (e.type == m.to_front_event) {
+                if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.window);
+                SDL_RaiseWindow(m.window);
+            }
+            break;
         }
     }
 }

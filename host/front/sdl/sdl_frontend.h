@@ -23,6 +23,12 @@ public:
     Poll next(std::optional<uint64_t> deadline_ms) override;
     uint64_t now_ms() override;
     void sound(int freq_hz, int duration_ms) override;
+    // Has the keyboard focus and is neither hidden nor minimised.
+    bool focused() override;
+    // Flashes the window (its task bar entry) until it gets the focus.
+    void ask_attention() override;
+    // Safe from any thread: the window is restored and raised by the next call of next().
+    void to_front() override;
 
 private:
     struct Impl;

@@ -95,6 +95,13 @@ TEST(ScriptParse, MenuButtonAndFileArguments) {
     Parsed quit = script_parse_line("quit");
     ASSERT_TRUE(quit.command);
     EXPECT_EQ(quit.command->op, Op::Quit);
+
+    for (bool in : {true, false}) {
+        Parsed focus = script_parse_line(in ? "focus in" : "focus out");
+        ASSERT_TRUE(focus.command);
+        EXPECT_EQ(focus.command->op, Op::Focus);
+        EXPECT_EQ(focus.command->focus_in, in);
+    }
 }
 
 TEST(ScriptParse, MistakesNameWhatIsWrong) {
@@ -113,6 +120,7 @@ TEST(ScriptParse, MistakesNameWhatIsWrong) {
         {"quit now", "quit takes 0 arguments"},
         {"type", "type needs a text"},
         {"dump", "dump takes 1 argument, not 0"},
+        {"focus away", "focus wants in or out, not 'away'"},
     };
     for (const Case& c : cases) {
         Parsed p = script_parse_line(c.line);

@@ -1,5 +1,6 @@
 // The window front end: key translation, and events and drawing through a window on SDL's
 // dummy video driver, so no display is needed.
+#include "host/front/sdl/sdl_audio.h"
 #include "host/front/sdl/sdl_frontend.h"
 #include "host/front/sdl/sdl_keys.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -164,6 +166,26 @@ TEST(SdlFrontend, TheWindowSizesDownToTheScreenAndKeepsItsPixelsSharp) {
     EXPECT_EQ(shown_at(w, 23, 23), 0x000000u);
     EXPECT_EQ(shown_at(w, 24, 24), 0xFFFFFFu);
     unsetenv("SDL_RENDER_SCALE_QUALITY");
+}
+
+// A sound device that cannot be opened costs one line on stderr, ours, and not the audio
+// library's own lines before it. ALSA with a device name it does not know fails the same way
+// on a machine with a sound card and on one without.
+TEST(SdlAudio, WithoutASoundDeviceOneLineSaysSo) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "orva_no_such_device", 1);
+    testing::internal::CaptureStderr();
+    {
+        SdlAudio audio;
+        audio.tone(440, 100);
+        audio.tone(880, 100); // tried once only
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    unsetenv("AUDIODEV");
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(err.rfind("orva: no sound: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 } // namespace
