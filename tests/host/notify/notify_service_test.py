@@ -110,8 +110,8 @@ class WithTheService(NotificationService):
 
             run.stdin.write("wait 1h\n")
             run.stdin.close()
-            self.assertEqual(run.wait(timeout=RUN_TIMEOUT_S), 0)
-            self.assertEqual(run.stderr.read(), "")
+            status = run.wait(timeout=RUN_TIMEOUT_S)
+            self.assertEqual((status, run.stderr.read()), (0, ""))
         finally:
             if run.poll() is None:
                 run.kill()
