@@ -229,6 +229,10 @@ RepairResult cards_repair(CardSet* set) {
         return result;
     if (cards_check(raw, *set).problems.empty())
         return result;
+    if (result.error = card_set_writable(*set); !result.error.empty()) {
+        result.error += ": it cannot be repaired where it is (cards export can read it)";
+        return result;
+    }
     Plan plan = make_plan(raw, *set);
     if (!plan.error.empty()) {
         result.error = plan.error;

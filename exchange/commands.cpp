@@ -280,6 +280,8 @@ int run_import(const CommandLine& c) {
     host::lock::FolderLock lock;
     if (std::string busy = lock_set(set, "orva cards import", &lock); !busy.empty())
         return fail(busy + "; nothing was imported", kFailed);
+    if (std::string error = card_set_writable(set); !error.empty())
+        return fail(error + "; nothing was imported", kFailed);
     if (int status = clear_work(set))
         return status;
     ImportResult result = cards_import(&set, stored.cards);

@@ -166,6 +166,19 @@ TempFolder::~TempFolder() {
     ::close(lock_fd_);
 }
 
+std::string card_set_writable(const CardSet& set) {
+    std::error_code ec;
+    auto read_only = [&](const fs::path& path) {
+        return (fs::status(path, ec).permissions() & fs::perms::owner_write) == fs::perms::none;
+    };
+    if (read_only(set.folder))
+        return "the folder " + set.folder.string() + " is read-only";
+    for (int kind = 0; kind < kSetFiles; ++kind)
+        if (!set.present[kind].empty() && read_only(set.folder / set.present[kind]))
+            return set.present[kind] + " is read-only";
+    return "";
+}
+
 std::string card_set_clear_work(const CardSet& set, std::vector<std::string>* notes) {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(set.folder, ec)) {
@@ -196,6 +209,11 @@ std::string card_set_copy(const CardSet& set, const fs::path& folder) {
             continue;
         std::error_code ec;
         fs::copy_file(set.folder / set.present[kind], folder / set.dos_names[kind], ec);
+        // The copy is ours to work on, also when the set's files are read-only.
+        if (!ec)
+            fs::permissions(folder / set.dos_names[kind],
+                            fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                            ec);
         if (ec)
             return "cannot copy " + set.present[kind] + ": " + ec.message();
     }

@@ -40,6 +40,10 @@ struct TempFolder {
     int lock_fd_ = -1;
 };
 
+// "" when the set's folder and files may change, else why not: a folder or file without write
+// permission for its owner is read-only, as the DOS services take it, for root as for anyone.
+std::string card_set_writable(const CardSet& set);
+
 // Before an import or a repair: the work folders that killed runs left beside the set are
 // removed, and originals that a killed repair had not yet put in place beside the set are put
 // there; what was done goes into notes, one line each. "" or what is wrong: another import or
