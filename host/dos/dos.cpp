@@ -110,6 +110,14 @@ bool still_in_place(const OpenFile& file) {
            st.st_ino == file.inode;
 }
 
+// The check before each write, without a walk of the path: a file removed, replaced by a
+// rename or gone with its folder has no name left. A file still named but moved elsewhere
+// with its folder is noticed at the close, by still_in_place.
+bool still_named(const OpenFile& file) {
+    struct stat st;
+    return ::fstat(file.fd.get(), &st) == 0 && st.st_nlink > 0;
+}
+
 // The file of a handle when it may be used for that access; else nullptr with sys_error set.
 OpenFile* usable_file(int16_t handle, Access needed) {
     OpenFile* file = handle_find(handle);
@@ -267,7 +275,7 @@ uint16_t sys_write(int16_t handle, uint16_t count, const void* buffer) {
     OpenFile* file = usable_file(handle, Access::write);
     if (!file)
         return static_cast<uint16_t>(dos_last_error());
-    if (!still_in_place(*file))
+    if (!still_named(*file))
         return static_cast<uint16_t>(dos_fail(DOS_FILE_NOT_FOUND));
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     if (f.error)

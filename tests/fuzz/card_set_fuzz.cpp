@@ -22,6 +22,7 @@
 #include "cardfile/display.h"
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
+#include "host/dos/drives.h"
 #include "host/dos/faults.h"
 #include "shell/windows.h"
 
@@ -201,6 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < kHeader)
         return 0;
     fuzz::accessory_reset();
+    // A throwaway disk: a sync at each close would cost far more than the input's own work.
+    host::dos::drive_find('C')->sync_at_close = false;
     Input& in = run().in;
     in = split(data, size);
     const std::string dir = "PLANOX/CARDFILE/STANDARD.";
