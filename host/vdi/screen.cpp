@@ -345,19 +345,26 @@ void restore_area(const SavedArea& saved) {
     text_layer_put(saved.runs);
 }
 
-bool write_png(const std::string& path) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(g_screen.pixels.size() * 3);
-    for (uint8_t p : g_screen.pixels) {
-        Rgb c = palette(p);
-        rgb.insert(rgb.end(), {c.r, c.g, c.b});
+bool write_png(const std::string& path, GRECT area) {
+    const GRECT screen{0, 0, kScreenW, kScreenH};
+    area = area.g_w <= 0 ? screen : host::rect_intersect(area, screen);
+    if (host::rect_empty(area)) {
+        std::fprintf(stderr, "cannot write the screen to %s: the area lies outside it\n", path.c_str());
+        return false;
     }
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(area.g_w) * area.g_h * 3);
+    for (int y = area.g_y; y < area.g_y + area.g_h; ++y)
+        for (int x = area.g_x; x < area.g_x + area.g_w; ++x) {
+            Rgb c = palette(g_screen.pixels[static_cast<size_t>(y) * kScreenW + x]);
+            rgb.insert(rgb.end(), {c.r, c.g, c.b});
+        }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = kScreenW;
-    image.height = kScreenH;
+    image.width = static_cast<png_uint_32>(area.g_w);
+    image.height = static_cast<png_uint_32>(area.g_h);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), kScreenW * 3, nullptr)) {
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), area.g_w * 3, nullptr)) {
         std::fprintf(stderr, "cannot write the screen to %s: %s\n", path.c_str(), image.message);
         png_image_free(&image);
         return false;

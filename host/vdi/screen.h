@@ -75,8 +75,9 @@ struct SavedArea {
 SavedArea save_area(GRECT r);
 void restore_area(const SavedArea& saved);
 
-// PNG of the screen; false with a message on stderr when it cannot be written.
-bool write_png(const std::string& path);
+// PNG of the screen, or of the part of it that area covers (an area of width 0: all of it);
+// false with a message on stderr when it cannot be written.
+bool write_png(const std::string& path, GRECT area = {});
 
 // Redraw counters for tests and benchmarks.
 uint64_t pixels_painted();

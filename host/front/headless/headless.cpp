@@ -139,7 +139,7 @@ HeadlessFrontend::Step HeadlessFrontend::run_line(const Command& cmd) {
     case Op::Button: return run_button(cmd);
     case Op::Fsel: return run_fsel(cmd);
     case Op::Screenshot:
-        return host::vdi::write_png(cmd.text) ? Step::Next
+        return host::vdi::write_png(cmd.text, cmd.area) ? Step::Next
                                               : fail("cannot write the screenshot " + cmd.text);
     case Op::Dump:
         return dump_write(cmd.text) ? Step::Next : fail("cannot write the dump " + cmd.text);

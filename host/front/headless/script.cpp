@@ -70,6 +70,26 @@ Parsed parse_key(Command cmd, const std::string& name) {
     return fail("unknown key '" + name + "'");
 }
 
+// "screenshot FILE X Y W H": the part of the screen from X, Y, W by H pixels.
+Parsed parse_screenshot_area(const std::vector<std::string>& w) {
+    std::array<int, 4> v{};
+    for (size_t i = 0; i < v.size(); ++i) {
+        auto n = parse_number<int>(w[2 + i], 10);
+        if (!n) return fail("'" + w[2 + i] + "' is not a number of pixels");
+        v[i] = *n;
+    }
+    auto [x, y, width, height] = v;
+    if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > host::vdi::kScreenW ||
+        y + height > host::vdi::kScreenH)
+        return fail("the area " + w[2] + " " + w[3] + " " + w[4] + " " + w[5] +
+                    " is not inside the screen");
+    Command cmd;
+    cmd.op = Op::Screenshot;
+    cmd.text = w[1];
+    cmd.area = GRECT{int16_t(x), int16_t(y), int16_t(width), int16_t(height)};
+    return Parsed{cmd, {}};
+}
+
 // The text of "type": the rest of the line after one blank; in double quotes when its own
 // blanks at either end matter.
 std::string type_text(std::string_view rest) {
@@ -171,6 +191,7 @@ Parsed script_parse_line(std::string_view line) {
     }
     auto words = script_split(body);
     if (!words) return fail("a double quote is not closed");
+    if (op->op == Op::Screenshot && words->size() == 6) return parse_screenshot_area(*words);
     if (static_cast<int>(words->size()) - 1 != op->args) {
         return fail(std::string(first) + " takes " + std::to_string(op->args) +
                     (op->args == 1 ? " argument" : " arguments") + ", not " +

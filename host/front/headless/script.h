@@ -3,6 +3,8 @@
 // front end's.
 #pragma once
 
+#include "gem/gem.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@ struct Command {
     int16_t x = 0, y = 0; // Move, Press, Release, Click
     uint16_t key = 0;     // Key
     bool focus_in = true; // Focus: the window gains (in) or loses (out) the focus
+    GRECT area{};         // Screenshot: the part of the screen; width 0 for all of it
     std::string text;     // Type, Button, Fsel, ExpectText, Menu's title, file names (UTF-8)
     std::string item;     // Menu's item
 };

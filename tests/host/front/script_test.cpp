@@ -96,6 +96,13 @@ TEST(ScriptParse, MenuButtonAndFileArguments) {
     ASSERT_TRUE(quit.command);
     EXPECT_EQ(quit.command->op, Op::Quit);
 
+    Parsed part = script_parse_line("screenshot cal.png 216 136 216 208");
+    ASSERT_TRUE(part.command) << part.error;
+    EXPECT_EQ(part.command->text, "cal.png");
+    EXPECT_TRUE(part.command->area.g_x == 216 && part.command->area.g_y == 136 &&
+                part.command->area.g_w == 216 && part.command->area.g_h == 208);
+    EXPECT_EQ(script_parse_line("screenshot all.png").command->area.g_w, 0);
+
     for (bool in : {true, false}) {
         Parsed focus = script_parse_line(in ? "focus in" : "focus out");
         ASSERT_TRUE(focus.command);
@@ -121,6 +128,9 @@ TEST(ScriptParse, MistakesNameWhatIsWrong) {
         {"type", "type needs a text"},
         {"dump", "dump takes 1 argument, not 0"},
         {"focus away", "focus wants in or out, not 'away'"},
+        {"screenshot a.png 600 0 41 10", "is not inside the screen"},
+        {"screenshot a.png 0 0 0 10", "is not inside the screen"},
+        {"screenshot a.png 1 2 3", "screenshot takes 1 argument, not 4"},
     };
     for (const Case& c : cases) {
         Parsed p = script_parse_line(c.line);
