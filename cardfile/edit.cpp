@@ -13,7 +13,6 @@ int16_t card_edit_obj;
 int16_t card_edit_idx;
 
 constexpr int16_t CARD_FIND_DEPTH = 10;
-constexpr int16_t KEY_LEFT = 0x4B00; // GEM key code of the cursor-left key
 
 // How far a click moves the stack, by object: the titles and the card outlines at the same
 // height of the stack lead to the same card.

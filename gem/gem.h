@@ -107,6 +107,25 @@ constexpr int16_t MU_M2 = 0x08;
 constexpr int16_t MU_MESAG = 0x10;
 constexpr int16_t MU_TIMER = 0x20;
 
+// Key codes as evnt_multi reports them: the scan code in the high byte, the character (code
+// page 437) in the low byte, 0 for keys that type none.
+constexpr uint16_t KEY_RETURN = 0x1C0D; // also the keypad's Enter
+constexpr uint16_t KEY_BACKSPACE = 0x0E08;
+constexpr uint16_t KEY_TAB = 0x0F09;
+constexpr uint16_t KEY_SHIFT_TAB = 0x0F00;
+constexpr uint16_t KEY_ESC = 0x011B;
+constexpr uint16_t KEY_INSERT = 0x5200;
+constexpr uint16_t KEY_DELETE = 0x5300;
+constexpr uint16_t KEY_HOME = 0x4700;
+constexpr uint16_t KEY_END = 0x4F00;
+constexpr uint16_t KEY_PAGE_UP = 0x4900;
+constexpr uint16_t KEY_PAGE_DOWN = 0x5100;
+constexpr uint16_t KEY_UP = 0x4800;
+constexpr uint16_t KEY_DOWN = 0x5000;
+constexpr uint16_t KEY_LEFT = 0x4B00;
+constexpr uint16_t KEY_RIGHT = 0x4D00;
+constexpr uint16_t KEY_F1 = 0x3B00; // F2 to F10 follow, 0x0100 apart
+
 // Messages
 constexpr int16_t MN_SELECTED = 10;
 constexpr int16_t WM_REDRAW = 20;

@@ -22,8 +22,6 @@ using host::InputEvent;
 using host::InputKind;
 using host::aes::ModalInfo;
 
-constexpr uint16_t kReturnKey = 0x1C0D;
-
 // What tells one open alert or dialog from the next.
 struct ModalSeen {
     bool open = false;
@@ -84,7 +82,7 @@ struct Answering {
         if (click && now.open && !host::aes::modal_info().buttons.empty())
             queue_click_on_first_button(queued);
         else
-            queued.push_back({InputKind::Key, 0, 0, kReturnKey});
+            queued.push_back({InputKind::Key, 0, 0, KEY_RETURN});
     }
 };
 

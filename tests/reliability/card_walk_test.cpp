@@ -76,18 +76,18 @@ const Lines kNewLines{"New Street 2", "Hamburg",    "call on Fridays", "Tel 0815
 // line cleared by Esc and typed, Return to the next.
 void type_on_front_card() {
     open_at_second();
-    card_key(host::front::kKeyReturn);
+    card_key(KEY_RETURN);
     for (const std::string& line : kNewLines) {
-        card_key(static_cast<int16_t>(host::front::kKeyEsc));
+        card_key(static_cast<int16_t>(KEY_ESC));
         for (char c : line)
             card_key(static_cast<int16_t>(host::front::key_for_char(static_cast<uint8_t>(c))));
-        card_key(static_cast<int16_t>(host::front::kKeyReturn));
+        card_key(static_cast<int16_t>(KEY_RETURN));
     }
 }
 
 std::vector<Step> alerts_by_return(const ModalInfo& modal) {
     if (modal.kind == ModalInfo::Kind::Alert)
-        return {key_step(host::front::kKeyReturn)};
+        return {key_step(KEY_RETURN)};
     return {};
 }
 
@@ -97,7 +97,7 @@ Answer title_typed(std::string title) {
         if (modal.kind != ModalInfo::Kind::Dialog)
             return alerts_by_return(modal);
         std::vector<Step> steps = type_steps(title);
-        steps.push_back(key_step(host::front::kKeyReturn));
+        steps.push_back(key_step(KEY_RETURN));
         return steps;
     };
 }

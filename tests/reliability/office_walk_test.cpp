@@ -79,7 +79,7 @@ void reopen_office() {
 
 std::vector<Step> alerts_by_return(const ModalInfo& modal) {
     if (modal.kind == ModalInfo::Kind::Alert)
-        return {key_step(host::front::kKeyReturn)};
+        return {key_step(KEY_RETURN)};
     return {};
 }
 
@@ -153,8 +153,7 @@ std::vector<WalkCase> office_cases() {
     return {
         office_case("PlannerPageChanged", plan_tomorrow, planner_typing(" at noon"), kTomorrow),
         office_case("PlannerPageNew", plan_third, planner_typing("Call Carl"), kThird),
-        office_case("PlannerPageEmptied", plan_fourth,
-                    planner_steps({key_step(host::front::kKeyEsc)}), kFourth),
+        office_case("PlannerPageEmptied", plan_fourth, planner_steps({key_step(KEY_ESC)}), kFourth),
         office_case("AlarmStoresTodaysPage", tick, alerts_by_return, kToday),
         office_case("AlarmRecordSaved", alarm_at_quarter_past, alerts_by_return, kAlarmRecord),
         reading_after_cut("DayReadAfterCutReplacement", read_tomorrow, kTomorrow),

@@ -185,7 +185,7 @@ class SoakFrontend final : public host::front::Frontend {
         for (const std::string& line : modal.lines)
             lines += line + "|";
         shown.push_back({now.day, now.hour * 60 + now.minute, lines});
-        pending_.push_back({host::InputKind::Key, 0, 0, host::front::kKeyReturn});
+        pending_.push_back({host::InputKind::Key, 0, 0, KEY_RETURN});
     }
 
     void sample() {

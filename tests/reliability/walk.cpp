@@ -90,7 +90,7 @@ void reopen_body() {
 std::vector<Step> answer_return(const host::aes::ModalInfo& modal) {
     if (modal.kind != host::aes::ModalInfo::Kind::Alert)
         return {};
-    return {key_step(host::front::kKeyReturn)};
+    return {key_step(KEY_RETURN)};
 }
 
 struct RunReport {

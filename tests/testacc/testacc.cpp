@@ -21,8 +21,7 @@ namespace {
 
 constexpr int16_t kKind = NAME | CLOSER | FULLER | MOVER | INFO | SIZER | UPARROW | DNARROW |
                           VSLIDE | LFARROW | RTARROW | HSLIDE;
-constexpr uint16_t kKeyUp = 0x4800, kKeyDown = 0x5000, kKeyF1 = 0x3B00, kKeyF2 = 0x3C00,
-                   kKeyF3 = 0x3D00;
+constexpr uint16_t kKeyF2 = KEY_F1 + 0x0100, kKeyF3 = KEY_F1 + 0x0200;
 constexpr int16_t kTimer_ms = 30000;
 
 // One window's tree: a white box with three lines of text.
@@ -267,10 +266,10 @@ void beep() {
 
 void key(TestWindow& w, uint16_t code) {
     logf("KEY %04x", code);
-    if (code == kKeyF1) return ask_alert();
+    if (code == KEY_F1) return ask_alert();
     if (code == kKeyF2) return ask_file();
     if (code == kKeyF3) return beep();
-    if (code == kKeyUp || code == kKeyDown) return scroll(w, code == kKeyUp ? WA_UPLINE : WA_DNLINE);
+    if (code == KEY_UP || code == KEY_DOWN) return scroll(w, code == KEY_UP ? WA_UPLINE : WA_DNLINE);
     char text[32];
     std::snprintf(text, sizeof text, "key %04x '%c'", code, code & 0xFF ? code & 0xFF : ' ');
     show_last(w, text);

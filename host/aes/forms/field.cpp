@@ -189,22 +189,22 @@ FieldEdit field_key(TEDINFO& ted, int idx, uint16_t key) {
         ted.te_ptext[0] = '\0';
     idx = std::clamp(idx, 0, len);
     switch (key) {
-    case kKeyBackspace:
+    case KEY_BACKSPACE:
         if (idx == 0)
             return {idx, -1};
         erase_at(ted, idx - 1);
         return {idx - 1, idx - 1};
-    case kKeyDelete:
+    case KEY_DELETE:
         if (idx >= len)
             return {idx, -1};
         erase_at(ted, idx);
         return {idx, idx};
-    case kKeyEsc:
+    case KEY_ESC:
         ted.te_ptext[0] = '\0';
         return {0, len > 0 ? 0 : -1};
-    case kKeyLeft:
+    case KEY_LEFT:
         return {std::max(0, idx - 1), -1};
-    case kKeyRight:
+    case KEY_RIGHT:
         return {std::min(len, idx + 1), -1};
     default:
         break;

@@ -34,18 +34,6 @@ struct FieldEdit {
 // the text): inserts, deletes, moves or jumps to a literal as GEM's field editing does.
 FieldEdit field_key(TEDINFO& ted, int idx, uint16_t key);
 
-// GEM's key codes that the field editing and the form keyboard handling look at.
 constexpr int16_t kJustRight = 1; // te_just of a right-justified text
-
-constexpr uint16_t kKeyBackspace = 0x0E08;
-constexpr uint16_t kKeyDelete = 0x5300;
-constexpr uint16_t kKeyEsc = 0x011B;
-constexpr uint16_t kKeyLeft = 0x4B00;
-constexpr uint16_t kKeyRight = 0x4D00;
-constexpr uint16_t kKeyUp = 0x4800;
-constexpr uint16_t kKeyDown = 0x5000;
-constexpr uint16_t kKeyTab = 0x0F09;
-constexpr uint16_t kKeyShiftTab = 0x0F00;
-constexpr uint16_t kKeyReturn = 0x1C0D; // also the keypad's Enter
 
 } // namespace host::aes

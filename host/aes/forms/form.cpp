@@ -58,17 +58,17 @@ void set_state(OBJECT* tree, int16_t obj, uint16_t state) {
 // Return chooses the default object; every other key goes to the field with the cursor.
 int16_t handle_key(FormRun& run, uint16_t key) {
     switch (key) {
-    case kKeyTab:
-    case kKeyDown:
+    case KEY_TAB:
+    case KEY_DOWN:
         if (int16_t next = next_field(run.tree, run.field))
             form_move_cursor(run, next);
         return kFormGoOn;
-    case kKeyShiftTab:
-    case kKeyUp:
+    case KEY_SHIFT_TAB:
+    case KEY_UP:
         if (int16_t previous = previous_field(run.tree, run.field))
             form_move_cursor(run, previous);
         return kFormGoOn;
-    case kKeyReturn: {
+    case KEY_RETURN: {
         int16_t def = first_default(run.tree);
         if (def != kFormGoOn)
             set_state(run.tree, def, run.tree[def].ob_state | SELECTED);

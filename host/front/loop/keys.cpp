@@ -13,14 +13,14 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"return", kKeyReturn},  NamedKey{"enter", kKeyReturn}, // keypad Enter: same code
-    NamedKey{"backspace", kKeyBackspace}, NamedKey{"delete", kKeyDelete},
-    NamedKey{"insert", kKeyInsert},  NamedKey{"tab", kKeyTab},
-    NamedKey{"esc", kKeyEsc},        NamedKey{"up", kKeyUp},
-    NamedKey{"down", kKeyDown},      NamedKey{"left", kKeyLeft},
-    NamedKey{"right", kKeyRight},    NamedKey{"home", kKeyHome},
-    NamedKey{"end", kKeyEnd},        NamedKey{"pgup", kKeyPageUp},
-    NamedKey{"pgdn", kKeyPageDown},  NamedKey{"space", 0x3920},
+    NamedKey{"return", KEY_RETURN},       NamedKey{"enter", KEY_RETURN}, // keypad Enter: same code
+    NamedKey{"backspace", KEY_BACKSPACE}, NamedKey{"delete", KEY_DELETE},
+    NamedKey{"insert", KEY_INSERT},       NamedKey{"tab", KEY_TAB},
+    NamedKey{"esc", KEY_ESC},             NamedKey{"up", KEY_UP},
+    NamedKey{"down", KEY_DOWN},           NamedKey{"left", KEY_LEFT},
+    NamedKey{"right", KEY_RIGHT},         NamedKey{"home", KEY_HOME},
+    NamedKey{"end", KEY_END},             NamedKey{"pgup", KEY_PAGE_UP},
+    NamedKey{"pgdn", KEY_PAGE_DOWN},      NamedKey{"space", 0x3920},
 };
 
 // Characters of each key of a US keyboard, unshifted and shifted, by scan code.
@@ -77,17 +77,17 @@ std::optional<uint16_t> key_by_name(std::string_view name) {
             n = n * 10 + (d - '0');
             if (n > 10) return std::nullopt;
         }
-        if (n >= 1) return static_cast<uint16_t>(kKeyF1 + (n - 1) * 0x100);
+        if (n >= 1) return static_cast<uint16_t>(KEY_F1 + (n - 1) * 0x100);
     }
     return std::nullopt;
 }
 
 uint16_t key_for_char(uint8_t c) {
     switch (c) {
-    case '\r': return kKeyReturn;
-    case '\b': return kKeyBackspace;
-    case '\t': return kKeyTab;
-    case 0x1B: return kKeyEsc;
+    case '\r': return KEY_RETURN;
+    case '\b': return KEY_BACKSPACE;
+    case '\t': return KEY_TAB;
+    case 0x1B: return KEY_ESC;
     case ' ': return with_char(0x39, c);
     default: break;
     }

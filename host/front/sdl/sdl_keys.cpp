@@ -16,26 +16,26 @@ struct KeyCodes {
 };
 
 constexpr std::array kKeys{
-    KeyCodes{SDLK_RETURN, kKeyReturn, 0, 0x1C0A},
-    KeyCodes{SDLK_KP_ENTER, kKeyReturn, 0, 0x1C0A},
-    KeyCodes{SDLK_BACKSPACE, kKeyBackspace, 0, 0x0E7F},
-    KeyCodes{SDLK_TAB, kKeyTab, 0x0F00, 0},
-    KeyCodes{SDLK_ESCAPE, kKeyEsc, 0, 0},
-    KeyCodes{SDLK_INSERT, kKeyInsert, 0, 0},
-    KeyCodes{SDLK_DELETE, kKeyDelete, 0, 0},
-    KeyCodes{SDLK_HOME, kKeyHome, 0, 0x7700},
-    KeyCodes{SDLK_END, kKeyEnd, 0, 0x7500},
-    KeyCodes{SDLK_PAGEUP, kKeyPageUp, 0, 0x8400},
-    KeyCodes{SDLK_PAGEDOWN, kKeyPageDown, 0, 0x7600},
-    KeyCodes{SDLK_UP, kKeyUp, 0, 0},
-    KeyCodes{SDLK_DOWN, kKeyDown, 0, 0},
-    KeyCodes{SDLK_LEFT, kKeyLeft, 0, 0x7300},
-    KeyCodes{SDLK_RIGHT, kKeyRight, 0, 0x7400},
+    KeyCodes{SDLK_RETURN, KEY_RETURN, 0, 0x1C0A},
+    KeyCodes{SDLK_KP_ENTER, KEY_RETURN, 0, 0x1C0A},
+    KeyCodes{SDLK_BACKSPACE, KEY_BACKSPACE, 0, 0x0E7F},
+    KeyCodes{SDLK_TAB, KEY_TAB, KEY_SHIFT_TAB, 0},
+    KeyCodes{SDLK_ESCAPE, KEY_ESC, 0, 0},
+    KeyCodes{SDLK_INSERT, KEY_INSERT, 0, 0},
+    KeyCodes{SDLK_DELETE, KEY_DELETE, 0, 0},
+    KeyCodes{SDLK_HOME, KEY_HOME, 0, 0x7700},
+    KeyCodes{SDLK_END, KEY_END, 0, 0x7500},
+    KeyCodes{SDLK_PAGEUP, KEY_PAGE_UP, 0, 0x8400},
+    KeyCodes{SDLK_PAGEDOWN, KEY_PAGE_DOWN, 0, 0x7600},
+    KeyCodes{SDLK_UP, KEY_UP, 0, 0},
+    KeyCodes{SDLK_DOWN, KEY_DOWN, 0, 0},
+    KeyCodes{SDLK_LEFT, KEY_LEFT, 0, 0x7300},
+    KeyCodes{SDLK_RIGHT, KEY_RIGHT, 0, 0x7400},
 };
 
 // F1..F10 plain, with Shift, Ctrl and Alt: four runs of consecutive scan codes.
 uint16_t function_key(int n, uint16_t mod) {
-    uint16_t first = 0x3B00;
+    uint16_t first = KEY_F1;
     if (mod & KMOD_LALT) first = 0x6800;
     else if (mod & KMOD_CTRL) first = 0x5E00;
     else if (mod & KMOD_SHIFT) first = 0x5400;

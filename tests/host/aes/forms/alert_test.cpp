@@ -126,9 +126,9 @@ TEST(AlertLayout, TheLongestAlertsFitTheScreen) {
 class Alert : public Host {};
 
 TEST_F(Alert, ReturnChoosesTheDefaultAndEscDoesNothing) {
-    queue({key(kKeyEsc), key(kKeyReturn)});
+    queue({key(KEY_ESC), key(KEY_RETURN)});
     EXPECT_EQ(form_alert(2, kCreate), 2);
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     EXPECT_EQ(form_alert(1, "[3][ No cards in index     ][ GO ON  ]"), 1);
 }
 
@@ -140,7 +140,7 @@ TEST_F(Alert, WithoutDefaultOnlyAClickAnswers) {
     GRECT examine = l.buttons[1];
     examine.g_x += x;
     examine.g_y += y;
-    queue({key(kKeyReturn), press(2, 2), release(2, 2)});
+    queue({key(KEY_RETURN), press(2, 2), release(2, 2)});
     queue_click(examine);
     EXPECT_EQ(form_alert(0, kReminder), 2);
     ASSERT_EQ(tones().size(), 1u); // the click beside the alert
@@ -152,7 +152,7 @@ TEST_F(Alert, TheScreenUnderItComesBackWithoutRedraws) {
     std::vector<uint8_t> before = host::vdi::pixels();
     std::string text_before = all_text();
     set_mouse_form(HOURGLASS);
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     form_alert(1, kAppointment);
     EXPECT_EQ(host::vdi::pixels(), before);
     EXPECT_EQ(all_text(), text_before);
@@ -200,11 +200,11 @@ TEST_F(Alert, FormErrorSaysWhatTheCodeMeans) {
 }
 
 TEST_F(Alert, FormErrorAnswersZero) {
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     EXPECT_EQ(form_error(DOS_FILE_NOT_FOUND), 0);
     EXPECT_FALSE(input_pending());
     std::vector<uint8_t> before = host::vdi::pixels();
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     EXPECT_EQ(form_error(64), 0); // shows nothing and takes no input
     EXPECT_TRUE(input_pending());
     EXPECT_EQ(host::vdi::pixels(), before);

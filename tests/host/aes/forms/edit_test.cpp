@@ -80,7 +80,7 @@ TEST_F(Edit, InitAndEndInvertAndRestoreTheCursorLine) {
 TEST_F(Edit, EditingAFieldWithoutBackgroundLeavesNoStalePixels) {
     int16_t idx = 0;
     edit(line_obj, 0, idx, ED_INIT);
-    type(line_obj, idx, {'!', kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyLeft, kKeyDelete});
+    type(line_obj, idx, {'!', KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_LEFT, KEY_DELETE});
     EXPECT_EQ(line.typed(), "He");
     EXPECT_EQ(idx, 2);
     edit(line_obj, 0, idx, ED_END);
@@ -91,7 +91,7 @@ TEST_F(Edit, EditingAFieldWithoutBackgroundLeavesNoStalePixels) {
 TEST_F(Edit, TimeFieldTakesTheLiteralJumpAndShowsIt) {
     int16_t idx = 0;
     edit(time_obj, 0, idx, ED_INIT);
-    type(time_obj, idx, {kKeyEsc, '9', ':', '3', '0'});
+    type(time_obj, idx, {KEY_ESC, '9', ':', '3', '0'});
     EXPECT_EQ(time.typed(), "9 30");
     EXPECT_EQ(idx, 4);
     EXPECT_NE(all_text().find(" 9 :30"), std::string::npos) << all_text();
@@ -107,7 +107,7 @@ TEST_F(Edit, RightJustifiedFieldRedrawsAllItsCharactersAndPlacesTheCursorAfterTh
     draw_all();
     int16_t idx = 0;
     edit(time_obj, 0, idx, ED_INIT);
-    type(time_obj, idx, {kKeyEsc, '0', '5', '0'});
+    type(time_obj, idx, {KEY_ESC, '0', '5', '0'});
     EXPECT_EQ(time.typed(), "050");
     EXPECT_EQ(idx, 3);
     EXPECT_NE(all_text().find(" _0:50"), std::string::npos) << all_text();
@@ -134,7 +134,7 @@ TEST_F(Edit, OnlyFieldsAreEdited) {
 TEST_F(Edit, CursorIndexReturnedIsTheOneTheNextCallTakes) {
     int16_t idx = 0;
     edit(line_obj, 0, idx, ED_INIT);
-    type(line_obj, idx, {kKeyLeft, kKeyLeft, 'X'});
+    type(line_obj, idx, {KEY_LEFT, KEY_LEFT, 'X'});
     EXPECT_EQ(line.typed(), "HelXlo");
     EXPECT_EQ(idx, 4);
     edit(line_obj, 0, idx, ED_END);

@@ -49,13 +49,13 @@ TEST(Field, KeysChangeTheTextAsGemsEditingDoes) {
         {"title after its literal", kTitle, std::string(30, 'X'), 31, "", 0, chars("Meier"),
          "Meier", 5},
         {"insert in the middle", kLine, "X", 31, "ac", 1, chars("b"), "abc", 2},
-        {"Esc empties", kLine, "X", 31, "hello", 5, {kKeyEsc}, "", 0},
-        {"Backspace at the start", kLine, "X", 31, "abc", 0, {kKeyBackspace}, "abc", 0},
-        {"Backspace at the end", kLine, "X", 31, "abc", 3, {kKeyBackspace}, "ab", 2},
-        {"Delete at the end", kLine, "X", 31, "abc", 3, {kKeyDelete}, "abc", 3},
-        {"Delete at the start", kLine, "X", 31, "abc", 0, {kKeyDelete}, "bc", 0},
-        {"Left stops at 0", kLine, "X", 31, "ab", 0, {kKeyLeft}, "ab", 0},
-        {"Right stops at the end", kLine, "X", 31, "ab", 1, {kKeyRight, kKeyRight}, "ab", 2},
+        {"Esc empties", kLine, "X", 31, "hello", 5, {KEY_ESC}, "", 0},
+        {"Backspace at the start", kLine, "X", 31, "abc", 0, {KEY_BACKSPACE}, "abc", 0},
+        {"Backspace at the end", kLine, "X", 31, "abc", 3, {KEY_BACKSPACE}, "ab", 2},
+        {"Delete at the end", kLine, "X", 31, "abc", 3, {KEY_DELETE}, "abc", 3},
+        {"Delete at the start", kLine, "X", 31, "abc", 0, {KEY_DELETE}, "bc", 0},
+        {"Left stops at 0", kLine, "X", 31, "ab", 0, {KEY_LEFT}, "ab", 0},
+        {"Right stops at the end", kLine, "X", 31, "ab", 1, {KEY_RIGHT, KEY_RIGHT}, "ab", 2},
         {"function keys do nothing", kLine, "X", 31, "ab", 2, {0x3B00, 0x4700}, "ab", 2},
         {"file name upcased, dot jumps", kName, "f", 12, "", 0, chars("cards.dta"), "CARDS   DTA",
          11},
@@ -76,8 +76,8 @@ TEST(Field, KeysChangeTheTextAsGemsEditingDoes) {
 
 TEST(Field, ChangeStartsWhereTheTextChanged) {
     Field f("abcd", kLine, "X", 31);
-    EXPECT_EQ(field_key(f.ted, 2, kKeyBackspace).changed_from, 1);
-    EXPECT_EQ(field_key(f.ted, 1, kKeyRight).changed_from, -1);
+    EXPECT_EQ(field_key(f.ted, 2, KEY_BACKSPACE).changed_from, 1);
+    EXPECT_EQ(field_key(f.ted, 1, KEY_RIGHT).changed_from, -1);
     EXPECT_EQ(field_key(f.ted, 0, 'x').changed_from, 0);
     Field time("", kTime, "9999", 5);
     FieldEdit jump = field_key(time.ted, 0, ':');

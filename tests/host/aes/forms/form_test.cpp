@@ -71,9 +71,9 @@ TEST_F(Form, TabAndArrowsMoveBetweenFieldsWithoutWrapping) {
     struct Step {
         uint16_t key;
         int16_t field, idx; // the cursor goes to the end of the field's text
-    } steps[] = {{kKeyTab, kTime1, 4}, {kKeyDown, kTime2, 0},     {kKeyTab, kTime2, 0},
-                 {kKeyUp, kTime1, 4},  {kKeyShiftTab, kTitle, 0}, {kKeyUp, kTitle, 0},
-                 {kKeyDown, kTime1, 4}};
+    } steps[] = {{KEY_TAB, kTime1, 4}, {KEY_DOWN, kTime2, 0},      {KEY_TAB, kTime2, 0},
+                 {KEY_UP, kTime1, 4},  {KEY_SHIFT_TAB, kTitle, 0}, {KEY_UP, kTitle, 0},
+                 {KEY_DOWN, kTime1, 4}};
     FormRun run = form_begin(tree.data(), 0);
     for (auto [k, field, idx] : steps) {
         EXPECT_EQ(form_handle(run, key(k)), kFormGoOn);
@@ -85,7 +85,7 @@ TEST_F(Form, TabAndArrowsMoveBetweenFieldsWithoutWrapping) {
 
 TEST_F(Form, ReturnChoosesTheDefaultAfterTypingIntoTheField) {
     queue_text("Meier");
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     EXPECT_EQ(run_form(0), kOk);
     EXPECT_EQ(title.typed(), "Meier");
     EXPECT_TRUE(tree[kOk].ob_state & SELECTED);
@@ -94,7 +94,7 @@ TEST_F(Form, ReturnChoosesTheDefaultAfterTypingIntoTheField) {
 
 TEST_F(Form, ReturnWithoutDefaultIsSwallowed) {
     tree[kOk].ob_flags &= ~DEFAULT;
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     queue_click(rect(kCancel));
     EXPECT_EQ(run_form(0), kCancel);
     EXPECT_TRUE(tree[kCancel].ob_state & SELECTED);
@@ -104,7 +104,7 @@ TEST_F(Form, ReturnWithoutDefaultIsSwallowed) {
 TEST_F(Form, ExitButtonEndsOnlyWhenReleasedOverIt) {
     GRECT c = rect(kCancel);
     queue({press(c.g_x + 2, c.g_y + 2), move(10, 10), release(10, 10)}); // dragged off: no exit
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     EXPECT_EQ(run_form(0), kOk);
     EXPECT_FALSE(tree[kCancel].ob_state & SELECTED);
 }
@@ -156,7 +156,7 @@ TEST_F(Form, ADoubleClickOnATouchExitObjectIsOneExitWithBit15) {
 }
 
 TEST_F(Form, ClickOutsideBeepsAndDoesNothingElse) {
-    queue({press(5, 5), release(5, 5), key(kKeyReturn)});
+    queue({press(5, 5), release(5, 5), key(KEY_RETURN)});
     EXPECT_EQ(run_form(0), kOk);
     ASSERT_EQ(tones().size(), 1u);
     EXPECT_EQ(tones()[0].first, kBeep_hz);
@@ -185,9 +185,9 @@ TEST_F(Form, RadioButtonsSelectAmongTheirSiblings) {
 
 TEST_F(Form, WithoutStartFieldKeysWaitForTab) {
     queue_text("ab");
-    queue({key(kKeyTab)});
+    queue({key(KEY_TAB)});
     queue_text("cd");
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     EXPECT_EQ(run_form(-1), kOk);
     EXPECT_EQ(title.typed(), "cd");
 }
@@ -218,7 +218,7 @@ TEST_F(Form, PublishedDialogShowsFieldsAndButtons) {
 TEST_F(Form, AnOuterModalGetsItsRecordBack) {
     modal_info().kind = ModalInfo::Kind::Alert;
     modal_info().icon = 2;
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     run_form(0);
     EXPECT_EQ(modal_info().kind, ModalInfo::Kind::Alert);
     EXPECT_EQ(modal_info().icon, 2);
@@ -239,7 +239,7 @@ TEST_F(Form, ModalInfoFollowsTheDialogWhileItRuns) {
     ASSERT_EQ(modal_info().fields.size(), 4u);
     EXPECT_EQ(modal_info().fields[0].text, "K");
     EXPECT_EQ(modal_info().fields[0].cursor, 1);
-    host::baton::resume({false, key(kKeyReturn)});
+    host::baton::resume({false, key(KEY_RETURN)});
     EXPECT_TRUE(host::baton::finished());
     EXPECT_EQ(running_result, kOk);
     EXPECT_FALSE(modal_open());

@@ -161,7 +161,7 @@ TEST_F(Fsel, FoldersAreEnteredAndTheirPathWrittenBack) {
     start("c:\\*.*");
     queue_click(row(1)); // PLANOX
     queue_click(row(0)); // CARDFILE
-    queue({key(kKeyReturn)});
+    queue({key(KEY_RETURN)});
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(button, 1);
     EXPECT_STREQ(path, "C:\\PLANOX\\CARDFILE\\*.*");
@@ -170,9 +170,9 @@ TEST_F(Fsel, FoldersAreEnteredAndTheirPathWrittenBack) {
 
 TEST_F(Fsel, ReturnOnAnEditedDirectoryLineReadsItInsteadOfEnding) {
     start("C:\\PLANOX\\CARDFILE\\*.DTA");
-    queue({key(kKeyUp), key(kKeyEsc)});
+    queue({key(KEY_UP), key(KEY_ESC)});
     queue_text("c:\\docs\\*.txt");
-    queue({key(kKeyReturn), key(kKeyReturn)});
+    queue({key(KEY_RETURN), key(KEY_RETURN)});
     EXPECT_EQ(run(), 1);
     EXPECT_FALSE(input_pending()); // the first Return did not end it
     EXPECT_EQ(button, 1);
@@ -274,11 +274,11 @@ TEST_F(RunningFsel, NothingOutsideTheDrivesIsShown) {
     start_running("C:\\..\\*.*");
     EXPECT_TRUE(modal_info().entries.empty());
     EXPECT_EQ(all_text().find("SECRET"), std::string::npos);
-    host::baton::resume({false, key(kKeyUp)});
-    host::baton::resume({false, key(kKeyEsc)});
+    host::baton::resume({false, key(KEY_UP)});
+    host::baton::resume({false, key(KEY_ESC)});
     for (char c : std::string("C:\\OUT\\*.*"))
         host::baton::resume({false, key(uint8_t(c))});
-    host::baton::resume({false, key(kKeyReturn)});
+    host::baton::resume({false, key(KEY_RETURN)});
     EXPECT_TRUE(modal_info().entries.empty());
     EXPECT_EQ(all_text().find("SECRET"), std::string::npos);
 }
