@@ -10,9 +10,7 @@
 #include "exchange/sync_state.h"
 #include "exchange/vcard.h"
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 namespace exchange {
@@ -76,14 +74,6 @@ Card marked(Card card) {
 
 std::string card_name(const Card& stored) {
     return "card '" + card_text_to_utf8(stored.title) + "'";
-}
-
-// A test may have the sync killed after its nth write, to show that a cut run comes right.
-void written() {
-    static int count = 0;
-    const char* at = std::getenv("ORVA_SYNC_KILL_AFTER_WRITES");
-    if (at && ++count == std::atoi(at))
-        std::raise(SIGKILL);
 }
 
 // ---- the run ----
@@ -187,7 +177,7 @@ class CardRun {
             report_.error = sync_cards_apply(&s_.set, changes_, &rewritten, &added);
             if (!report_.error.empty())
                 return;
-            written();
+            sync_wrote();
         }
         for (const Waiting& w : waiting_)
             entries_[w.entry].local_key =
@@ -206,14 +196,14 @@ class CardRun {
         if (s_.dry_run || !report_.error.empty())
             return;
         report_.error = sync_file_write(s_.contacts / name, bytes);
-        written();
+        sync_wrote();
     }
 
     void remove_file(const std::string& name) {
         if (s_.dry_run || !report_.error.empty())
             return;
         report_.error = sync_file_remove(s_.contacts, name);
-        written();
+        sync_wrote();
     }
 
     void to_remote(const SetCard& l, const SyncEntry* e) {

@@ -5,6 +5,8 @@
 #include "exchange/sync_plan.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -94,6 +96,13 @@ std::string sync_file_name(std::string_view uid, std::string_view ext) {
                            (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '@';
                 });
     return (safe ? std::string(uid) : sync_hash(uid)) + std::string(ext);
+}
+
+void sync_wrote() {
+    static int count = 0;
+    const char* kill_after = std::getenv("ORVA_SYNC_KILL_AFTER_WRITES");
+    if (kill_after && ++count == std::atoi(kill_after))
+        std::raise(SIGKILL);
 }
 
 } // namespace exchange

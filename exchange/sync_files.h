@@ -30,4 +30,9 @@ std::string sync_file_remove(const std::filesystem::path& dir, const std::string
 // A file name for an item of that uid: the uid when it is a safe name, else a hash of it.
 std::string sync_file_name(std::string_view uid, std::string_view ext);
 
+// Counts the sync's writes: each vdir file, each store of our side. A test that sets
+// ORVA_SYNC_KILL_AFTER_WRITES=N has the process killed right after the Nth, to show that a cut
+// sync comes right at its next run.
+void sync_wrote();
+
 } // namespace exchange
