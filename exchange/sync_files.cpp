@@ -31,6 +31,22 @@ bool sync_path(const fs::path& path) {
     return ::close(fd) == 0 && done;
 }
 
+// vdirsyncer names its files by UIDs or hashes; a name that is no UTF-8 cannot be kept in the
+// state and is no item of it.
+bool is_utf8(std::string_view s) {
+    for (size_t k = 0; k < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[k]);
+        size_t more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+        if (more == 9 || k + more >= s.size())
+            return false;
+        for (size_t j = 1; j <= more; ++j)
+            if ((static_cast<unsigned char>(s[k + j]) & 0xC0) != 0x80)
+                return false;
+        k += more + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string sync_files_read(const fs::path& dir, std::string_view ext,
@@ -41,7 +57,8 @@ std::string sync_files_read(const fs::path& dir, std::string_view ext,
         return "cannot read the folder " + dir.string() + ": " + ec.message();
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.starts_with(".") || !name.ends_with(ext) || !it->is_regular_file(ec))
+        if (name.starts_with(".") || !name.ends_with(ext) || !is_utf8(name) ||
+            !it->is_regular_file(ec))
             continue;
         std::ifstream in(it->path(), std::ios::binary);
         std::ostringstream bytes;

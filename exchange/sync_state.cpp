@@ -68,8 +68,7 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
                         {"local", e.local_hash},
                         {"remote", e.remote_hash}});
     state["pairs"][pair] = std::move(list);
-    // A file name that is no UTF-8 is kept with stand-ins rather than breaking the write.
-    return sync_file_write(file, state.dump(1, ' ', false, json::error_handler_t::replace) + "\n");
+    return sync_file_write(file, state.dump(1) + "\n");
 }
 
 } // namespace exchange
