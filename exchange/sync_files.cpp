@@ -5,9 +5,9 @@
 #include "exchange/sync_plan.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -36,7 +36,11 @@ bool sync_path(const fs::path& path) {
 bool is_utf8(std::string_view s) {
     for (size_t k = 0; k < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[k]);
-        size_t more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+        size_t more = c < 0x80         ? 0
+                      : (c >> 5) == 6  ? 1
+                      : (c >> 4) == 14 ? 2
+                      : (c >> 3) == 30 ? 3
+                                       : 9;
         if (more == 9 || k + more >= s.size())
             return false;
         for (size_t j = 1; j <= more; ++j)

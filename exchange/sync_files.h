@@ -16,7 +16,8 @@ struct SyncFile {
 };
 
 // Every file of the folder whose name ends in ext (".vcf"), sorted by name; hidden files are
-// left out, and so are names that are no UTF-8. "" or what went wrong (the folder missing or unreadable).
+// left out, and so are names that are no UTF-8. "" or what went wrong (the folder missing or
+// unreadable).
 std::string sync_files_read(const std::filesystem::path& dir, std::string_view ext,
                             std::vector<SyncFile>* files);
 

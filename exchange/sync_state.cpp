@@ -68,7 +68,8 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
                         {"local", e.local_hash},
                         {"remote", e.remote_hash}});
     state["pairs"][pair] = std::move(list);
-    return sync_file_write(file, state.dump(1) + "\n");
+    // Names and keys are UTF-8; a UID that is not gets stand-ins for its bad bytes.
+    return sync_file_write(file, state.dump(1, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
 } // namespace exchange
