@@ -14,11 +14,9 @@
 #include "exchange/days.h"
 #include "exchange/days_import.h"
 #include "exchange/ical.h"
-#include "exchange/sync.h"
-#include "exchange/sync_state.h"
+#include "exchange/sync_command.h"
 #include "exchange/installation.h"
 #include "host/dos/config.h"
-#include "host/dos/paths.h"
 #include "host/lock/folder_lock.h"
 
 #include <algorithm>
@@ -339,7 +337,7 @@ int run_repair(const CommandLine& c) {
 
 // Sets up the DOS services from the drive options, as the program does at start-up, but makes
 // no folder: a command that only reads finds the drives as they are, or fails.
-int configure_drives(const CommandLine& c, bool make_folders = false) {
+host::dos::DosConfig drive_config(const CommandLine& c, bool make_folders) {
     const app::Options& o = c.host;
     host::dos::DosConfig config;
     config.data_dir = o.data;
@@ -349,7 +347,11 @@ int configure_drives(const CommandLine& c, bool make_folders = false) {
     if (o.clock)
         config.clock = host::dos::DosClock{o.clock->year, o.clock->month,  o.clock->day,
                                            o.clock->hour, o.clock->minute, o.clock->second};
-    std::string error = host::dos::dos_configure(config);
+    return config;
+}
+
+int configure_drives(const CommandLine& c, bool make_folders = false) {
+    std::string error = host::dos::dos_configure(drive_config(c, make_folders));
     return error.empty() ? kDone : fail(error, kBadCommandLine);
 }
 
@@ -410,51 +412,10 @@ int run_days_export(const CommandLine& c) {
     return error.empty() ? kDone : fail(error, kFailed);
 }
 
-// The set --cards names, or the drive's own STANDARD.DTA; "" or what is wrong.
-std::string sync_set(const CommandLine& c, CardSet* set) {
-    if (!c.cards.empty())
-        return card_set_locate(c.cards, set);
-    host::dos::MappedPath path = host::dos::map_dos_path("\\PLANOX\\CARDFILE\\STANDARD.DTA");
-    if (path.error)
-        return "the drive holds no \\PLANOX\\CARDFILE folder";
-    return card_set_locate(path.host, set);
-}
-
-// The sync's state lives in the data folder, beside the drives' folders.
-std::filesystem::path sync_state_file(const CommandLine& c) {
-    std::optional<std::filesystem::path> data =
-        c.host.data.empty() ? host::dos::default_data_dir()
-                            : std::optional<std::filesystem::path>(c.host.data);
-    return data.value_or(std::filesystem::current_path()) / kSyncStateFile;
-}
-
 int run_sync(const CommandLine& c) {
-    if (c.contacts.empty() && c.calendar.empty())
-        return fail("say what to keep in step: --contacts DIR, --calendar DIR or both" +
-                        std::string(" (see orva sync --help)"),
-                    kBadCommandLine);
-    if (!c.calendar.empty())
-        return fail("--calendar: the day files cannot be kept in step yet", kBadCommandLine);
-    if (int status = configure_drives(c, true))
-        return status;
-    CardSync cards;
-    if (std::string error = sync_set(c, &cards.set); !error.empty())
-        return fail(error, kBadCommandLine);
-    host::lock::LockResult lock =
-        app::data_lock("orva sync", host::lock::lock_folders_above(cards.set.folder));
-    if (!lock.error.empty())
-        return fail(lock.error + "; try again when it has ended; nothing was synced", kFailed);
-    cards.contacts = c.contacts;
-    cards.state = sync_state_file(c);
-    cards.dry_run = c.dry_run;
-    SyncReport report = sync_cards(cards);
-    for (const std::string& line : report.named)
-        std::printf("%s\n", line.c_str());
-    std::printf("%s%s\n", sync_summary("cards", report.counts).c_str(),
-                c.dry_run ? " (a dry run: nothing was written)" : "");
-    if (!report.error.empty())
-        return fail(report.error, kFailed);
-    return report.named.empty() ? kDone : kFailed;
+    SyncCommand sync{c.cards, c.contacts, c.calendar, c.from, c.to, c.dry_run, {}};
+    sync.drives = drive_config(c, true);
+    return sync_command(sync);
 }
 
 int run_days_import(const CommandLine& c) {
@@ -529,9 +490,10 @@ const std::array<Command, 8> kCommands{{
      "what changed on one side goes to the other, what was deleted on one side and\n"
      "not changed on the other is deleted there. Changed on both sides, or deleted\n"
      "on one and changed on the other, is a conflict: both versions are kept, the\n"
-     "other side's as a second card marked in its text. What cannot be held stays\n"
-     "where it is. Each is named; the status is then 1. What both sides held is\n"
-     "remembered in sync-state.json in the data folder",
+     "other side's as a second card or appointment row marked in its text. What\n"
+     "cannot be held stays where it is. Each is named; the status is then 1. What\n"
+     "both sides held is remembered in sync-state.json in the data folder. An\n"
+     "appointment is a row with a text or an alarm time; work lists are not synced",
      sync_options, run_sync},
     {"days", "import", "FILE", 1, 1,
      "puts the events and to-dos of the iCalendar FILE (- reads standard\n"

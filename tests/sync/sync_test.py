@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import uuid
+from zoneinfo import ZoneInfo
 
 import vobject
 
@@ -18,6 +19,10 @@ from dav import Server, Vdirs  # noqa: E402
 
 ORVA = os.path.abspath(sys.argv[1])
 CSV_HEADER = "title,line1,line2,line3,line4,line5,line6,line7\n"
+CLOCK = "2026-12-24T10:00"
+DAY = "2026-12-28"
+# The host's zone for every run: times with a zone or in UTC are held at their time here.
+os.environ["TZ"] = "Europe/Berlin"
 
 
 class World:
@@ -39,7 +44,8 @@ class World:
         return done
 
     def orva_sync(self, status=0, env=None, dry_run=False):
-        args = ["sync", "--data", self.data, "--contacts", self.desk.contacts]
+        args = ["sync", "--data", self.data, "--clock", CLOCK, "--contacts", self.desk.contacts,
+                "--calendar", self.desk.calendar]
         return self.orva(*args, *(["--dry-run"] if dry_run else []), status=status, env=env)
 
     def import_cards(self, rows):
@@ -48,6 +54,20 @@ class World:
             f.write(CSV_HEADER + "".join(",".join([t] + lines + [""] * (7 - len(lines))) + "\n"
                                          for t, lines in rows))
         self.orva("cards", "import", source, self.set)
+
+    def import_events(self, events):
+        """Appointments made here, through days import: (HHMM, summary) on DAY."""
+        source = os.path.join(self.folder, "events.ics")
+        with open(source, "w") as f:
+            f.write(ical([(DAY.replace("-", "") + "T" + hhmm + "00", text, str(uuid.uuid4()))
+                          for hhmm, text in events]))
+        self.orva("days", "import", source, "--data", self.data, "--clock", CLOCK)
+
+    def appointments(self):
+        """DAY's rows that hold a text, as days list shows them: {text: "H:MM"}."""
+        out = self.orva("days", "list", DAY, "--data", self.data, "--clock", CLOCK).stdout
+        rows = out.split("Appointments:\n")[1].split("\n\n")[0].splitlines()
+        return {row.split(None, 1)[1]: row.split()[0] for row in rows if len(row.split()) > 1}
 
     def cards(self):
         """The set's cards: {title: [non-empty lines]}, a list where a title comes twice."""
@@ -77,6 +97,50 @@ def vcards(folder):
             note = card.note.value.split("\n") if hasattr(card, "note") else []
             out.setdefault(card.fn.value, []).append([line for line in note if line])
     return out
+
+
+def ical(events):
+    """A VCALENDAR of (DTSTART, SUMMARY, UID) events, one hour each."""
+    text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\n"
+    for start, summary, uid in events:
+        text += (f"BEGIN:VEVENT\r\nUID:{uid}\r\nDTSTAMP:20261201T000000Z\r\n"
+                 f"DTSTART{start}\r\nDURATION:PT1H\r\nSUMMARY:{summary}\r\nEND:VEVENT\r\n")
+    return text.replace("DTSTART2", "DTSTART:2") + "END:VCALENDAR\r\n"
+
+
+def events(folder):
+    """The events of a calendar vdir, read by vobject: {SUMMARY: local start "HH:MM"}."""
+    out = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".ics"):
+            with open(os.path.join(folder, name)) as f:
+                event = vobject.readOne(f.read()).vevent
+            start = event.dtstart.value
+            if start.tzinfo:
+                start = start.astimezone(ZoneInfo("Europe/Berlin"))
+            out[event.summary.value] = start.strftime("%H:%M")
+    return out
+
+
+def phone_event(world, start, summary, file=None):
+    """An appointment made or changed on the phone (start: DTSTART's value and parameters)."""
+    uid = str(uuid.uuid4())
+    file = file or uid + ".ics"
+    path = os.path.join(world.phone.calendar, file)
+    if os.path.exists(path):
+        with open(path) as f:
+            uid = vobject.readOne(f.read()).vevent.uid.value
+    with open(path, "w") as f:
+        f.write(ical([(start, summary, uid)]))
+    return file
+
+
+def phone_event_file(world, summary):
+    for name in os.listdir(world.phone.calendar):
+        with open(os.path.join(world.phone.calendar, name)) as f:
+            if vobject.readOne(f.read()).vevent.summary.value == summary:
+                return name
+    raise AssertionError(f"no {summary} on the phone")
 
 
 def phone_writes(world, fn, note_lines, file=None):
@@ -178,36 +242,114 @@ def a_conflict_keeps_both(w):
     expect("0 conflicts" in w.orva_sync().stdout, True, "the next sync")
 
 
-def a_sync_killed_part_way_gives_every_card_once(w):
+def a_sync_killed_part_way_gives_every_item_once(w):
     w.import_cards([("Ann", []), ("Bob", [])])
+    w.import_events([("0900", "Dentist"), ("1000", "Plumber")])
     phone_writes(w, "Carl", [])
     phone_writes(w, "Dora", [])
+    phone_event(w, DAY.replace("-", "") + "T140000", "Team")
+    phone_event(w, DAY.replace("-", "") + "T150000", "Tea")
     w.phone.sync()
     w.desk.sync()
-    # Its writes: two vCards, then the set, then the state. Killed after each in turn.
-    state = os.path.join(w.data, "sync-state.json")
+    # Its writes: two vCards, the set, two events, the day file; the state after each side.
     saved = os.path.join(w.folder, "saved")
     shutil.copytree(w.data, saved + "/data")
-    shutil.copytree(w.desk.contacts, saved + "/contacts")
-    for kill_after in (1, 2, 3):
-        for what, where in (("data", w.data), ("contacts", w.desk.contacts)):
+    shutil.copytree(w.desk.folder, saved + "/desk")
+    for kill_after in range(1, 7):
+        for what, where in (("data", w.data), ("desk", w.desk.folder)):
             shutil.rmtree(where)
             shutil.copytree(saved + "/" + what, where)
         cut = w.orva_sync(status=None, env={"ORVA_SYNC_KILL_AFTER_WRITES": str(kill_after)})
         expect(cut.returncode, -9, f"the sync killed after {kill_after} writes")
-        expect(os.path.exists(state), False, "the state of a cut sync")
         w.orva_sync()
-        expect(w.cards(), {t: [[]] for t in ("Ann", "Bob", "Carl", "Dora")},
-               f"the set after a cut after {kill_after} writes")
-        expect(sorted(vcards(w.desk.contacts)), ["Ann", "Bob", "Carl", "Dora"],
-               f"the vdir after a cut after {kill_after} writes")
-        expect("0 to the vdir, 0 from it" in w.orva_sync().stdout, True, "a third sync")
+        after = f"after a cut after {kill_after} writes"
+        expect(w.cards(), {t: [[]] for t in ("Ann", "Bob", "Carl", "Dora")}, "the set " + after)
+        expect(sorted(vcards(w.desk.contacts)), ["Ann", "Bob", "Carl", "Dora"], "the vdir " + after)
+        expect(w.appointments(),
+               {"Dentist": "9:00", "Plumber": "10:00", "Team": "14:00", "Tea": "15:00"},
+               "the day page " + after)
+        expect(sorted(events(w.desk.calendar)), ["Dentist", "Plumber", "Tea", "Team"],
+               "the calendar " + after)
+        out = w.orva_sync().stdout
+        expect(out.count("0 to the vdir, 0 from it"), 2, "a third sync: " + out)
+
+
+def appointments_made_here_reach_the_phone(w):
+    w.import_events([("0930", "Dentist"), ("1400", "Team")])
+    w.to_phone()
+    expect(events(w.phone.calendar), {"Dentist": "09:30", "Team": "14:00"}, "the phone")
+    expect("appointments: 0 to the vdir, 0 from it" in w.orva_sync().stdout, True, "again")
+
+
+def appointments_from_the_phone_reach_the_day_files(w):
+    w.import_events([("0900", "Dentist")])
+    w.to_phone()
+    # In UTC and with a zone of their own: held at their time in the host's zone.
+    phone_event(w, DAY.replace("-", "") + "T100000Z", "Plumber")
+    phone_event(w, ";TZID=America/New_York:" + DAY.replace("-", "") + "T060000", "Call Bob")
+    phone_event(w, DAY.replace("-", "") + "T090000", "Dentist moved",
+                file=phone_event_file(w, "Dentist"))
+    out = w.from_phone().stdout
+    expect("appointments: 0 to the vdir, 3 from it" in out, True, out)
+    expect(w.appointments(), {"Dentist moved": "9:00", "Plumber": "11:00", "Call Bob": "12:00"},
+           "the day page")
+
+
+def appointment_deletions_go_both_ways(w):
+    w.import_events([("0900", "Dentist"), ("1100", "Plumber")])
+    w.to_phone()
+    os.remove(os.path.join(w.phone.calendar, phone_event_file(w, "Plumber")))
+    w.from_phone()
+    expect(w.appointments(), {"Dentist": "9:00"}, "the page after the phone deleted Plumber")
+    # The day's file goes here: its appointments go on the phone. (An appointment of another
+    # day stays, as vdirsyncer refuses to carry a calendar emptied completely.)
+    phone_event(w, DAY.replace("-", "").replace("28", "29") + "T090000", "Next day")
+    w.from_phone()
+    os.remove(os.path.join(w.data, "C", "PLANOX", "TIMFILE", "00281226"))
+    w.to_phone()
+    expect(events(w.phone.calendar), {"Next day": "09:00"}, "the phone after the day went")
+
+
+def an_appointment_conflict_keeps_both(w):
+    w.import_events([("0900", "Dentist")])
+    w.to_phone()
+    phone_event(w, DAY.replace("-", "") + "T093000", "Dentist at 9:30",
+                file=phone_event_file(w, "Dentist"))
+    w.phone.sync()
+    w.desk.sync()
+    timfile = os.path.join(w.data, "C", "PLANOX", "TIMFILE")
+    for name in os.listdir(timfile):
+        if name != "00000100":
+            os.remove(os.path.join(timfile, name))
+    w.import_events([("0900", "Dentist, bring X-rays")])
+    out = w.orva_sync(status=1).stdout
+    expect("conflict: " in out and "1 conflict," in out, True, out)
+    both = {"Dentist, bring X-rays": "9:00", "!Dentist at 9:30": "9:30"}
+    expect(w.appointments(), both, "the page")
+    w.desk.sync()
+    w.phone.sync()
+    expect(events(w.phone.calendar), {k: v.zfill(5) for k, v in both.items()}, "the phone")
+
+
+def what_a_page_cannot_hold_is_left_alone(w):
+    w.import_events([(f"{h:02d}00", f"Row {h}") for h in range(8, 19)])
+    phone_event(w, DAY.replace("-", "") + "T193000", "A twelfth")
+    phone_event(w, DAY.replace("-", "").replace("28", "29") + "T090000", "x" * 31)
+    out = w.from_phone(status=1).stdout
+    expect(out.count("left alone: "), 2, out)
+    expect(len(w.appointments()), 11, "the full page")
+    expect("A twelfth" in events(w.desk.calendar), True, "the vdir keeps what was left alone")
 
 
 CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   made_and_changed_on_the_phone_reach_the_set,
                                   deletions_go_both_ways, a_conflict_keeps_both,
-                                  a_sync_killed_part_way_gives_every_card_once)}
+                                  a_sync_killed_part_way_gives_every_item_once,
+                                  appointments_made_here_reach_the_phone,
+                                  appointments_from_the_phone_reach_the_day_files,
+                                  appointment_deletions_go_both_ways,
+                                  an_appointment_conflict_keeps_both,
+                                  what_a_page_cannot_hold_is_left_alone)}
 
 if __name__ == "__main__":
     folder = tempfile.mkdtemp()
