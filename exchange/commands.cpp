@@ -482,7 +482,9 @@ const std::array<Command, 8> kCommands{{
      "hour (the planner's rows are hourly), a VALARM for each alarm time, the\n"
      "work list as a VTODO with its reminders; times in this computer's time\n"
      "zone (TZ, else /etc/localtime; UTC when neither names one) unless\n"
-     "--floating; standard output without --output",
+     "--floating; standard output without --output. The UIDs stay the same\n"
+     "from one export to the next and differ between installations (the data\n"
+     "folder's file installation-id)",
      days_export_options, run_days_export},
     {"sync", "", "", 0, 0,
      "keeps the card set and the day files in step with a contacts and a calendar\n"
@@ -501,10 +503,10 @@ const std::array<Command, 8> kCommands{{
      "summary into a free appointment row of its day, its first display alarm\n"
      "as the row's alarm time, a to-do into the work list, its alarms as\n"
      "reminder times; times with a zone at this computer's local time. A\n"
-     "repeating event is taken for 366 days from its first start. What does\n"
-     "not fit (a twelfth event of a day, a text over 30 characters, a day\n"
-     "outside the years the day files name) is named, and with --strict\n"
-     "refused; the pages change all together or not at all",
+     "repeating event is taken for 366 days from its first start and at most\n"
+     "1000 times. What does not fit (a twelfth event of a day, a text over 30\n"
+     "characters, a day outside the years the day files name) is named, and\n"
+     "with --strict refused; the pages change all together or not at all",
      days_import_options, run_days_import},
 }};
 
