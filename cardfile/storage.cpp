@@ -39,7 +39,8 @@ constexpr int16_t CARD_FSEL_NAME_SIZE = 16;
 static int16_t data_handle, data_open;
 static int16_t index_handle, index_open;
 static int16_t temp_handle, temp_open, temp_failed, temp_fill;
-static int16_t free_handle, free_count;
+static int16_t free_handle, free_count, free_open;
+static int16_t free_checked;            // the open set's list was brought in line with its index
 static char index_name[CARD_PATH_SIZE]; // the index's name while the TMP takes it
 static char window_title[CARD_TITLE_SIZE];
 static uint8_t scan_block[CARD_BLOCK_SLOTS * CARD_SLOT_SIZE];
@@ -372,6 +373,7 @@ static int16_t card_recover_index() {
 }
 
 static void card_reconcile_free();
+static int16_t card_close_free();
 static void card_close_index();
 
 // An index whose header or slots cannot be read is not opened: opened with fewer cards, the
@@ -407,7 +409,8 @@ int16_t card_open_index() {
         return 0;
     }
     card_count = count;
-    if (interrupted && !card_read_only)
+    // Once for each opening of the set: a crash may have taken the list's last changes.
+    if ((interrupted || !free_checked) && !card_read_only)
         card_reconcile_free();
     return 1;
 }
@@ -429,6 +432,8 @@ void card_close_set() {
         sys_close(index_handle);
     if (data_open)
         sys_close(data_handle);
+    card_close_free();
+    free_checked = 0;
     index_open = data_open = 0;
     card_count = 0;
     card_read_only = 0;
@@ -437,8 +442,19 @@ void card_close_set() {
 
 // ---- the free list ----
 
+// The free list stays open from its first use until the set is closed, whose close brings it
+// to the disk: an insert or a delete syncs no list of its own. What a crash takes of the
+// list's last changes the opening brings back from the index (card_reconcile_free), as it
+// does after an interrupted insert or delete: the list is never needed on the disk before the
+// index that it goes with.
+static uint8_t free_bytes[2 * (CARD_MAX_COUNT + 1)]; // the list as the file holds it
+static int16_t free_new[CARD_MAX_COUNT];             // the list as it must be
+
 // 1 when closed. A close that fails may not have brought what was written to the disk.
 static int16_t card_close_free() {
+    if (!free_open)
+        return 1;
+    free_open = 0;
     sys_close(free_handle);
     if (sys_error) {
         card_report();
@@ -448,6 +464,8 @@ static int16_t card_close_free() {
 }
 
 int16_t card_open_free() {
+    if (free_open)
+        return 1;
     card_set_extension(CARD_EXT_FRE);
     int16_t handle = sys_open(card_path, 2);
     if (sys_error && handle == DOS_FILE_NOT_FOUND) {
@@ -460,6 +478,7 @@ int16_t card_open_free() {
         return 0;
     }
     free_handle = handle;
+    free_open = 1;
     free_count = 0;
     io_failed = 0;
     card_read_word(free_handle, 0, &free_count);
@@ -479,19 +498,20 @@ int16_t card_pop_free() {
     int16_t record = card_count;
     if (free_count > 0) {
         int16_t top = -1;
+        io_failed = 0;
         card_read_word(free_handle, 2 * static_cast<int32_t>(free_count), &top);
         // A count beyond the file's words, or a foreign number, leaves nothing to reuse.
+        int16_t count = free_count;
         if (top >= 0) {
             record = top;
-            free_count--;
+            count--;
         } else {
-            free_count = 0;
+            count = 0;
         }
-        if (io_failed || !card_write_word(free_handle, 0, free_count))
-            record = -1;
+        if (io_failed || !card_write_word(free_handle, 0, count))
+            return -1;
+        free_count = count;
     }
-    if (!card_close_free())
-        record = -1;
     return record;
 }
 
@@ -499,15 +519,14 @@ int16_t card_pop_free() {
 int16_t card_push_free(int16_t record) {
     if (record < 0)
         return 1;
-    if (!card_open_free())
+    if (!card_open_free() || free_count >= CARD_MAX_COUNT)
         return 0;
-    int16_t done = 0;
-    if (free_count < CARD_MAX_COUNT) {
-        free_count++;
-        done = card_write_word(free_handle, 0, free_count) &&
-               card_write_word(free_handle, 2 * static_cast<int32_t>(free_count), record);
-    }
-    return card_close_free() && done;
+    int16_t count = static_cast<int16_t>(free_count + 1);
+    if (!card_write_word(free_handle, 2 * static_cast<int32_t>(count), record) ||
+        !card_write_word(free_handle, 0, count))
+        return 0;
+    free_count = count;
+    return 1;
 }
 
 static void card_mark_used(int16_t record) {
@@ -518,55 +537,95 @@ static int16_t card_is_used(int16_t record) {
     return record_used[record >> 3] >> (record & 7) & 1;
 }
 
-// Keeps the entries of the free list that no card uses, each once, in their order; returns
-// their number, or -1 when the list could not be read.
-static int16_t card_compact_free() {
-    int16_t kept = 0;
-    for (int32_t i = 1; i <= free_count; i++) {
-        int16_t record;
-        if (!card_read_word(free_handle, 2 * i, &record))
-            break;
-        if (record < 0 || card_is_used(record))
-            continue;
-        card_mark_used(record);
-        kept++;
-        if (!card_write_word(free_handle, 2 * static_cast<int32_t>(kept), record))
-            return -1;
-    }
-    return kept;
-}
-
-// Brings the free list back to the invariant after an interrupted or abandoned insert or
-// delete: a record both in the index and in the list leaves the list, and a record below the
-// highest one in use that neither holds is given back to the list.
-static void card_reconcile_free() {
+// The records of the open index marked in record_used; the highest one, -1 for none.
+static int32_t card_mark_index_records() {
     for (uint8_t& bits : record_used)
         bits = 0;
+    int32_t highest = -1;
     card_begin_scan(1);
     const uint8_t* slot;
     for (int32_t k = 1; k <= card_count && (slot = card_next_slot()) != nullptr; k++) {
         int16_t record = card_get_word(slot + CARD_LINE_SIZE);
-        if (record >= 0)
+        if (record >= 0) {
             card_mark_used(record);
+            if (record > highest)
+                highest = record;
+        }
+    }
+    return highest;
+}
+
+// The list the file holds, read whole into free_bytes; the number of its entries, 0 for a
+// list that is not there or counts more words than it holds (it leaves nothing to reuse), -1
+// when it cannot be read (shown).
+static int16_t card_read_free_list(int16_t* there) {
+    *there = free_open;
+    if (!free_open) {
+        card_set_extension(CARD_EXT_FRE);
+        int16_t handle = sys_open(card_path, 2);
+        if (sys_error) {
+            if (handle == DOS_FILE_NOT_FOUND)
+                return 0;
+            form_error(handle);
+            return -1;
+        }
+        free_handle = handle;
+        free_open = *there = 1;
+    }
+    io_failed = 0;
+    int32_t got = 0;
+    if (card_seek(free_handle, 0)) {
+        // In two halves: a DOS read moves at most 65535 bytes.
+        constexpr uint16_t HALF = sizeof free_bytes / 2;
+        got = card_read(free_handle, HALF, free_bytes);
+        if (got == HALF)
+            got += card_read(free_handle, HALF, free_bytes + HALF);
+    }
+    if (io_failed)
+        return -1;
+    int16_t count = got >= 2 ? card_get_word(free_bytes) : 0;
+    return count < 0 || count > (got - 2) / 2 ? 0 : count;
+}
+
+// Brings the free list in line with the index, as a crash or an interrupted or abandoned insert
+// or delete may have left it: it keeps the entries that no card uses, each once, in their
+// order, and gives back the records below the highest one either holds that neither does. The file
+// is written only where the list changes, and not made while the list is empty.
+static void card_reconcile_free() {
+    free_checked = 1;
+    int32_t highest = card_mark_index_records();
+    int16_t there = 0;
+    int16_t old_count = card_read_free_list(&there);
+    if (old_count < 0)
+        return;
+    int16_t kept = 0;
+    for (int16_t i = 1; i <= old_count; i++) {
+        int16_t record = card_get_word(free_bytes + 2 * i);
+        if (record < 0 || card_is_used(record))
+            continue;
+        card_mark_used(record);
+        free_new[kept++] = record;
+        if (record > highest)
+            highest = record;
+    }
+    for (int32_t r = 0; r < highest && kept < CARD_MAX_COUNT; r++)
+        if (!card_is_used(static_cast<int16_t>(r)))
+            free_new[kept++] = static_cast<int16_t>(r);
+    int16_t same = kept == old_count;
+    for (int16_t i = 0; same && i < kept; i++)
+        same = card_get_word(free_bytes + 2 * (i + 1)) == free_new[i];
+    if (same || (!there && kept == 0)) {
+        free_count = old_count;
+        return;
     }
     if (!card_open_free())
         return;
-    int16_t kept = card_compact_free();
-    if (kept >= 0) {
-        int32_t highest = CARD_MAX_COUNT;
-        while (highest >= 0 && !card_is_used(static_cast<int16_t>(highest)))
-            highest--;
-        for (int32_t r = 0; r < highest && kept < CARD_MAX_COUNT; r++) {
-            if (card_is_used(static_cast<int16_t>(r)))
-                continue;
-            kept++;
-            if (!card_write_word(free_handle, 2 * static_cast<int32_t>(kept),
-                                 static_cast<int16_t>(r)))
-                break;
-        }
-        card_write_word(free_handle, 0, kept);
-    }
-    card_close_free();
+    card_put_word(free_bytes, kept);
+    for (int16_t i = 0; i < kept; i++)
+        card_put_word(free_bytes + 2 * (i + 1), free_new[i]);
+    if (card_seek(free_handle, 0) &&
+        card_write(free_handle, static_cast<uint16_t>(2 * (kept + 1)), free_bytes))
+        free_count = kept;
 }
 
 // ---- the temporary index ----
@@ -787,23 +846,14 @@ int16_t card_write_lines(int16_t record) {
     return 1;
 }
 
-// DOS has the data on the disk once its handle is closed: the data file is closed and opened
-// again (a data file gone meanwhile is not made anew: that would make a new set).
+// The data file's writes brought to the disk, its handle kept.
 static int16_t card_flush_data() {
-    sys_close(data_handle);
-    data_open = 0;
-    int16_t closed = !sys_error;
-    if (!closed)
-        card_report();
-    card_set_extension(CARD_EXT_DTA);
-    int16_t handle = sys_open(card_path, 2);
+    sys_commit(data_handle);
     if (sys_error) {
-        form_error(handle);
+        card_report();
         return 0;
     }
-    data_handle = handle;
-    data_open = 1;
-    return closed;
+    return 1;
 }
 
 int16_t card_clear_record(int16_t record) {

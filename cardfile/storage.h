@@ -49,10 +49,10 @@ extern int16_t card_read_only;
 int16_t card_refuse_change();
 void card_close_set(); // ends an edit (writing the card), closes both files, card_count 0
 
-// The free list: opened and closed within one call each. card_pop_free gives the record a new
-// card takes (the top of the list, else card_count), -1 when the list cannot be used;
+// The free list: opened at its first use, closed with the set. card_pop_free gives the record a
+// new card takes (the top of the list, else card_count), -1 when the list cannot be used;
 // card_push_free gives a record back (a negative number names none and is dropped), 0 when
-// the list cannot be used. A list whose close fails counts as one that cannot be used.
+// the list cannot be used. A write the list did not take counts as a list that cannot be used.
 int16_t card_open_free();
 int16_t card_pop_free();
 int16_t card_push_free(int16_t record);

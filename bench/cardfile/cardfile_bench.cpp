@@ -1,8 +1,10 @@
 // Insert, delete, search and a display rebuild on an index of 32767 cards (insert into 32766),
 // each beside the work of moving the index file itself through the DOS services in 32 KB
 // blocks: a copy for insert and delete, which rewrite the index, a read for the search.
-// Aims: insert and delete within twice the copy, the search within twice the read, and a
-// rebuild reading no more than eleven slots and one data record (the dos_calls counter).
+// Aims: insert and delete within 1.3 times the durable floor (one synced record and one synced
+// copy of the index renamed into place, done in the same iterations: floor_ratio), the search
+// within twice the read, and a rebuild reading no more than eleven slots and one data record
+// (the dos_calls counter).
 #include "fake_gem.h"
 
 #include "cardfile/display.h"
@@ -18,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,40 +95,87 @@ void answer(const char* title, int16_t exit) {
     };
 }
 
+// The durable work an insert or a delete cannot do without: one record written to a data file
+// and synced, and one copy of the index synced before it is renamed into place. Its seconds.
+double durable_floor() {
+    static char block[kBlock];
+    static char record[217];
+    auto start = std::chrono::steady_clock::now();
+    int16_t data = sys_open("C:\\PLANOX\\CARDFILE\\FLOOR.DTA", 2);
+    if (sys_error)
+        data = sys_create("C:\\PLANOX\\CARDFILE\\FLOOR.DTA");
+    sys_seek(data, 0, 217);
+    sys_write(data, 217, record);
+    sys_close(data);
+    int16_t from = sys_open("C:\\PLANOX\\CARDFILE\\STANDARD.NDX", 0);
+    int16_t to = sys_create("C:\\PLANOX\\CARDFILE\\COPY.TMP");
+    uint16_t got;
+    while ((got = sys_read(from, kBlock, block)) > 0 && !sys_error)
+        sys_write(to, got, block);
+    sys_close(to);
+    sys_close(from);
+    sys_delete("C:\\PLANOX\\CARDFILE\\COPY.NDX");
+    sys_rename("C:\\PLANOX\\CARDFILE\\COPY.TMP", "C:\\PLANOX\\CARDFILE\\COPY.NDX");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration also does the durable floor's work, untimed, right after the operation: the
+// floor_ratio counter is the operation's time over the floor's under the same load.
 void BM_Insert(benchmark::State& state) {
     Workspace ws(kFull - 1);
+    double spent = 0, floor = 0;
     for (auto _ : state) {
         answer("Card 16000x", 2);
+        auto start = std::chrono::steady_clock::now();
         card_insert();
+        spent += seconds_since(start);
         state.PauseTiming();
         int16_t inserted = card_count;
         answer("", 2);
         card_delete();
+        floor += durable_floor();
         state.ResumeTiming();
         if (inserted != kFull) {
             state.SkipWithError("the insert failed");
             break;
         }
     }
+    state.counters["floor_ratio"] = spent / floor;
 }
-BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Insert)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_Delete(benchmark::State& state) {
     Workspace ws(kFull - 1);
+    double spent = 0, floor = 0;
     for (auto _ : state) {
         state.PauseTiming();
         answer("Card 16000x", 2);
         card_insert();
+        floor += durable_floor();
         state.ResumeTiming();
         answer("", 2);
+        auto start = std::chrono::steady_clock::now();
         card_delete();
+        spent += seconds_since(start);
         if (card_count != kFull - 1) {
             state.SkipWithError("the delete failed");
             break;
         }
     }
+    state.counters["floor_ratio"] = spent / floor;
 }
-BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_DurableFloor(benchmark::State& state) {
+    Workspace ws(kFull);
+    for (auto _ : state)
+        durable_floor();
+}
+BENCHMARK(BM_DurableFloor)->Unit(benchmark::kMillisecond);
 
 // The index file copied to another file, as the insert and delete rewrite it.
 void BM_CopyIndex(benchmark::State& state) {

@@ -244,6 +244,24 @@ int16_t sys_close(int16_t handle) {
     return 1;
 }
 
+// As the close does before the handle goes; the handle stays open.
+int16_t sys_commit(int16_t handle) {
+    if (Injected f = fault_begin_call(); f.error)
+        return refuse(f.error);
+    OpenFile* file = handle_find(handle);
+    if (!file)
+        return refuse(DOS_INVALID_HANDLE);
+    const Drive* drive = drive_find(file->dos_path.empty() ? '\0' : file->dos_path[0]);
+    bool sync = drive == nullptr || drive->sync_at_close;
+    if (file->unflushed && sync && fdatasync(file->fd.get()) != 0)
+        return refuse(dos_error_from_errno(errno));
+    if (file->unflushed && !still_in_place(*file))
+        return refuse(DOS_FILE_NOT_FOUND);
+    file->unflushed = false;
+    dos_succeed();
+    return 1;
+}
+
 uint16_t sys_read(int16_t handle, uint16_t count, void* buffer) {
     if (Injected f = fault_begin_call(); f.error)
         return static_cast<uint16_t>(dos_fail(f.error));

@@ -20,6 +20,7 @@ constexpr int16_t DOS_DISK_FULL = 39; // extended error: a write the disk could 
 int16_t sys_open(const char* name, int16_t mode);   // 3Dh; mode 0 read, 1 write, 2 read/write
 int16_t sys_create(const char* name);               // 3Ch; attribute 0, an existing file is emptied
 int16_t sys_close(int16_t handle);                  // 3Eh; 1 on success, 0 on failure
+int16_t sys_commit(int16_t handle); // 68h; the file's data on the disk, the handle kept; 1 / 0
 // 3Fh / 40h: the bytes read or written. A write the disk cannot hold writes what fits,
 // sets sys_error and returns the bytes written; sys_ext_error() then gives DOS_DISK_FULL.
 uint16_t sys_read(int16_t handle, uint16_t count, void* buffer);

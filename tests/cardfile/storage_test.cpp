@@ -244,18 +244,21 @@ TEST_F(Storage, AFailedCallWhileATmpIsTakenAsTheIndexKeepsItsCards) {
 
 // ---- failures and interruptions of insert and delete ----
 
-// What the list was told may not be on the disk: the record is neither taken nor given.
-TEST_F(Storage, AFreeListWhoseCloseFailsTakesAndGivesNoRecord) {
+// A write the list did not take: the record is neither taken nor given, and the list goes on
+// from what it holds.
+TEST_F(Storage, AFreeListWhoseWriteFailsTakesAndGivesNoRecord) {
     write_index(index_bytes({{"A", 0}}));
     write_host(standard("FRE"), free_bytes({1, 1}));
     open_set();
-    // The opening's open, seek and read, four calls for the top and the count, the close.
-    host::dos::fault_fail_at(8, DOS_DISK_FULL);
+    host::dos::fault_fail_at(4, DOS_DISK_FULL); // the top's seek and read, the count's seek, write
     EXPECT_EQ(card_pop_free(), -1);
-    host::dos::fault_fail_at(8, DOS_DISK_FULL);
+    host::dos::fault_fail_at(2, DOS_DISK_FULL); // the entry's seek and write
     EXPECT_EQ(card_push_free(2), 0);
     host::dos::faults_reset();
     EXPECT_EQ(fake::state.errors, (std::vector<int16_t>{DOS_DISK_FULL, DOS_DISK_FULL}));
+    EXPECT_EQ(card_pop_free(), 1);
+    card_close_set();
+    EXPECT_EQ(read_host(standard("FRE")), free_bytes({0, 1}));
 }
 
 TEST_F(Storage, ANewIndexWhoseCloseFailsDoesNotReplaceTheOldOne) {

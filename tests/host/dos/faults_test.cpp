@@ -105,6 +105,37 @@ TEST_F(DosFaults, APowerCutStopsTheDiskAndNamesWhatMayBeLost) {
     EXPECT_FALSE(fs::exists(drive_dir() / "LATER.DTA"));
 }
 
+// A commit brings what was written to the disk: a cut after it loses none of it.
+TEST_F(DosFaults, ACommittedFileHasNothingToLose) {
+    int16_t h = sys_create("C:\\A.DTA");
+    sys_write(h, 4, "kept");
+    EXPECT_EQ(dos_unflushed_files(), std::vector<std::string>{"C:\\A.DTA"});
+    EXPECT_EQ(sys_commit(h), 1);
+    EXPECT_EQ(sys_error, 0);
+    EXPECT_TRUE(dos_unflushed_files().empty());
+    EXPECT_EQ(sys_write(h, 4, "more"), 4); // the handle stays open
+    sys_close(h);
+    EXPECT_EQ(sys_commit(h), 0);
+    EXPECT_EQ(sys_ext_error(), DOS_INVALID_HANDLE);
+}
+
+// As a read-only folder: what would change a file is denied, reading goes on.
+TEST_F(DosFaults, DeniedWritesRefuseEveryChangeAndLetReadsBe) {
+    sys_close(sys_create("C:\\A.DTA"));
+    fault_deny_writes();
+    EXPECT_EQ(sys_create("C:\\B.DTA"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_open("C:\\A.DTA", 2), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_delete("C:\\A.DTA"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(sys_rename("C:\\A.DTA", "C:\\C.DTA"), DOS_ACCESS_DENIED);
+    int16_t h = sys_open("C:\\A.DTA", 0);
+    EXPECT_EQ(sys_error, 0);
+    sys_close(h);
+    EXPECT_TRUE(fs::exists(drive_dir() / "A.DTA"));
+    faults_reset();
+    sys_close(sys_create("C:\\B.DTA"));
+    EXPECT_EQ(sys_error, 0);
+}
+
 TEST_F(DosFaults, APowerCutWithoutHookFailsThatCallAndAllLater) {
     fault_power_cut_at(1);
     EXPECT_EQ(sys_create("C:\\A.DTA"), DOS_DRIVE_NOT_READY);
