@@ -240,7 +240,7 @@ RepairResult cards_repair(CardSet* set) {
     }
     TempFolder work(set->folder);
     if (work.path.empty()) {
-        result.error = "cannot make a folder beside the set to work in";
+        result.error = "cannot make a folder beside the set to work in: " + work.error;
         return result;
     }
     if (!set->present[CARD_EXT_DTA].empty()) {

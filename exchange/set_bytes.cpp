@@ -3,6 +3,8 @@
 
 #include "cardfile/storage.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -28,14 +30,15 @@ RawText text_at(const std::string& bytes, size_t at) {
     return t;
 }
 
-bool read_file(const std::filesystem::path& path, std::string* bytes) {
+// "" or why the file cannot be read.
+std::string read_file(const std::filesystem::path& path, std::string* bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return false;
+        return std::strerror(errno);
     std::ostringstream all;
     all << in.rdbuf();
     *bytes = all.str();
-    return !in.bad();
+    return in.bad() ? std::strerror(errno) : "";
 }
 
 RawIndex parse_index(const std::string& bytes) {
@@ -72,18 +75,18 @@ std::string set_bytes_read(const CardSet& set, RawSet* raw) {
     if (!set.present[CARD_EXT_NDX].empty() || raw->temp_present) {
         raw->index_from_temp = set.present[CARD_EXT_NDX].empty();
         int kind = raw->index_from_temp ? CARD_EXT_TMP : CARD_EXT_NDX;
-        if (!read_file(path(kind), &bytes))
-            return "cannot read " + set.present[kind];
+        if (std::string why = read_file(path(kind), &bytes); !why.empty())
+            return "cannot read " + set.present[kind] + ": " + why;
         raw->index = parse_index(bytes);
     }
     if (!set.present[CARD_EXT_DTA].empty()) {
         raw->data_present = true;
-        if (!read_file(path(CARD_EXT_DTA), &raw->data))
-            return "cannot read " + set.present[CARD_EXT_DTA];
+        if (std::string why = read_file(path(CARD_EXT_DTA), &raw->data); !why.empty())
+            return "cannot read " + set.present[CARD_EXT_DTA] + ": " + why;
     }
     if (!set.present[CARD_EXT_FRE].empty()) {
-        if (!read_file(path(CARD_EXT_FRE), &bytes))
-            return "cannot read " + set.present[CARD_EXT_FRE];
+        if (std::string why = read_file(path(CARD_EXT_FRE), &bytes); !why.empty())
+            return "cannot read " + set.present[CARD_EXT_FRE] + ": " + why;
         raw->free = parse_free(bytes);
     }
     return "";

@@ -11,7 +11,9 @@
 #include "support/objtext/objtext.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -143,8 +145,10 @@ bool card_set_exists(const CardSet& set) {
 TempFolder::TempFolder(const fs::path& parent) {
     for (int attempt = 0; attempt < kMakeAttempts && path.empty(); ++attempt) {
         std::string pattern = (parent / (std::string(kWorkPrefix) + "XXXXXX")).string();
-        if (!::mkdtemp(pattern.data()))
+        if (!::mkdtemp(pattern.data())) {
+            error = std::strerror(errno);
             return;
+        }
         int fd = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat held, there;
         if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
@@ -152,8 +156,10 @@ TempFolder::TempFolder(const fs::path& parent) {
             held.st_dev == there.st_dev) {
             path = pattern;
             lock_fd_ = fd;
-        } else if (fd >= 0) {
-            ::close(fd);
+        } else {
+            error = "another run took it over";
+            if (fd >= 0)
+                ::close(fd);
         }
     }
 }
@@ -248,8 +254,8 @@ std::string card_set_keep_originals(const CardSet& set, const fs::path& work,
         std::string name = tilde_name(set.present[kind]);
         fs::copy_file(set.folder / set.present[kind], staging / name, ec);
         if (ec || !flush_to_disk(staging / name))
-            return "cannot keep the original " + set.present[kind] +
-                   (ec ? ": " + ec.message() : ": it cannot be written to the disk");
+            return "cannot keep the original " + set.present[kind] + ": " +
+                   (ec ? ec.message() : std::string(std::strerror(errno)));
         names.push_back(name);
     }
     flush_to_disk(staging);
@@ -286,7 +292,7 @@ std::string card_set_replace(CardSet* set, const fs::path& work) {
     for (int kind = 0; kind < kSetFiles; ++kind)
         if (fs::exists(work / set->dos_names[kind], ec) &&
             !flush_to_disk(work / set->dos_names[kind]))
-            return "cannot write " + set->dos_names[kind] + " to the disk";
+            return "cannot write " + set->dos_names[kind] + " to the disk: " + std::strerror(errno);
     const fs::path& dir = set->folder;
     auto in_set = [&](int kind) { return dir / host_name_in_set(*set, kind); };
     std::string error = rename_file(work / set->dos_names[CARD_EXT_DTA], in_set(CARD_EXT_DTA));
@@ -304,7 +310,8 @@ std::string card_set_replace(CardSet* set, const fs::path& work) {
     if (fs::exists(work / set->dos_names[CARD_EXT_FRE], ec))
         error = rename_file(work / set->dos_names[CARD_EXT_FRE], in_set(CARD_EXT_FRE));
     else if (!set->present[CARD_EXT_FRE].empty() && !fs::remove(in_set(CARD_EXT_FRE), ec))
-        error = "cannot remove the old free list " + set->present[CARD_EXT_FRE];
+        error = "cannot remove the old free list " + set->present[CARD_EXT_FRE] + ": " +
+                (ec ? ec.message() : "it is gone");
     if (error.empty())
         error = rename_file(in_set(CARD_EXT_TMP), in_set(CARD_EXT_NDX));
     flush_to_disk(dir);

@@ -31,6 +31,7 @@ bool card_set_exists(const CardSet& set); // the data or the index file is there
 // of a run that was killed, which it may remove, from one still in use.
 struct TempFolder {
     std::filesystem::path path; // empty when it could not be made
+    std::string error;          // then why not
     explicit TempFolder(const std::filesystem::path& parent);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
