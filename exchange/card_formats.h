@@ -1,8 +1,9 @@
-// The three formats cards are exchanged in, chosen by name or by a file's extension, and the
-// card lists written to and read from each. Texts are UTF-8 throughout.
+// The formats cards are exchanged in, chosen by name or by a file's extension, and the card
+// lists written to and read from each. Texts are UTF-8 throughout.
 #pragma once
 
 #include "exchange/card_text.h"
+#include "exchange/text_encoding.h"
 
 #include <optional>
 #include <string>
@@ -11,21 +12,37 @@
 
 namespace exchange {
 
-enum class CardFormat { Csv, Vcard, Json };
+enum class CardFormat { Csv, Vcard, Vcard3, Json };
 
-// "csv", "vcard" (or "vcf"), "json"; nullopt for any other name.
+// "csv", "vcard" (or "vcf"), "vcard3", "json"; nullopt for any other name.
 std::optional<CardFormat> card_format_named(std::string_view name);
 // The format a file's extension names (.csv, .vcf or .vcard, .json); nullopt otherwise.
 std::optional<CardFormat> card_format_of_file(std::string_view path);
+bool card_format_is_vcard(CardFormat format);
 
-std::string cards_format(CardFormat format, const std::vector<Card>& cards);
+// The cards in format; uids (one for each card) are needed by the vCard formats only.
+std::string cards_format(CardFormat format, const std::vector<Card>& cards,
+                         const std::vector<std::string>& uids);
+
+struct ReadOptions {
+    bool truncate = false; // cut texts to a line's 30 characters, drop lines past the seventh
+    TextEncoding encoding = TextEncoding::Utf8; // of the text (vCard: values without CHARSET)
+};
+
+// Something of the source that is not on its card, at the line of the source it stands on.
+struct CardNotice {
+    size_t line;
+    std::string text; // "card 2 ('Ann Smith'): EMAIL left out: the seven lines are full: ..."
+};
 
 struct ParsedCards {
     std::vector<Card> cards;
-    std::string error; // empty when the whole text was read
+    std::vector<CardNotice> left_out;
+    std::string error; // empty when the whole text was read; else names the line
 };
-// A CSV text starts with the header title,line1,...,line7; its records have those eight
-// fields (blank lines are skipped). drop_extra_lines lets lines past the seventh go.
-ParsedCards cards_parse(CardFormat format, std::string_view text, bool drop_extra_lines);
+// CSV: with the header title,line1,...,line7 each record is a card; with an address book's
+// header (csv_contacts.h) each is a contact. vCard: each vCard is a contact. Contacts become
+// cards as contact_card says. JSON: an array of {title, lines}.
+ParsedCards cards_parse(CardFormat format, std::string_view text, const ReadOptions& options);
 
 } // namespace exchange

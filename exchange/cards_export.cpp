@@ -1,4 +1,4 @@
-// The accessory reads the set: card_read_slot gives each index entry, card_read_lines the
+// The accessory reads the set: card_next_slot gives each index entry in turn, card_read_lines the
 // seven lines of its data record into CARDTREE's line buffers, from where they are copied.
 #include "exchange/cards_export.h"
 
@@ -16,7 +16,8 @@ std::string text_of(int16_t object) {
 
 } // namespace
 
-std::string cards_read_mapped(const CardSet& set, std::vector<Card>* cards) {
+std::string cards_read_mapped(const CardSet& set, std::vector<Card>* cards,
+                              std::vector<int16_t>* records) {
     std::string dos_path = card_set_dos_path(set);
     bool opened = false;
     AccessoryRun run = accessory_run([&] {
@@ -24,9 +25,19 @@ std::string cards_read_mapped(const CardSet& set, std::vector<Card>* cards) {
         opened = card_open_data() && card_open_index();
         if (!opened)
             return;
-        for (int16_t k = 1; k <= card_count; ++k) {
+        cards->reserve(static_cast<size_t>(card_count));
+        card_begin_scan(1);
+        // k counts in 32 bits: it passes 32767 when the index is full.
+        for (int32_t k = 1; k <= card_count; ++k) {
             INDEX_ENTRY entry;
-            card_read_slot(k, &entry);
+            const uint8_t* slot = card_next_slot();
+            if (slot == nullptr) {
+                opened = false;
+                break;
+            }
+            card_decode_slot(slot, &entry);
+            if (records)
+                records->push_back(entry.record);
             card_read_lines(entry.record);
             Card card;
             card.title = entry.title;
@@ -38,12 +49,15 @@ std::string cards_read_mapped(const CardSet& set, std::vector<Card>* cards) {
     });
     if (!run.finished || !run.alerts.empty() || !opened) {
         cards->clear();
+        if (records)
+            records->clear();
         return "cannot read the card file set: " + accessory_failure(run);
     }
     return "";
 }
 
-std::string cards_read(const CardSet& set, std::vector<Card>* cards) {
+std::string cards_read(const CardSet& set, std::vector<Card>* cards,
+                       std::vector<int16_t>* records) {
     if (!card_set_exists(set))
         return "there is no card file set " + (set.folder / set.dos_names[CARD_EXT_DTA]).string();
     TempFolder copy(std::filesystem::temp_directory_path());
@@ -52,7 +66,7 @@ std::string cards_read(const CardSet& set, std::vector<Card>* cards) {
     if (std::string error = card_set_copy(set, copy.path); !error.empty())
         return error;
     card_set_map_drive(copy.path);
-    return cards_read_mapped(set, cards);
+    return cards_read_mapped(set, cards, records);
 }
 
 } // namespace exchange

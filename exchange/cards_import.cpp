@@ -7,6 +7,7 @@
 #include "cardfile/storage.h"
 #include "exchange/accessory_run.h"
 #include "exchange/cards_check.h"
+#include "exchange/cards_export.h"
 #include "exchange/set_bytes.h"
 #include "host/dos/config.h"
 #include "support/objtext/objtext.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace exchange {
 namespace {
@@ -77,6 +79,25 @@ std::string verify_copy(const CardSet& set, const std::filesystem::path& work,
 }
 
 } // namespace
+
+std::string cards_drop_existing(const CardSet& set, std::vector<Card>* cards) {
+    if (!card_set_exists(set))
+        return "";
+    std::vector<Card> existing;
+    if (std::string error = cards_read(set, &existing); !error.empty())
+        return error;
+    auto key = [](const Card& c) {
+        std::string k = c.title;
+        for (const std::string& line : c.lines)
+            k += '\0' + line;
+        return k;
+    };
+    std::set<std::string> known;
+    for (const Card& c : existing)
+        known.insert(key(c));
+    std::erase_if(*cards, [&](const Card& c) { return known.count(key(c)) > 0; });
+    return "";
+}
 
 void cards_put_lines(const std::array<std::string, kCardLines>& lines) {
     for (int line = 0; line < kCardLines; ++line) {

@@ -21,6 +21,10 @@ struct ImportResult {
 // then replaces the set (card_set_replace); after a failure the set is as it was.
 ImportResult cards_import(CardSet* set, const std::vector<Card>& cards);
 
+// Leaves out of cards (stored form) those whose title and seven lines a card of the set has
+// already (a set that does not exist has none). "" or what went wrong reading the set.
+std::string cards_drop_existing(const CardSet& set, std::vector<Card>* cards);
+
 // Puts seven stored lines into CARDTREE's line buffers for card_write_lines, each buffer
 // cleared whole first so that no byte of an earlier text stays behind the NUL.
 void cards_put_lines(const std::array<std::string, kCardLines>& lines);

@@ -10,11 +10,13 @@
 #include "exchange/cards_check.h"
 #include "exchange/cards_export.h"
 #include "exchange/cards_import.h"
+#include "exchange/card_identity.h"
 #include "exchange/cards_repair.h"
 #include "exchange/days.h"
 #include "exchange/days_import.h"
 #include "exchange/ical.h"
 #include "exchange/sync_command.h"
+#include "exchange/vdir.h"
 #include "exchange/installation.h"
 #include "host/dos/config.h"
 #include "host/lock/folder_lock.h"
@@ -45,6 +47,8 @@ struct CommandLine {
     std::string output;
     bool truncate = false;
     std::optional<uint8_t> replacement;
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::string data; // the data folder of the card commands
     std::optional<DayDate> from, to;
     std::string cards, contacts, calendar; // orva sync's sides
     bool dry_run = false;
@@ -70,10 +74,10 @@ Rows help_rows(CommandLine& c) {
 }
 
 app::OptionRow format_row(CommandLine& c) {
-    return {"--format", 0, "csv|vcard|json", "the format; by default the file's extension",
+    return {"--format", 0, "csv|vcard|vcard3|json", "the format; by default the file's extension",
             [&c](const std::string& v) {
                 c.format = card_format_named(v);
-                return c.format ? "" : "--format wants csv, vcard or json, not '" + v + "'";
+                return c.format ? "" : "--format wants csv, vcard, vcard3 or json, not '" + v + "'";
             }};
 }
 
@@ -92,7 +96,21 @@ app::OptionRow date_row(std::string_view name, std::string_view help,
 
 Rows no_options(CommandLine&) { return {}; }
 
-Rows export_options(CommandLine& c) { return {format_row(c), output_row(c)}; }
+app::OptionRow data_row(CommandLine& c) {
+    return {"--data", 0, "DIR",
+            "the data folder, whose installation id the UIDs are made from (default\n"
+            "~/.local/share/orva)",
+            app::option_text(c.data, "--data")};
+}
+
+Rows export_options(CommandLine& c) {
+    return {format_row(c),
+            {"--output", 0, "FILE|DIR",
+             "the file to write, or a folder for one vCard a card; standard output\n"
+             "without it",
+             app::option_text(c.output, "--output")},
+            data_row(c)};
+}
 
 Rows import_options(CommandLine& c) {
     return {
@@ -106,6 +124,18 @@ Rows import_options(CommandLine& c) {
                         ? std::string()
                         : "--replace-unknown wants one character of code page 437, not '" + v + "'";
          }},
+        {"--strict", 0, "", "refuse the import when anything of a contact would be left out",
+         app::option_flag(c.strict)},
+        {"--skip-existing", 0, "", "leave out the cards whose title and lines the set has",
+         app::option_flag(c.skip_existing)},
+        {"--encoding", 0, "utf-8|latin1|cp1252",
+         "the bytes of SOURCE (vCard: values without CHARSET); utf-8 by default",
+         [&c](const std::string& v) {
+             std::optional<TextEncoding> e = text_encoding_named(v);
+             c.encoding = e.value_or(TextEncoding::Utf8);
+             return e ? std::string() : "--encoding wants utf-8, latin1 or cp1252, not '" + v + "'";
+         }},
+        data_row(c),
     };
 }
 
@@ -238,18 +268,84 @@ std::string lock_set(const CardSet& set, std::string_view holder, host::lock::Fo
     return taken.error.empty() ? "" : taken.error + "; try again when it has ended";
 }
 
+// The data folder the card commands name, or the default one; empty when there is none.
+std::filesystem::path card_data_dir(const CommandLine& c) {
+    if (!c.data.empty())
+        return c.data;
+    return host::dos::default_data_dir().value_or(std::filesystem::path());
+}
+
+// A vdir is written when the output is a folder (or ends with '/').
+bool output_is_folder(const std::string& output) {
+    std::error_code ec;
+    return !output.empty() && (output.back() == '/' || std::filesystem::is_directory(output, ec));
+}
+
+// The UID of each card; nothing is written, so an installation without a kept id gets the one
+// that will be kept for it.
+std::vector<std::string> card_uids(const CommandLine& c, const CardSet& set,
+                                   const std::vector<Card>& cards,
+                                   const std::vector<int16_t>& records) {
+    std::filesystem::path data_dir = card_data_dir(c);
+    std::string installation = installation_id_known(data_dir);
+    std::string scope = card_set_scope(set, data_dir);
+    std::vector<std::string> uids;
+    for (size_t i = 0; i < cards.size(); ++i)
+        uids.push_back(card_uid(installation, scope, {records[i], cards[i].title}));
+    return uids;
+}
+
 int run_export(const CommandLine& c) {
     CardSet set;
     if (int status = locate(c.operands[0], &set))
         return status;
     if (!card_set_exists(set))
         return fail("there is no card file set " + c.operands[0], kBadCommandLine);
-    CardFormat format = c.format.value_or(card_format_of_file(c.output).value_or(CardFormat::Csv));
+    bool vdir = output_is_folder(c.output);
+    CardFormat format = c.format.value_or(
+        vdir ? CardFormat::Vcard : card_format_of_file(c.output).value_or(CardFormat::Csv));
+    if (vdir && !card_format_is_vcard(format))
+        return fail("a folder as --output takes --format vcard or vcard3: one file per card",
+                    kBadCommandLine);
     std::vector<Card> cards;
-    if (std::string error = cards_read(set, &cards); !error.empty())
+    std::vector<int16_t> records;
+    if (std::string error = cards_read(set, &cards, &records); !error.empty())
         return fail(error, kFailed);
-    std::string error = write_output(c.output, cards_format(format, cards_to_utf8(cards)));
+    std::vector<std::string> uids;
+    if (card_format_is_vcard(format))
+        uids = card_uids(c, set, cards, records);
+    std::vector<Card> utf8 = cards_to_utf8(cards);
+    if (vdir) {
+        std::vector<VdirFile> files;
+        for (size_t i = 0; i < utf8.size(); ++i)
+            files.push_back({uids[i], cards_format(format, {utf8[i]}, {uids[i]})});
+        VdirResult written = vdir_write(c.output, files);
+        return written.error.empty() ? kDone : fail(written.error, kFailed);
+    }
+    std::string error = write_output(c.output, cards_format(format, utf8, uids));
     return error.empty() ? kDone : fail(error, kFailed);
+}
+
+// Tells of everything the cards could not take; true when there was anything.
+bool tell_left_out(const std::string& source, const std::vector<CardNotice>& left_out) {
+    for (const CardNotice& n : left_out)
+        std::fprintf(stderr, "orva: %s:%zu: %s\n", source.c_str(), n.line, n.text.c_str());
+    return !left_out.empty();
+}
+
+// A command that writes a set inside the data folder keeps the installation id there; a
+// failure only means the id is kept later.
+void keep_installation_id(const CommandLine& c, const CardSet& set) {
+    std::filesystem::path data_dir = card_data_dir(c);
+    std::error_code ec;
+    std::filesystem::path data = std::filesystem::weakly_canonical(data_dir, ec);
+    std::filesystem::path inside = set.folder.lexically_relative(data);
+    if (data_dir.empty() || ec || inside.empty() || *inside.begin() == ".." ||
+        !std::filesystem::is_directory(data, ec))
+        return;
+    std::string id;
+    if (std::string error = installation_id(data, &id); !error.empty())
+        std::fprintf(stderr, "orva: %s\n", error.c_str());
 }
 
 int run_import(const CommandLine& c) {
@@ -261,9 +357,12 @@ int run_import(const CommandLine& c) {
     std::string text;
     if (std::string error = read_input(source, &text); !error.empty())
         return fail(error, kBadCommandLine);
-    ParsedCards parsed = cards_parse(*format, text, c.truncate);
+    ParsedCards parsed = cards_parse(*format, text, {c.truncate, c.encoding});
     if (!parsed.error.empty())
         return fail(source + ": " + parsed.error + "; nothing was imported", kFailed);
+    if (tell_left_out(source, parsed.left_out) && c.strict)
+        return fail("nothing was imported: with --strict every property has to fit its card",
+                    kFailed);
     TextPolicy policy{c.truncate, c.replacement};
     CardsResult stored = cards_from_utf8(parsed.cards, policy);
     if (!stored.problems.empty()) {
@@ -282,6 +381,15 @@ int run_import(const CommandLine& c) {
         return fail(error + "; nothing was imported", kFailed);
     if (int status = clear_work(set))
         return status;
+    size_t given = stored.cards.size();
+    if (c.skip_existing) {
+        if (std::string error = cards_drop_existing(set, &stored.cards); !error.empty())
+            return fail(error, kFailed);
+        if (size_t known = given - stored.cards.size())
+            std::fprintf(stderr, "orva: %s: %zu %s already in the set, left out\n", source.c_str(),
+                         known, known == 1 ? "card is" : "cards are");
+    }
+    keep_installation_id(c, set);
     ImportResult result = cards_import(&set, stored.cards);
     if (!result.error.empty())
         return fail(result.error, kFailed);
@@ -451,15 +559,25 @@ constexpr std::string_view kDaysOutro =
 const std::array<Command, 8> kCommands{{
     {"cards", "export", "SET", 1, 1,
      "writes every card in index order, title and seven lines, as UTF-8: CSV\n"
-     "with the header title,line1,...,line7, vCard 4.0 (FN the title, NOTE the\n"
-     "lines), or a JSON array of {title, lines}; the format defaults to the\n"
-     "output file's extension, else CSV; standard output without --output",
+     "with the header title,line1,...,line7, vCard 4.0 (vcard3: 3.0), or a JSON\n"
+     "array of {title, lines}; the format defaults to the output file's\n"
+     "extension, else CSV; standard output without --output. Each vCard has a\n"
+     "UID that stays with its card, FN and N from the title, and a line in the\n"
+     "form the import makes of a property (Tel work 0711 4711, Mail a@b.org) as\n"
+     "that property; the other lines are its NOTE. --output naming a folder (or\n"
+     "ending in /) writes one UID.vcf a card; writing it again changes only the\n"
+     "files of changed cards and removes those of cards that are gone",
      export_options, run_export},
     {"cards", "import", "SOURCE SET", 2, 2,
      "adds every card of SOURCE (- reads standard input) as if it were typed\n"
-     "in; all cards are added or none. A title or line longer than 30\n"
-     "characters, or a character outside code page 437, is refused unless\n"
-     "--truncate cuts it or --replace-unknown CHAR stands in for it",
+     "in; all cards are added or none. A CSV file has our header or an address\n"
+     "book's (Google, Thunderbird, Outlook; separated by , ; or tab); vCards\n"
+     "may be 2.1, 3.0 or 4.0. A contact's properties become lines in the order\n"
+     "TEL, EMAIL, ADR, ORG, TITLE, URL, BDAY, NOTE (Tel work 0711 4711, Mail,\n"
+     "Adr, Org, Job, Web, Born), as many as fit seven lines of 30 characters;\n"
+     "what does not fit is named on standard error. A title or line longer\n"
+     "than 30 characters, or a character outside code page 437, is refused\n"
+     "unless --truncate cuts it or --replace-unknown CHAR stands in for it",
      import_options, run_import},
     {"cards", "check", "SET", 1, 1,
      "reports every rule the set breaks, one line each; status 1 when broken", no_options,

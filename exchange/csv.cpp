@@ -33,7 +33,26 @@ std::string csv_format_row(const CsvRow& fields) {
     return out;
 }
 
-CsvTable csv_parse(std::string_view text) {
+char csv_separator(std::string_view text) {
+    size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\n')
+            break;
+        commas += c == ',';
+        semicolons += c == ';';
+        tabs += c == '\t';
+    }
+    if (tabs > commas && tabs > semicolons)
+        return '\t';
+    return semicolons > commas ? ';' : ',';
+}
+
+CsvTable csv_parse(std::string_view text, char separator) {
     CsvTable table;
     CsvRow row;
     std::string field;
@@ -42,9 +61,11 @@ CsvTable csv_parse(std::string_view text) {
     bool row_open = false;   // something of the current record has been read
     size_t line = 1;
     size_t quote_line = 0; // where the quoted field being read began
+    size_t row_line = 1;   // where the record being read began
     auto fail = [&](const std::string& what) {
         table.error = "line " + std::to_string(line) + ": " + what;
         table.rows.clear();
+        table.lines.clear();
         return table;
     };
     auto end_field = [&] {
@@ -69,7 +90,7 @@ CsvTable csv_parse(std::string_view text) {
             }
             continue;
         }
-        if (c == ',') {
+        if (c == separator) {
             end_field();
             row_open = true;
         } else if (c == '\r' || c == '\n') {
@@ -79,9 +100,10 @@ CsvTable csv_parse(std::string_view text) {
                 ++i;
             end_field();
             table.rows.push_back(std::move(row));
+            table.lines.push_back(row_line);
             row.clear();
             row_open = false;
-            ++line;
+            row_line = ++line;
         } else if (c == '"') {
             if (!field.empty() || was_quoted)
                 return fail("a quote inside a field that does not begin with one");
@@ -101,6 +123,7 @@ CsvTable csv_parse(std::string_view text) {
     if (row_open || !field.empty()) {
         end_field();
         table.rows.push_back(std::move(row));
+        table.lines.push_back(row_line);
     }
     return table;
 }

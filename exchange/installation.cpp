@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <unistd.h>
 
@@ -31,19 +30,14 @@ std::string hex(uint64_t high, uint64_t low) {
     return text;
 }
 
-std::string random_id() {
-    std::random_device device;
-    auto draw = [&] { return static_cast<uint64_t>(device()) << 32 | device(); };
-    return hex(draw(), draw());
-}
-
 uint64_t fnv1a(const std::string& text, uint64_t hash) {
     for (unsigned char c : text)
         hash = (hash ^ c) * 0x100000001b3ULL;
     return hash;
 }
 
-// Stable for the folder on this machine, and different on another machine.
+// Stable for the folder on this machine, and different on another machine (the machine's id is
+// drawn at random when its system is installed).
 std::string derived_id(const fs::path& folder) {
     std::ifstream in("/etc/machine-id");
     std::string machine;
@@ -91,7 +85,7 @@ bool write_id(const fs::path& folder, const std::string& id) {
 std::string installation_id(const fs::path& folder, std::string* id) {
     fs::path file = folder / kInstallationIdFile;
     int found = read_id(file, id);
-    if (found == 0 && write_id(folder, random_id()))
+    if (found == 0 && write_id(folder, derived_id(folder)))
         found = read_id(file, id);
     if (found < 0)
         return "the installation's id in " + file.string() +
@@ -100,6 +94,11 @@ std::string installation_id(const fs::path& folder, std::string* id) {
     if (found == 0)
         *id = derived_id(folder);
     return "";
+}
+
+std::string installation_id_known(const fs::path& folder) {
+    std::string id;
+    return read_id(folder / kInstallationIdFile, &id) == 1 ? id : derived_id(folder);
 }
 
 } // namespace exchange

@@ -31,20 +31,18 @@ std::string new_uid() {
 }
 
 std::string card_vcard(const Card& stored, const std::string& uid) {
-    std::string text = vcard_format(cards_to_utf8({stored}));
-    size_t version = text.find("VERSION:");
-    size_t after = text.find("\r\n", version) + 2;
-    return text.insert(after, "UID:" + vcard_escape(uid) + "\r\n");
+    return vcard_of_card(cards_to_utf8({stored}).front(), uid, VcardVersion::V4);
 }
 
-// The stored card a vCard file gives, or nullopt with *why.
+// The stored card a vCard file gives, or nullopt with *why; a contact with more than its card
+// can hold is left alone, since writing the card back would drop the rest.
 std::optional<Card> vcard_card(const std::string& text, std::string* why) {
-    VcardCards parsed = vcard_parse(text, false);
-    if (!parsed.error.empty() || parsed.cards.size() != 1) {
-        *why = parsed.error.empty() ? "it holds no single vCard" : parsed.error;
+    VcardCard parsed = vcard_to_card(text);
+    if (!parsed.error.empty() || !parsed.card.left_out.empty()) {
+        *why = parsed.error.empty() ? parsed.card.left_out.front().text : parsed.error;
         return std::nullopt;
     }
-    CardsResult stored = cards_from_utf8(parsed.cards, TextPolicy{});
+    CardsResult stored = cards_from_utf8({parsed.card.card}, TextPolicy{});
     if (!stored.problems.empty()) {
         *why = stored.problems.front();
         return std::nullopt;
@@ -53,11 +51,7 @@ std::optional<Card> vcard_card(const std::string& text, std::string* why) {
 }
 
 std::string vcard_uid(const std::string& text) {
-    size_t at = text.find("\nUID:");
-    if (at == std::string::npos)
-        return "";
-    size_t end = text.find_first_of("\r\n", at + 5);
-    return vcard_unescape(text.substr(at + 5, end - at - 5));
+    return vcard_to_card(text).uid;
 }
 
 // The other side's version of a conflict, marked in its text: in its first empty line, else

@@ -1,14 +1,22 @@
-// vCards are read by unfolding the content lines, then splitting each into its name (with an
-// optional group and parameters) and its value at the first colon outside quotes.
+// Reading goes in three steps: the physical lines are joined into content lines (a line that
+// begins with a blank or a tab continues the one before; a quoted-printable value that ends
+// in '=' goes on in the next line), each content line is split into group, name, parameters
+// and value at the first colon outside quotes, and the value is decoded (quoted-printable,
+// then its charset) before the properties a card keeps are taken from it.
 #include "exchange/vcard.h"
+
+#include "exchange/uuid.h"
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace exchange {
 namespace {
 
 constexpr size_t kFoldOctets = 75;
+
+// ---- writing ----
 
 bool is_continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -32,20 +40,52 @@ std::string fold(std::string_view line) {
     return out;
 }
 
-// The logical lines: a line break followed by a blank or a tab continues the line before.
-std::vector<std::string> unfold(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
+// N from a title: "Family, Given" gives both names, any other title is the family name.
+std::string name_of_title(const std::string& title) {
+    size_t comma = title.find(", ");
+    if (comma != std::string::npos && title.find(", ", comma + 1) == std::string::npos)
+        return vcard_escape(title.substr(0, comma)) + ";" + vcard_escape(title.substr(comma + 2)) +
+               ";;;";
+    return vcard_escape(title) + ";;;;";
+}
+
+std::string type_parameter(const ContactProperty& p) {
+    std::string out;
+    for (const std::string& type : p.types)
+        out += (out.empty() ? ";TYPE=" : ",") + type;
+    return out;
+}
+
+std::string property_text(const ContactProperty& p) {
+    std::string name = contact_field_name(p.field);
+    switch (p.field) {
+    case ContactField::Adr:
+        return name + type_parameter(p) + ":;;" + vcard_escape(p.value) + ";;;;";
+    case ContactField::Url:
+    case ContactField::Bday:
+        return name + ":" + p.value;
+    default:
+        return name + type_parameter(p) + ":" + vcard_escape(p.value);
+    }
+}
+
+// ---- reading: content lines ----
+
+struct PhysicalLine {
+    std::string_view text; // without its line break
+    size_t number;         // from 1
+};
+
+std::vector<PhysicalLine> physical_lines(std::string_view text) {
+    std::vector<PhysicalLine> lines;
+    size_t start = 0, number = 1;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view physical = text.substr(
+        std::string_view line = text.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!physical.empty() && physical.back() == '\r')
-            physical.remove_suffix(1);
-        if (!physical.empty() && (physical[0] == ' ' || physical[0] == '\t') && !lines.empty())
-            lines.back().append(physical.substr(1));
-        else
-            lines.emplace_back(physical);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back({line, number++});
         if (end == std::string_view::npos)
             break;
         start = end + 1;
@@ -60,61 +100,305 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-struct ContentLine {
-    std::string name; // upper case, without group and parameters
-    std::string value;
-};
-
-// nullopt when the line has no colon.
-std::optional<ContentLine> split_line(std::string_view line) {
-    bool in_quotes = false;
-    size_t colon = std::string_view::npos;
+// The position of the first colon outside double quotes, or npos.
+size_t value_colon(std::string_view line) {
+    bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
         if (line[i] == '"')
-            in_quotes = !in_quotes;
-        else if (line[i] == ':' && !in_quotes) {
-            colon = i;
-            break;
-        }
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
     }
+    return std::string_view::npos;
+}
+
+bool quoted_printable(std::string_view line) {
+    size_t colon = value_colon(line);
+    return colon != std::string_view::npos &&
+           upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+struct RawLine {
+    std::string text;
+    size_t number; // of its first physical line
+};
+
+std::vector<RawLine> content_lines(std::string_view text) {
+    std::vector<PhysicalLine> physical = physical_lines(text);
+    std::vector<RawLine> out;
+    for (size_t i = 0; i < physical.size();) {
+        RawLine line{std::string(physical[i].text), physical[i].number};
+        ++i;
+        while (i < physical.size()) {
+            std::string_view next = physical[i].text;
+            if (!line.text.empty() && line.text.back() == '=' && quoted_printable(line.text)) {
+                line.text.pop_back(); // a soft line break
+                line.text.append(next);
+            } else if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
+                line.text.append(next.substr(1));
+            } else {
+                break;
+            }
+            ++i;
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+struct Parameter {
+    std::string name;                // upper case; "" for a 2.1 value without a name
+    std::vector<std::string> values; // quotes removed, split at commas
+};
+
+struct Property {
+    std::string group, name; // name upper case
+    std::vector<Parameter> parameters;
+    std::string value; // as it stands in the line
+};
+
+// Splits s at every separator outside double quotes.
+std::vector<std::string> split_outside_quotes(std::string_view s, char separator) {
+    std::vector<std::string> out(1);
+    bool quoted = false;
+    for (char c : s) {
+        if (c == '"')
+            quoted = !quoted;
+        if (c == separator && !quoted)
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+std::string unquoted(std::string s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        return s.substr(1, s.size() - 2);
+    return s;
+}
+
+std::optional<Property> split_property(std::string_view line) {
+    size_t colon = value_colon(line);
     if (colon == std::string_view::npos)
         return std::nullopt;
-    std::string_view name = line.substr(0, colon);
-    name = name.substr(0, std::min(name.find(';'), name.size()));
-    if (size_t dot = name.find('.'); dot != std::string_view::npos)
-        name.remove_prefix(dot + 1);
-    return ContentLine{upper(name), std::string(line.substr(colon + 1))};
-}
-
-std::vector<std::string> split_note(const std::string& note) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        size_t end = note.find('\n', start);
-        lines.push_back(
-            note.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return lines;
-        start = end + 1;
+    Property p;
+    p.value = std::string(line.substr(colon + 1));
+    std::vector<std::string> head = split_outside_quotes(line.substr(0, colon), ';');
+    std::string name = head[0];
+    if (size_t dot = name.find('.'); dot != std::string::npos) {
+        p.group = name.substr(0, dot);
+        name.erase(0, dot + 1);
     }
+    p.name = upper(name);
+    for (size_t i = 1; i < head.size(); ++i) {
+        Parameter parameter;
+        std::string values = head[i];
+        if (size_t eq = values.find('='); eq != std::string::npos) {
+            parameter.name = upper(values.substr(0, eq));
+            values.erase(0, eq + 1);
+        }
+        // a quoted value may hold a list too: TYPE="voice,home"
+        for (std::string& quoted : split_outside_quotes(values, ','))
+            for (std::string& v : split_outside_quotes(unquoted(quoted), ','))
+                parameter.values.push_back(v);
+        p.parameters.push_back(std::move(parameter));
+    }
+    return p;
 }
 
-// The card of one vCard's FN and NOTE; "" or what is wrong.
-std::string make_card(const std::optional<std::string>& fn, const std::optional<std::string>& note,
-                      bool drop_extra_lines, Card* card) {
-    if (!fn)
-        return "it has no FN";
-    card->title = *fn;
-    if (!note)
-        return "";
-    std::vector<std::string> lines = split_note(*note);
-    for (size_t i = kCardLines; i < lines.size(); ++i)
-        if (!lines[i].empty() && !drop_extra_lines)
-            return "its NOTE has " + std::to_string(lines.size()) + " lines, a card holds " +
-                   std::to_string(kCardLines);
-    for (size_t i = 0; i < lines.size() && i < kCardLines; ++i)
-        card->lines[i] = lines[i];
-    return "";
+// The values of the parameter name; for TYPE also 2.1's values without a name.
+std::vector<std::string> parameter_values(const Property& p, std::string_view name) {
+    std::vector<std::string> out;
+    for (const Parameter& parameter : p.parameters)
+        if (parameter.name == name || (name == "TYPE" && parameter.name.empty()))
+            out.insert(out.end(), parameter.values.begin(), parameter.values.end());
+    return out;
+}
+
+bool has_value(const Property& p, std::string_view name, std::string_view value) {
+    for (const std::string& v : parameter_values(p, name))
+        if (upper(v) == value)
+            return true;
+    return false;
+}
+
+// ---- reading: values ----
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+std::string quoted_printable_decoded(std::string_view value) {
+    std::string out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '=' && i + 2 < value.size() && hex_digit(value[i + 1]) >= 0 &&
+            hex_digit(value[i + 2]) >= 0) {
+            out += static_cast<char>(hex_digit(value[i + 1]) * 16 + hex_digit(value[i + 2]));
+            i += 2;
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// The value as UTF-8 text, still escaped; nullopt with *problem when it cannot be read.
+std::optional<std::string> decoded_value(const Property& p, TextEncoding default_encoding,
+                                         std::string* problem) {
+    std::string bytes = p.value;
+    if (has_value(p, "ENCODING", "QUOTED-PRINTABLE"))
+        bytes = quoted_printable_decoded(bytes);
+    TextEncoding encoding = default_encoding;
+    std::vector<std::string> charset = parameter_values(p, "CHARSET");
+    if (!charset.empty()) {
+        std::optional<TextEncoding> named = text_encoding_named(charset[0]);
+        if (!named) {
+            *problem =
+                "its CHARSET " + charset[0] + " is none of UTF-8, ISO-8859-1 and windows-1252";
+            return std::nullopt;
+        }
+        encoding = *named;
+    }
+    size_t bad = 0;
+    std::optional<std::string> text = text_to_utf8(bytes, encoding, &bad);
+    if (!text)
+        *problem = encoding == TextEncoding::Utf8
+                       ? "its value is not UTF-8 (give its encoding with --encoding latin1 or "
+                         "cp1252)"
+                       : "its value has a byte that is no character of the encoding";
+    return text;
+}
+
+// The unescaped parts of a structured value (N, ADR, ORG), split at unescaped semicolons.
+std::vector<std::string> parts_of(std::string_view value) {
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            parts.back() += value[i];
+            parts.back() += value[++i];
+        } else if (value[i] == ';') {
+            parts.emplace_back();
+        } else {
+            parts.back() += value[i];
+        }
+    }
+    for (std::string& part : parts)
+        part = vcard_unescape(part);
+    return parts;
+}
+
+std::string trimmed(std::string_view s) {
+    return contact_trimmed(s);
+}
+
+std::string part(const std::vector<std::string>& parts, size_t i) {
+    return i < parts.size() ? trimmed(parts[i]) : "";
+}
+
+std::vector<std::string> type_labels(ContactField field, const std::vector<std::string>& names) {
+    return contact_type_labels(field, names);
+}
+
+std::optional<ContactField> field_named(std::string_view name) {
+    for (ContactField f :
+         {ContactField::Tel, ContactField::Email, ContactField::Adr, ContactField::Org,
+          ContactField::Title, ContactField::Url, ContactField::Bday, ContactField::Note})
+        if (name == contact_field_name(f))
+            return f;
+    return std::nullopt;
+}
+
+// Properties that say nothing a card could show, or that the title already holds.
+bool structural(std::string_view name) {
+    for (const char* s : {"BEGIN", "END", "VERSION", "PRODID", "REV", "UID", "FN", "N", "LABEL",
+                          "KIND", "SOURCE", "CLIENTPIDMAP", "NAME", "PROFILE", "MAILER"})
+        if (name == s)
+            return true;
+    return name.starts_with("X-");
+}
+
+// One vCard being read.
+struct Reading {
+    Contact contact;
+    std::optional<std::string> fn;
+    std::vector<std::string> n;
+    // X-ABLabel of each group: a phone's name for the type of the group's TEL or EMAIL
+    std::vector<std::pair<std::string, std::string>> group_labels;
+    std::vector<std::string> property_groups; // of each property, for its X-ABLabel
+};
+
+void take_property(const Property& p, const std::string& text, size_t line, Reading* r) {
+    if (p.name == "FN") {
+        if (!r->fn)
+            r->fn = vcard_unescape(text);
+        return;
+    }
+    if (p.name == "N") {
+        if (r->n.empty())
+            r->n = parts_of(text);
+        return;
+    }
+    if (p.name == "UID") {
+        r->contact.uid = vcard_unescape(text);
+        return;
+    }
+    if (p.name == "X-ORVA-LAYOUT") {
+        r->contact.layout = text;
+        return;
+    }
+    if (p.name == "X-ABLABEL") {
+        r->group_labels.emplace_back(upper(p.group), vcard_unescape(text));
+        return;
+    }
+    std::optional<ContactField> field = field_named(p.name);
+    if (!field) {
+        if (!structural(p.name) && std::find(r->contact.not_kept.begin(), r->contact.not_kept.end(),
+                                             p.name) == r->contact.not_kept.end())
+            r->contact.not_kept.push_back(p.name);
+        return;
+    }
+    ContactProperty property{*field, type_labels(*field, parameter_values(p, "TYPE")), "", line};
+    switch (*field) {
+    case ContactField::Adr:
+        property.value = contact_address_text(parts_of(text));
+        break;
+    case ContactField::Org:
+        property.value = contact_joined(parts_of(text));
+        break;
+    case ContactField::Tel: {
+        property.value = trimmed(vcard_unescape(text));
+        if (upper(property.value.substr(0, 4)) == "TEL:")
+            property.value.erase(0, 4);
+        break;
+    }
+    case ContactField::Note:
+        property.value = vcard_unescape(text);
+        break;
+    default:
+        property.value = trimmed(vcard_unescape(text));
+    }
+    r->contact.properties.push_back(std::move(property));
+    r->property_groups.push_back(upper(p.group));
+}
+
+void finish(Reading* r) {
+    Contact& c = r->contact;
+    for (size_t i = 0; i < c.properties.size(); ++i) {
+        if (r->property_groups[i].empty() || !c.properties[i].types.empty())
+            continue;
+        for (const auto& [group, label] : r->group_labels)
+            if (group == r->property_groups[i])
+                c.properties[i].types = type_labels(c.properties[i].field, {label});
+    }
+    if (r->fn && !trimmed(*r->fn).empty()) {
+        c.name = trimmed(*r->fn);
+        return;
+    }
+    c.name = contact_name(part(r->n, 0), part(r->n, 1));
 }
 
 } // namespace
@@ -162,65 +446,91 @@ std::string vcard_unescape(std::string_view value) {
     return out;
 }
 
-std::string vcard_format(const std::vector<Card>& cards) {
-    std::string out;
-    for (const Card& card : cards) {
-        std::string note;
-        for (int i = 0; i < kCardLines; ++i)
-            note += (i ? "\n" : "") + card.lines[i];
-        out += "BEGIN:VCARD\r\nVERSION:4.0\r\n";
-        out += fold("FN:" + vcard_escape(card.title));
-        out += fold("NOTE:" + vcard_escape(note));
-        out += "END:VCARD\r\n";
-    }
+std::string vcard_of_card(const Card& card, std::string_view uid, VcardVersion version) {
+    Contact contact = card_contact(card);
+    bool v4 = version == VcardVersion::V4;
+    std::string out = "BEGIN:VCARD\r\n";
+    out += v4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
+    out += std::string(kVcardOwnProdid) + "\r\n";
+    std::optional<std::string> uuid = uuid_checked(uid);
+    out += fold("UID:" + (uuid ? (v4 ? "urn:uuid:" : "") + *uuid : vcard_escape(uid)));
+    out += fold("FN:" + vcard_escape(card.title));
+    out += fold("N:" + name_of_title(card.title));
+    for (const ContactProperty& p : contact.properties)
+        out += fold(property_text(p));
+    if (!contact.layout.empty())
+        out += fold("X-ORVA-LAYOUT:" + contact.layout);
+    out += "END:VCARD\r\n";
     return out;
 }
 
-VcardCards vcard_parse(std::string_view text, bool drop_extra_lines) {
-    VcardCards result;
-    bool inside = false;
-    std::optional<std::string> fn, note;
+VcardContacts vcard_read(std::string_view text, TextEncoding default_encoding) {
+    VcardContacts result;
+    std::optional<Reading> reading;
     size_t number = 0;
-    auto fail = [&](const std::string& what) {
-        result.cards.clear();
-        result.error = what;
+    auto fail = [&](size_t line, const std::string& what) {
+        result.contacts.clear();
+        result.error = "line " + std::to_string(line) + ": " + what;
         return result;
     };
-    for (const std::string& line : unfold(text)) {
-        if (line.empty())
+    for (const RawLine& line : content_lines(text)) {
+        if (trimmed(line.text).empty())
             continue;
-        std::optional<ContentLine> cl = split_line(line);
-        if (!cl)
-            return fail("vCard " + std::to_string(number + 1) + ": the line '" + line +
-                        "' has no colon");
-        std::string value = upper(cl->value);
-        if (cl->name == "BEGIN" && value == "VCARD") {
-            if (inside)
-                return fail("vCard " + std::to_string(number) + " has no END:VCARD");
-            inside = true;
+        std::optional<Property> p = split_property(line.text);
+        if (!p)
+            return fail(line.number, "'" + line.text.substr(0, 40) +
+                                         "' is no property of a vCard: it has no colon");
+        std::string value = upper(trimmed(p->value));
+        std::string card = "vCard " + std::to_string(number);
+        if (p->name == "BEGIN" && value == "VCARD") {
+            if (reading)
+                return fail(line.number, card + " has no END:VCARD before the next BEGIN");
+            reading.emplace();
+            reading->contact.line = line.number;
             ++number;
-            fn.reset();
-            note.reset();
-        } else if (!inside) {
-            return fail("text outside a vCard: '" + line + "'");
-        } else if (cl->name == "END" && value == "VCARD") {
-            Card card;
-            std::string problem = make_card(fn, note, drop_extra_lines, &card);
-            if (!problem.empty())
-                return fail("vCard " + std::to_string(number) + ": " + problem);
-            result.cards.push_back(std::move(card));
-            inside = false;
-        } else if (cl->name == "FN" && !fn) {
-            fn = vcard_unescape(cl->value);
-        } else if (cl->name == "NOTE" && !note) {
-            note = vcard_unescape(cl->value);
-        } else if (cl->name == "NOTE" || cl->name == "FN") {
-            return fail("vCard " + std::to_string(number) + " has more than one " + cl->name);
+            continue;
         }
+        if (!reading)
+            return fail(line.number, "text outside a vCard: '" + line.text.substr(0, 40) + "'");
+        if (p->name == "END" && value == "VCARD") {
+            finish(&*reading);
+            result.contacts.push_back(std::move(reading->contact));
+            reading.reset();
+            continue;
+        }
+        if (has_value(*p, "ENCODING", "B") || has_value(*p, "ENCODING", "BASE64")) {
+            if (!structural(p->name) &&
+                std::find(reading->contact.not_kept.begin(), reading->contact.not_kept.end(),
+                          p->name) == reading->contact.not_kept.end())
+                reading->contact.not_kept.push_back(p->name);
+            continue;
+        }
+        std::string problem;
+        std::optional<std::string> decoded = decoded_value(*p, default_encoding, &problem);
+        if (!decoded)
+            return fail(line.number, card + ": " + p->name + ": " + problem);
+        take_property(*p, *decoded, line.number, &*reading);
     }
-    if (inside)
-        return fail("vCard " + std::to_string(number) + " has no END:VCARD");
+    if (reading)
+        return fail(reading->contact.line, "vCard " + std::to_string(number) + " has no END:VCARD");
     return result;
+}
+
+VcardCard vcard_to_card(std::string_view text) {
+    VcardCard out;
+    VcardContacts read = vcard_read(text, TextEncoding::Utf8);
+    if (!read.error.empty()) {
+        out.error = read.error;
+        return out;
+    }
+    if (read.contacts.size() != 1) {
+        out.error = "it holds " + std::to_string(read.contacts.size()) + " vCards, not one";
+        return out;
+    }
+    out.card = contact_card(read.contacts[0], false);
+    out.uid = uuid_checked(read.contacts[0].uid).value_or(read.contacts[0].uid);
+    out.not_kept = read.contacts[0].not_kept;
+    return out;
 }
 
 } // namespace exchange

@@ -40,7 +40,7 @@ cases=(
   "2|unknown option '--otput'|cards export set/STANDARD --otput=x.csv"
   "2|--output wants a value: FILE|cards export set/STANDARD --output"
   "2|--truncate does not go with this command|cards export set/STANDARD --truncate"
-  "2|--data is for orva days|cards check set/STANDARD --data set"
+  "2|--data does not go with this command|cards check set/STANDARD --data set"
   "2|wrong number of arguments: orva cards check SET|cards check"
   "2|wrong number of arguments|cards check set/STANDARD set/OTHER"
   "2|there is no card file set -o|cards export -- -o"

@@ -113,7 +113,9 @@ TEST_F(ExchangeTest, BadCommandLinesAndSourcesAreRefusedBeforeAnythingIsWritten)
     std::vector<Case> cases{
         {{"cards", "import", (dir / "in.txt").string(), dta.string()}, 2, "say which format"},
         {{"cards", "import", (dir / "none.csv").string(), dta.string()}, 2, "cannot read"},
-        {{"cards", "import", (dir / "bad.csv").string(), dta.string()}, 1, "record 1 has 2 fields"},
+        {{"cards", "import", (dir / "bad.csv").string(), dta.string()},
+         1,
+         "line 2: the record has 2 fields"},
         {{"cards", "import", (dir / "in.txt").string(), dta.string(), "--format", "xml"},
          2,
          "--format wants"},
@@ -125,9 +127,9 @@ TEST_F(ExchangeTest, BadCommandLinesAndSourcesAreRefusedBeforeAnythingIsWritten)
         {{"cards", "import", (dir / "bad.csv").string(), (dir / "toolongname.dta").string(),
           "--format=csv"},
          1,
-         "record 1"},
+         "line 2: the record"},
         {{"cards", "frobnicate"}, 2, "no command of orva cards"},
-        {{"cards", "check", dta.string(), "--data", "x"}, 2, "is for orva days"},
+        {{"cards", "check", dta.string(), "--drive", "x"}, 2, "is for orva days"},
     };
     for (const Case& c : cases) {
         fx::Run run = fx::orva(c.words);

@@ -25,8 +25,9 @@ class Formats : public ::testing::TestWithParam<CardFormat> {};
 
 TEST_P(Formats, CardsComeBackAsTheyWentOut) {
     std::vector<Card> cards = tricky_cards();
-    std::string text = exchange::cards_format(GetParam(), cards);
-    exchange::ParsedCards back = exchange::cards_parse(GetParam(), text, false);
+    std::vector<std::string> uids(cards.size(), "6ba7b810-9dad-11d1-80b4-00c04fd430c8");
+    std::string text = exchange::cards_format(GetParam(), cards, uids);
+    exchange::ParsedCards back = exchange::cards_parse(GetParam(), text, {});
     ASSERT_EQ(back.error, "");
     ASSERT_EQ(back.cards.size(), cards.size());
     for (size_t k = 0; k < cards.size(); ++k) {
@@ -37,13 +38,14 @@ TEST_P(Formats, CardsComeBackAsTheyWentOut) {
 
 TEST_P(Formats, NoCardsIsAnEmptyListNotAnError) {
     exchange::ParsedCards back =
-        exchange::cards_parse(GetParam(), exchange::cards_format(GetParam(), {}), false);
+        exchange::cards_parse(GetParam(), exchange::cards_format(GetParam(), {}, {}), {});
     EXPECT_EQ(back.error, "");
     EXPECT_TRUE(back.cards.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Formats,
-                         ::testing::Values(CardFormat::Csv, CardFormat::Vcard, CardFormat::Json));
+                         ::testing::Values(CardFormat::Csv, CardFormat::Vcard, CardFormat::Vcard3,
+                                           CardFormat::Json));
 
 TEST(Csv, QuotesOnlyWhatNeedsQuotesAndEndsRecordsWithCrLf) {
     EXPECT_EQ(exchange::csv_format_row({"plain", "a,b", "say \"hi\"", "two\nlines", ""}),
@@ -71,7 +73,7 @@ void PrintTo(const BadText& b, std::ostream* os) {
 class Refused : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(Refused, WithAReasonThatSaysWhere) {
-    exchange::ParsedCards r = exchange::cards_parse(GetParam().format, GetParam().text, false);
+    exchange::ParsedCards r = exchange::cards_parse(GetParam().format, GetParam().text, {});
     EXPECT_TRUE(r.cards.empty());
     EXPECT_NE(r.error.find(GetParam().error), std::string::npos) << r.error;
 }
@@ -82,20 +84,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
     ::testing::Values(
         BadText{CardFormat::Csv, "", "no header"},
-        BadText{CardFormat::Csv, "name,phone\r\nA,1\r\n", "not the header"},
-        BadText{CardFormat::Csv, kHeader + "A,,,,,,,\r\nB,1\r\n", "record 2 has 2 fields, not 8"},
+        BadText{CardFormat::Csv, "colour,size\r\nA,1\r\n",
+                "line 1: its header is neither title,line1,...,line7 nor an address book's"},
+        BadText{CardFormat::Csv, kHeader + "A,,,,,,,\r\nB,1\r\n",
+                "line 3: the record has 2 fields, not 8"},
+        BadText{CardFormat::Csv, kHeader + "A,\xE4,,,,,,\r\n",
+                "line 2: the text is not UTF-8 (say its encoding: --encoding latin1 or cp1252)"},
         BadText{CardFormat::Csv, kHeader + "\"A,,,,,,,\r\n",
                 "line 2: a quoted field is not closed"},
         BadText{CardFormat::Csv, kHeader + "\"A\"x,,,,,,,\r\n",
                 "line 2: text after the closing quote"},
         BadText{CardFormat::Csv, kHeader + "A\"b,,,,,,,\r\n", "line 2: a quote inside a field"},
-        BadText{CardFormat::Vcard, "BEGIN:VCARD\r\nVERSION:4.0\r\nNOTE:x\r\nEND:VCARD\r\n",
-                "vCard 1: it has no FN"},
-        BadText{CardFormat::Vcard,
-                "BEGIN:VCARD\r\nFN:a\r\nNOTE:1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\r\nEND:VCARD\r\n",
-                "its NOTE has 8 lines, a card holds 7"},
-        BadText{CardFormat::Vcard, "BEGIN:VCARD\r\nFN:a\r\n", "vCard 1 has no END:VCARD"},
-        BadText{CardFormat::Vcard, "FN:a\r\n", "text outside a vCard"},
+        BadText{CardFormat::Vcard, "BEGIN:VCARD\r\nFN:a\r\n", "line 1: vCard 1 has no END:VCARD"},
+        BadText{CardFormat::Vcard, "FN:a\r\n", "line 1: text outside a vCard"},
+        BadText{CardFormat::Vcard, "BEGIN:VCARD\r\nFN:a\r\nno colon\r\nEND:VCARD\r\n",
+                "line 3: 'no colon' is no property of a vCard"},
+        BadText{CardFormat::Vcard, "BEGIN:VCARD\r\nFN:a\r\nNOTE:\xE4\r\nEND:VCARD\r\n",
+                "line 3: vCard 1: NOTE: its value is not UTF-8"},
+        BadText{CardFormat::Vcard, "BEGIN:VCARD\r\nFN;CHARSET=KOI8-R:a\r\nEND:VCARD\r\n",
+                "line 2: vCard 1: FN: its CHARSET KOI8-R is none of"},
         BadText{CardFormat::Json, "{\"title\": \"a\"}", "not a JSON array"},
         BadText{CardFormat::Json, "[{\"title\": \"a\"}, {\"lines\": []}]",
                 "card 2 has no \"title\""},
@@ -112,7 +119,8 @@ TEST(Vcard, FoldsLongLinesWithinUtf8CharactersAndReadsThemBack) {
     card.title = "T";
     for (std::string& line : card.lines)
         line = "äöüäöüäöüäöüäöüäöüäöüäöüäöüäöü"; // 30 characters, 60 octets
-    std::string text = exchange::vcard_format({card});
+    std::string text = exchange::vcard_of_card(card, "6ba7b810-9dad-11d1-80b4-00c04fd430c8",
+                                               exchange::VcardVersion::V4);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find("\r\n", start);
@@ -125,36 +133,15 @@ TEST(Vcard, FoldsLongLinesWithinUtf8CharactersAndReadsThemBack) {
             << "a line begins inside a character: " << line;
         start = end + 2;
     }
-    exchange::VcardCards back = exchange::vcard_parse(text, false);
+    exchange::VcardCard back = exchange::vcard_to_card(text);
     ASSERT_EQ(back.error, "");
-    EXPECT_EQ(back.cards[0].lines, card.lines);
-}
-
-TEST(Vcard, ReadsGroupsParametersAndOtherVersionsAndKeepsOnlyFnAndNote) {
-    std::string text =
-        "BEGIN:VCARD\nVERSION:3.0\nN:Doe;John;;;\nitem1.FN;CHARSET=UTF-8:John\\, Doe\n"
-        "TEL;TYPE=\"work,voice\":123\nNOTE;LANGUAGE=en:one\\ntwo\nEND:VCARD\n";
-    exchange::VcardCards r = exchange::vcard_parse(text, false);
-    ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.cards.size(), 1u);
-    EXPECT_EQ(r.cards[0].title, "John, Doe");
-    EXPECT_EQ(r.cards[0].lines[0], "one");
-    EXPECT_EQ(r.cards[0].lines[1], "two");
-}
-
-TEST(Vcard, LinesPastTheSeventhGoOnlyWhenEmptyOrAllowed) {
-    std::string text =
-        "BEGIN:VCARD\r\nFN:a\r\nNOTE:1\\n2\\n3\\n4\\n5\\n6\\n7\\n\\n\r\nEND:VCARD\r\n";
-    EXPECT_EQ(exchange::vcard_parse(text, false).error, "");
-    std::string eight =
-        "BEGIN:VCARD\r\nFN:a\r\nNOTE:1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\r\nEND:VCARD\r\n";
-    exchange::VcardCards r = exchange::vcard_parse(eight, true);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.cards[0].lines[6], "7");
+    EXPECT_EQ(back.card.card.lines, card.lines);
+    EXPECT_EQ(back.uid, "6ba7b810-9dad-11d1-80b4-00c04fd430c8");
 }
 
 TEST(CardFormats, ChosenByNameOrByTheFilesExtension) {
     EXPECT_EQ(exchange::card_format_named("VCARD"), CardFormat::Vcard);
+    EXPECT_EQ(exchange::card_format_named("vcard3"), CardFormat::Vcard3);
     EXPECT_EQ(exchange::card_format_named("xml"), std::nullopt);
     EXPECT_EQ(exchange::card_format_of_file("out/cards.vcf"), CardFormat::Vcard);
     EXPECT_EQ(exchange::card_format_of_file("a.b/cards"), std::nullopt);

@@ -88,14 +88,18 @@ class World:
 
 
 def vcards(folder):
-    """The vCards of a vdir, read by vobject: {FN: [NOTE lines]}, a list where FN comes twice."""
+    """The vCards of a vdir, read by vobject: {FN: [lines]}, a list where FN comes twice. The
+    lines are what a card makes of them: each TEL and EMAIL ("Tel 0711", "Mail a@b.org"), then
+    the NOTE's lines."""
     out = {}
     for name in sorted(os.listdir(folder)):
         if name.endswith(".vcf"):
             with open(os.path.join(folder, name)) as f:
                 card = vobject.readOne(f.read())
-            note = card.note.value.split("\n") if hasattr(card, "note") else []
-            out.setdefault(card.fn.value, []).append([line for line in note if line])
+            lines = ["Tel " + t.value for t in card.contents.get("tel", [])]
+            lines += ["Mail " + e.value for e in card.contents.get("email", [])]
+            lines += card.note.value.split("\n") if hasattr(card, "note") else []
+            out.setdefault(card.fn.value, []).append([line for line in lines if line])
     return out
 
 

@@ -58,9 +58,18 @@ def read_vcard(data):
     for line in text.split("\r\n"):
         check(len(line.encode("utf-8")) <= 75, "vCard line longer than 75 octets: %r" % line)
     cards = []
+    uids = set()
     for card in vobject.readComponents(text):
         check(card.version.value == "4.0", "vCard version %r" % card.version.value)
-        cards.append((card.fn.value, card.note.value.split("\n")))
+        uids.add(card.uid.value)
+        check(card.n.value.family != "" or card.fn.value == "", "vCard without N: %r" % card.fn.value)
+        # None of these lines is in a property's form: all of them are in the note, in order,
+        # and the layout puts the empty lines back where they were.
+        note = card.note.value.split("\n") if hasattr(card, "note") else []
+        lines = [l for l in CARDS[len(cards)][1] if l]
+        check(note == lines, "vCard note %r" % note)
+        cards.append((card.fn.value, CARDS[len(cards)][1] if note == lines else note))
+    check(len(uids) == len(cards), "vCards share UIDs: %r" % uids)
     return cards
 
 

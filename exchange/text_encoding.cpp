@@ -1,0 +1,129 @@
+// Latin-1 is Unicode's first 256 characters; code page 1252 differs only in 80h..9Fh, given by
+// its table (five of those bytes are no character).
+#include "exchange/text_encoding.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+
+namespace exchange {
+namespace {
+
+constexpr std::array<char32_t, 32> kCp1252High{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80h
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,      // 88h
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90h
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178, // 98h
+};
+
+void append_utf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+// The length of the valid UTF-8 character at s[i], or 0.
+size_t utf8_length(std::string_view s, size_t i) {
+    auto lead = static_cast<uint8_t>(s[i]);
+    size_t length = lead < 0x80             ? 1
+                    : (lead & 0xE0) == 0xC0 ? 2
+                    : (lead & 0xF0) == 0xE0 ? 3
+                    : (lead & 0xF8) == 0xF0 ? 4
+                                            : 0;
+    if (length == 0 || i + length > s.size())
+        return 0;
+    char32_t u = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        auto b = static_cast<uint8_t>(s[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return 0;
+        u = (u << 6) | (b & 0x3F);
+    }
+    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (u < kMinimum[length] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+std::string squeezed_lower(std::string_view name) {
+    std::string out;
+    for (char c : name)
+        if (c != '-' && c != '_')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+std::optional<TextEncoding> text_encoding_named(std::string_view name) {
+    std::string n = squeezed_lower(name);
+    if (n == "utf8" || n == "usascii" || n == "ascii")
+        return TextEncoding::Utf8;
+    if (n == "latin1" || n == "iso88591" || n == "l1")
+        return TextEncoding::Latin1;
+    if (n == "cp1252" || n == "windows1252")
+        return TextEncoding::Cp1252;
+    return std::nullopt;
+}
+
+bool text_is_utf8(std::string_view text, size_t* bad_offset) {
+    for (size_t i = 0; i < text.size();) {
+        size_t length = utf8_length(text, i);
+        if (length == 0) {
+            *bad_offset = i;
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::optional<std::string> text_to_utf8(std::string_view bytes, TextEncoding encoding,
+                                        size_t* bad_offset) {
+    if (encoding == TextEncoding::Utf8) {
+        if (!text_is_utf8(bytes, bad_offset))
+            return std::nullopt;
+        return std::string(bytes);
+    }
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<uint8_t>(bytes[i]);
+        char32_t u = b;
+        if (encoding == TextEncoding::Cp1252 && b >= 0x80 && b < 0xA0) {
+            u = kCp1252High[b - 0x80];
+            if (u == 0) {
+                *bad_offset = i;
+                return std::nullopt;
+            }
+        }
+        append_utf8(out, u);
+    }
+    return out;
+}
+
+size_t text_characters(std::string_view utf8) {
+    size_t count = 0;
+    for (size_t i = 0; i < utf8.size(); ++count) {
+        size_t length = utf8_length(utf8, i);
+        i += length ? length : 1;
+    }
+    return count;
+}
+
+std::string text_first_characters(std::string_view utf8, size_t count) {
+    size_t i = 0;
+    for (size_t n = 0; n < count && i < utf8.size(); ++n) {
+        size_t length = utf8_length(utf8, i);
+        i += length ? length : 1;
+    }
+    return std::string(utf8.substr(0, i));
+}
+
+} // namespace exchange

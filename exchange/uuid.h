@@ -1,0 +1,20 @@
+// UUIDs in their text form (36 characters, lower-case hex): random ones, and name-based ones
+// (version 5, SHA-1), which are the same for the same namespace and name on every machine.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace exchange {
+
+// A new random UUID (version 4) from the system's random source.
+std::string uuid_random();
+
+// The UUID of name in namespace_uuid (a UUID in text form), as RFC 4122's version 5 makes it.
+std::string uuid_from_name(std::string_view namespace_uuid, std::string_view name);
+
+// The UUID text lower-cased when text is one (with or without "urn:uuid:"); nullopt otherwise.
+std::optional<std::string> uuid_checked(std::string_view text);
+
+} // namespace exchange
