@@ -6,13 +6,16 @@
 
 #include "exchange/card_text.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <libical/ical.h>
 #include <map>
 #include <regex>
 #include <set>
+#include <unistd.h>
 
 namespace exchange {
 namespace {
@@ -311,6 +314,47 @@ int row_named(icalcomponent* c, const DayDate& date) {
     return row >= 0 && row < kPageRows ? row : -1;
 }
 
+// libical marks each line it cannot read with an X-LIC-ERROR in its component and leaves it
+// out; each is named.
+void name_unread_lines(Reader* r, icalcomponent* c, const std::string& name) {
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
+        const char* what = icalproperty_get_xlicerror(p);
+        r->problem(name, std::string("a line that cannot be read is left out (") +
+                             (what ? what : "") + ")");
+    }
+    for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
+         a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT))
+        name_unread_lines(r, a, name);
+}
+
+// libical also tells what it cannot read on standard error, in its own words; the user is
+// told here instead, so its standard error is closed meanwhile.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0)
+            ::dup2(null, 2);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 std::string summary_of(icalcomponent* c) {
     const char* s = icalcomponent_get_summary(c);
     return s ? s : "";
@@ -408,6 +452,7 @@ void read_one_event(Reader* r, icalcomponent* ev, icaltimetype start_time, icalt
 
 void read_event(Reader* r, icalcomponent* ev) {
     std::string number = "event " + std::to_string(++r->events);
+    name_unread_lines(r, ev, number + " ('" + summary_of(ev) + "')");
     icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
     std::string unknown;
     icaltimetype start =
@@ -440,6 +485,7 @@ void read_todo(Reader* r, icalcomponent* c) {
     std::optional<Local> local = p ? local_of(time_with_zone(r->calendar, p, start, nullptr))
                                    : std::nullopt;
     std::string name = number + " ('" + summary + "')";
+    name_unread_lines(r, c, name);
     if (!local) {
         r->problem(name, "has no day (DTSTART or DUE) that can be read; left out");
         return;
@@ -475,6 +521,7 @@ void read_todo(Reader* r, icalcomponent* c) {
 
 void read_calendar(Reader* r, icalcomponent* cal) {
     r->calendar = cal;
+    name_unread_lines(r, cal, "the calendar");
     for (icalcomponent* ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); ev;
          ev = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
         icalproperty* id = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
@@ -546,6 +593,7 @@ IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& optio
 IcalItems ical_read(const std::string& text, const IcalReadOptions& options) {
     IcalItems out;
     icalerror_set_errors_are_fatal(0);
+    QuietStderr quiet;
     icalcomponent* root = icalparser_parse_string(text.c_str());
     if (!root) {
         out.error = "no iCalendar data in it";
