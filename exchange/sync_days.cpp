@@ -238,11 +238,11 @@ class DayRun {
                                    "the vdir");
             break;
         case SyncAction::ToLocal:
-            if (to_local(*r, r->event->row, l, e ? e->uid : ical_uid(r->file.bytes)))
+            if (to_local(*r, r->event->row, l, e, e ? e->uid : ical_uid(r->file.bytes)))
                 n.to_local++;
             break;
         case SyncAction::LocalDeleted:
-            if (to_local(*r, -1, nullptr, e->uid))
+            if (to_local(*r, -1, nullptr, e, e->uid))
                 conflict(day_event_name(*r->event) + " was deleted here and changed in the vdir (" +
                          r->file.name + "); it comes back");
             break;
@@ -353,27 +353,35 @@ class DayRun {
     }
 
     // The file's event onto its page: into row (its own, when it names one) or, when l is
-    // given, in place of l's row. Named and left alone when it does not fit.
-    bool to_local(const File& r, int row, const std::pair<DayDate, int>* l,
+    // given, in place of l's row. Named and left alone, the pages and the entry e as they
+    // were, when it does not fit.
+    bool to_local(const File& r, int row, const std::pair<DayDate, int>* l, const SyncEntry* e,
                   const std::string& uid) {
         DayEvent event = *r.event;
         DayPage& p = page(event.date);
         DayPage before = p;
+        std::optional<DayPage> other_day; // l's page before, when the event moved off it
         if (l && l->first == event.date) {
             clear_row(&p, l->second);
             row = l->second;
         } else if (l) {
+            other_day = page(l->first);
             clear_row(&page(l->first), l->second);
-            changed_.insert(l->first);
         }
         event.row = row;
         int taken = 0;
         std::string why;
         if (!place(&p, event, &taken, &why)) {
             p = before;
+            if (other_day)
+                page(l->first) = *other_day;
+            if (e)
+                entries_.push_back(*e);
             left_alone(r.file.name, why);
             return false;
         }
+        if (other_day)
+            changed_.insert(l->first);
         changed_.insert(event.date);
         keep(event.date, taken, r.file.name, uid, r.file.bytes);
         return true;
