@@ -1,8 +1,9 @@
 // The program's options: one table of rows, read by the parser that every subcommand shares.
 #include "app/options.h"
 
+#include "host/dos/dos_clock.h"
+
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cctype>
 #include <string_view>
@@ -98,13 +99,6 @@ std::optional<int> field(std::string_view text, size_t at, size_t len) {
     return parse_int(text.substr(at, len));
 }
 
-bool is_leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int days_in_month(int y, int m) {
-    constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && is_leap(y) ? 29 : kDays[m - 1];
-}
-
 } // namespace
 
 std::optional<ClockSetting> options_parse_clock(const std::string& text) {
@@ -116,8 +110,8 @@ std::optional<ClockSetting> options_parse_clock(const std::string& text) {
     auto h = field(t, 11, 2), mi = field(t, 14, 2);
     auto s = t.size() == 19 ? field(t, 17, 2) : std::optional<int>(0);
     if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
-    if (*y < 1980 || *y > 2099 || *mo < 1 || *mo > 12) return std::nullopt;
-    if (*d < 1 || *d > days_in_month(*y, *mo) || *h > 23 || *mi > 59 || *s > 59)
+    // The DOS clock's own check, so that every setting taken here is one it can start at.
+    if (!host::dos::clock_valid_date(*y, *mo, *d) || *h > 23 || *mi > 59 || *s > 59)
         return std::nullopt;
     return ClockSetting{*y, *mo, *d, *h, *mi, *s};
 }

@@ -9,11 +9,11 @@
 
 #include "exchange/accessory_run.h"
 #include "exchange/card_text.h"
+#include "host/core/calendar.h"
 #include "exchange/set_files.h"
 #include "host/dos/drives.h"
 #include "host/dos/names.h"
 #include "host/dos/paths.h"
-#include "office/calendar.h"
 #include "office/clock.h"
 #include "office/dayfile.h"
 #include "support/dos/dos.h"
@@ -38,14 +38,8 @@ constexpr int kNameOffset = 18; // the eight name characters in office_path
 constexpr int kRows = 11, kWorkLines = 6, kReminders = 3;
 constexpr uint8_t kGiven = 65; // a given flag as the accessory stores it
 
-int days_in_month(int year, int month) {
-    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && ofc_is_leap(static_cast<int16_t>(year)) ? 29 : kDays[month - 1];
-}
-
 bool real_date(int year, int month, int day) {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= days_in_month(year, month);
+    return year >= 1 && year <= 9999 && host::calendar::real_date(year, month, day);
 }
 
 bool all_digits(std::string_view s) {

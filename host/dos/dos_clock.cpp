@@ -3,6 +3,7 @@
 // days and setting a time keeps the seconds and hundredths exactly.
 #include "host/dos/dos_clock.h"
 
+#include "host/core/calendar.h"
 #include "host/core/clock.h"
 
 #include <ctime>
@@ -26,35 +27,8 @@ State& state() {
     return s;
 }
 
-bool is_leap(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
-}
-
-// Days since 1 January 1970 of a proleptic Gregorian date (the era method).
 int64_t days_from_civil(int year, int month, int day) {
-    int64_t y = month <= 2 ? year - 1 : year;
-    int64_t era = (y >= 0 ? y : y - 399) / 400;
-    int64_t yoe = y - era * 400;
-    int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void civil_from_days(int64_t days, int& year, int& month, int& day) {
-    days += 719468;
-    int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    int64_t doe = days - era * 146097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return calendar::days_since_epoch({year, month, day});
 }
 
 int64_t epoch_days() {
@@ -93,8 +67,7 @@ void clock_reset() {
 }
 
 bool clock_valid_date(int year, int month, int day) {
-    return year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12 && day >= 1 &&
-           day <= days_in_month(year, month);
+    return year >= kFirstYear && year <= kLastYear && calendar::real_date(year, month, day);
 }
 
 bool clock_start_at(const DosClock& c) {
@@ -113,7 +86,8 @@ DosDateTime clock_now() {
     int64_t days = floor_div(moment, kMsPerDay);
     int64_t ms = moment - days * kMsPerDay;
     DosDateTime t{};
-    civil_from_days(days + epoch_days(), t.year, t.month, t.day);
+    calendar::Date date = calendar::date_of(days + epoch_days());
+    t.year = date.year, t.month = date.month, t.day = date.day;
     t.hour = static_cast<int>(ms / kMsPerHour);
     t.minute = static_cast<int>(ms / kMsPerMinute % 60);
     t.second = static_cast<int>(ms / kMsPerSecond % 60);
