@@ -1,5 +1,5 @@
-// Card texts between UTF-8 and code page 437. UTF-8 is decoded here one character at a time so
-// that a refusal can name the character; the code page itself is the host's one table.
+// Card texts between UTF-8 and code page 437. UTF-8 is read one character at a time so that a
+// refusal can name the character; the decoder and the code page are the host's.
 #include "exchange/card_text.h"
 
 #include "host/vdi/cp437.h"
@@ -8,34 +8,6 @@
 
 namespace exchange {
 namespace {
-
-struct Decoded {
-    std::optional<char32_t> code; // nullopt: not valid UTF-8
-    size_t length = 1;            // bytes taken
-};
-
-// One character at s[i]: overlong forms, surrogates and cut-off sequences are invalid.
-Decoded decode_one(std::string_view s, size_t i) {
-    auto lead = static_cast<uint8_t>(s[i]);
-    size_t length = lead < 0x80             ? 1
-                    : (lead & 0xE0) == 0xC0 ? 2
-                    : (lead & 0xF0) == 0xE0 ? 3
-                    : (lead & 0xF8) == 0xF0 ? 4
-                                            : 0;
-    if (length == 0 || i + length > s.size())
-        return {};
-    char32_t u = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        auto b = static_cast<uint8_t>(s[i + k]);
-        if ((b & 0xC0) != 0x80)
-            return {};
-        u = (u << 6) | (b & 0x3F);
-    }
-    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (u < kMinimum[length] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF))
-        return {};
-    return {u, length};
-}
 
 // The character as typed beside its number, so the user can find it.
 std::string describe(char32_t u, std::string_view typed) {
@@ -83,7 +55,7 @@ std::optional<std::string> card_text_from_utf8(std::string_view utf8, const Text
     std::string out;
     size_t characters = 0;
     for (size_t i = 0; i < utf8.size();) {
-        Decoded d = decode_one(utf8, i);
+        host::cp437::Utf8Char d = host::cp437::utf8_at(utf8, i);
         std::optional<uint8_t> byte = d.code ? storable(*d.code) : std::nullopt;
         if (!byte && !policy.replacement) {
             *problem = d.code ? "the character " + describe(*d.code, utf8.substr(i, d.length)) +
@@ -146,7 +118,7 @@ std::vector<Card> cards_to_utf8(const std::vector<Card>& cp437) {
 std::optional<uint8_t> cp437_char(std::string_view utf8) {
     if (utf8.empty())
         return std::nullopt;
-    Decoded d = decode_one(utf8, 0);
+    host::cp437::Utf8Char d = host::cp437::utf8_at(utf8, 0);
     if (!d.code || d.length != utf8.size())
         return std::nullopt;
     return storable(*d.code);

@@ -42,28 +42,12 @@ void append_utf8(std::string& out, char32_t u) {
 }
 
 // Length of the UTF-8 sequence a lead byte starts, 0 for a byte that cannot lead.
-int sequence_length(uint8_t lead) {
+size_t sequence_length(uint8_t lead) {
     if (lead < 0x80) return 1;
     if ((lead & 0xE0) == 0xC0) return lead >= 0xC2 ? 2 : 0;
     if ((lead & 0xF0) == 0xE0) return 3;
     if ((lead & 0xF8) == 0xF0) return lead <= 0xF4 ? 4 : 0;
     return 0;
-}
-
-// Decodes one sequence at s[i]; nullopt when it is malformed (overlong, surrogate, cut off).
-std::optional<char32_t> decode_at(std::string_view s, size_t i, int len) {
-    if (i + len > s.size()) return std::nullopt;
-    auto lead = static_cast<uint8_t>(s[i]);
-    if (len == 1) return lead;
-    char32_t u = lead & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        auto b = static_cast<uint8_t>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return std::nullopt;
-        u = (u << 6) | (b & 0x3F);
-    }
-    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (u < kMinimum[len] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return std::nullopt;
-    return u;
 }
 
 } // namespace
@@ -91,18 +75,30 @@ std::string to_utf8(std::string_view cp437) {
 
 std::string from_utf8(std::string_view utf8) {
     std::string out;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        int len = sequence_length(static_cast<uint8_t>(utf8[i]));
-        std::optional<char32_t> u = len ? decode_at(utf8, i, len) : std::nullopt;
-        if (!u) {
-            ++i; // an invalid byte is dropped and decoding resumes after it
-            continue;
-        }
-        if (auto c = from_unicode(*u)) out += static_cast<char>(*c);
-        i += len;
+    for (size_t i = 0; i < utf8.size();) {
+        // An invalid byte is dropped and decoding resumes after it.
+        Utf8Char u = utf8_at(utf8, i);
+        if (u.code)
+            if (auto c = from_unicode(*u.code)) out += static_cast<char>(*c);
+        i += u.length;
     }
     return out;
+}
+
+Utf8Char utf8_at(std::string_view s, size_t at) {
+    auto lead = static_cast<uint8_t>(s[at]);
+    size_t len = sequence_length(lead);
+    if (len == 0 || at + len > s.size()) return {};
+    if (len == 1) return {lead, 1};
+    char32_t u = lead & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+        auto b = static_cast<uint8_t>(s[at + k]);
+        if ((b & 0xC0) != 0x80) return {};
+        u = (u << 6) | (b & 0x3F);
+    }
+    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (u < kMinimum[len] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return {};
+    return {u, len};
 }
 
 } // namespace host::cp437

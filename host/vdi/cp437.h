@@ -15,4 +15,12 @@ std::string to_utf8(std::string_view cp437);
 // Characters outside the code page are dropped; invalid UTF-8 bytes are dropped too.
 std::string from_utf8(std::string_view utf8);
 
+// The UTF-8 character at s[at] (at < s.size()) and how many bytes it takes; no code, and one
+// byte, where the bytes are no valid UTF-8 (overlong, a surrogate, beyond U+10FFFF, cut off).
+struct Utf8Char {
+    std::optional<char32_t> code;
+    size_t length = 1;
+};
+Utf8Char utf8_at(std::string_view s, size_t at);
+
 } // namespace host::cp437

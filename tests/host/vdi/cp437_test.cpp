@@ -50,3 +50,28 @@ TEST(Cp437, FromUtf8DropsWhatItCannotShow) {
     };
     for (auto [in, out] : cases) EXPECT_EQ(cp::from_utf8(in), out) << in;
 }
+
+// The one decoder the host and the exchange read UTF-8 with: an invalid sequence costs one
+// byte, so that a reader names the byte where it starts.
+TEST(Cp437, Utf8AtTakesOneCharacterOrOneInvalidByte) {
+    struct Case {
+        std::string_view in;
+        char32_t code; // 0: invalid
+        size_t length;
+    } cases[] = {
+        {"A", U'A', 1},
+        {"\xC3\xA4x", U'\u00E4', 2},
+        {"\xE2\x82\xAC", U'\u20AC', 3},
+        {"\xF0\x9F\x94\x94", U'\U0001F514', 4},
+        {"\xF4\x90\x80\x80", 0, 1}, // beyond U+10FFFF
+        {"\xE0\x80\xAF", 0, 1},     // overlong
+        {"\xED\xB0\x80", 0, 1},     // surrogate
+        {"\xF0\x9F\x94", 0, 1},     // cut off
+        {"\x80", 0, 1},             // a continuation byte alone
+    };
+    for (const Case& c : cases) {
+        cp::Utf8Char u = cp::utf8_at(c.in, 0);
+        EXPECT_EQ(u.code.value_or(0), c.code) << c.in;
+        EXPECT_EQ(u.length, c.length) << c.in;
+    }
+}
