@@ -522,7 +522,7 @@ int run_days_export(const CommandLine& c) {
 
 int run_sync(const CommandLine& c) {
     SyncCommand sync{c.cards, c.contacts, c.calendar, c.from, c.to, c.dry_run, {}};
-    sync.drives = drive_config(c, true);
+    sync.drives = drive_config(c, !c.dry_run);
     return sync_command(sync);
 }
 

@@ -3,15 +3,16 @@
 // for the records the set gives them.
 #include "exchange/sync.h"
 
+#include "exchange/card_identity.h"
 #include "exchange/card_text.h"
 #include "exchange/sync_cards.h"
 #include "exchange/sync_files.h"
 #include "exchange/sync_plan.h"
 #include "exchange/sync_state.h"
+#include "exchange/uuid.h"
 #include "exchange/vcard.h"
 
 #include <cstdio>
-#include <random>
 
 namespace exchange {
 namespace {
@@ -21,14 +22,6 @@ namespace fs = std::filesystem;
 constexpr const char* kConflictMark = "! conflict: the other version";
 
 // ---- cards as vCards ----
-
-std::string new_uid() {
-    std::random_device random;
-    char text[40];
-    std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%04x%08x", random(), random() & 0xFFFF,
-                  random() & 0xFFF, (random() & 0x3FFF) | 0x8000, random() & 0xFFFF, random());
-    return text;
-}
 
 std::string card_vcard(const Card& stored, const std::string& uid) {
     return vcard_of_card(cards_to_utf8({stored}).front(), uid, VcardVersion::V4);
@@ -201,7 +194,8 @@ class CardRun {
     }
 
     void to_remote(const SetCard& l, const SyncEntry* e) {
-        std::string uid = e ? e->uid : new_uid();
+        std::string uid =
+            e ? e->uid : card_uid(s_.installation, s_.set_scope, {l.record, l.card.title});
         std::string file = e ? e->file : sync_file_name(uid, ".vcf");
         std::string bytes = card_vcard(l.card, uid);
         write_file(file, bytes);
@@ -230,7 +224,7 @@ class CardRun {
     void both_changed(const SetCard& l, const SyncEntry& e, const Card& theirs, const SyncFile& r) {
         to_remote(l, &e);
         Card copy = marked(theirs);
-        std::string uid = new_uid();
+        std::string uid = uuid_random();
         std::string file = sync_file_name(uid, ".vcf");
         std::string bytes = card_vcard(copy, uid);
         write_file(file, bytes);

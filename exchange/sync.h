@@ -30,6 +30,8 @@ struct CardSync {
     std::filesystem::path contacts; // the vdir
     std::filesystem::path state;    // the state file
     bool dry_run = false;           // decide and count, write nothing
+    std::string installation;       // the installation's id and the set as the UIDs name it,
+    std::string set_scope;          // so a card made here has the UID the export gives it
 };
 
 // Syncs the cards of the set with the vCards of the contacts vdir. The DOS services are left

@@ -3,11 +3,13 @@
 #include "exchange/sync_command.h"
 
 #include "app/data_lock.h"
+#include "exchange/card_identity.h"
 #include "exchange/ical.h"
 #include "exchange/installation.h"
 #include "exchange/sync.h"
 #include "exchange/sync_days.h"
 #include "exchange/sync_state.h"
+#include "host/dos/drives.h"
 #include "host/dos/paths.h"
 
 #include <cstdio>
@@ -54,6 +56,29 @@ int status_of(const SyncReport& report) {
     return report.named.empty() ? kDone : kFailed;
 }
 
+// A dry run keeps no id: it takes the one a real run would keep.
+std::string installation(const SyncCommand& c, const fs::path& data, std::string* id) {
+    if (c.dry_run) {
+        *id = installation_id_known(data);
+        return "";
+    }
+    return installation_id(data, id);
+}
+
+// The drives' folders and those of the set; a dry run writes no lock file: it takes the locks
+// of those there are, without a word of itself in them.
+host::lock::LockResult lock_data(const SyncCommand& c, const CardSet& set) {
+    std::vector<fs::path> folders;
+    if (!c.contacts.empty())
+        folders = host::lock::lock_folders_above(set.folder);
+    if (!c.dry_run)
+        return app::data_lock("orva sync", folders);
+    for (char letter : host::dos::drive_letters())
+        if (fs::exists(fs::path(host::dos::drive_find(letter)->root) / host::lock::kLockFileName))
+            folders.emplace_back(host::dos::drive_find(letter)->root);
+    return host::lock::folder_lock(folders, "");
+}
+
 int sync_the_days(const SyncCommand& c, const fs::path& data) {
     if (std::string error = host::dos::dos_configure(c.drives); !error.empty())
         return fail(error, kBadCommandLine);
@@ -67,7 +92,7 @@ int sync_the_days(const SyncCommand& c, const fs::path& data) {
     days.zone = ical_host_zone(&note);
     if (!note.empty())
         std::fprintf(stderr, "orva: %s\n", note.c_str());
-    if (std::string error = installation_id(data, &days.installation); !error.empty())
+    if (std::string error = installation(c, data, &days.installation); !error.empty())
         return fail(error, kFailed);
     SyncReport report = sync_days(days);
     print("appointments", report, c.dry_run);
@@ -90,10 +115,7 @@ int sync_command(const SyncCommand& c) {
     CardSync cards;
     if (std::string error = locate_set(c, &cards.set); !error.empty())
         return fail(error, kBadCommandLine);
-    std::vector<fs::path> set_folders;
-    if (!c.contacts.empty())
-        set_folders = host::lock::lock_folders_above(cards.set.folder);
-    host::lock::LockResult lock = app::data_lock("orva sync", set_folders);
+    host::lock::LockResult lock = lock_data(c, cards.set);
     if (!lock.error.empty())
         return fail(lock.error + "; try again when it has ended; nothing was synced", kFailed);
     fs::path data = data_folder(c);
@@ -102,6 +124,9 @@ int sync_command(const SyncCommand& c) {
         cards.contacts = c.contacts;
         cards.state = data / kSyncStateFile;
         cards.dry_run = c.dry_run;
+        cards.set_scope = card_set_scope(cards.set, data);
+        if (std::string error = installation(c, data, &cards.installation); !error.empty())
+            return fail(error, kFailed);
         SyncReport report = sync_cards(cards);
         print("cards", report, c.dry_run);
         status = status_of(report);

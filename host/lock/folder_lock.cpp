@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,12 +42,18 @@ std::string holder_of(int fd) {
     size_t blank = line.find(' ');
     if (blank == std::string::npos || blank == 0)
         return "";
+    // A holder that says nothing of itself leaves the line of an earlier one, ended since.
+    pid_t pid = static_cast<pid_t>(std::atol(line.substr(0, blank).c_str()));
+    if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM))
+        return "";
     return line.substr(blank + 1) + " (pid " + line.substr(0, blank) + ")";
 }
 
 // A holder that cannot say who it is (a read-only lock file) still holds the lock; those who
 // wait for it then name it less well.
 void say_holder(int fd, std::string_view holder) {
+    if (holder.empty())
+        return;
     std::string line = std::to_string(::getpid()) + " " + std::string(holder) + "\n";
     bool said = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, line.data(), line.size(), 0) > 0;
     static_cast<void>(said);

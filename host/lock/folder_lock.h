@@ -39,7 +39,8 @@ struct LockResult {
 
 // Locks every folder given (duplicates and folders that cannot hold a lock file, such as a
 // read-only one, are left out), waiting up to wait for each that another process holds.
-// holder says what this process is ("orva sync"). On failure nothing is held and error reads
+// holder says what this process is ("orva sync"); "" says nothing and writes nothing (others
+// waiting then name no holder). On failure nothing is held and error reads
 // "FOLDER is in use by orva in a window (pid 4711)".
 LockResult folder_lock(const std::vector<std::filesystem::path>& folders, std::string_view holder,
                        std::chrono::milliseconds wait = kLockWait);

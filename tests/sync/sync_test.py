@@ -87,6 +87,18 @@ class World:
         return self.orva_sync(status=status)
 
 
+def files_of(folder):
+    """Every file under folder with its size and time of change (Radicale's own files left out)."""
+    out = {}
+    for top, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(top, name)
+            if "/storage/" not in path and not name.startswith("radicale"):
+                info = os.stat(path)
+                out[path] = (info.st_size, info.st_mtime_ns)
+    return out
+
+
 def vcards(folder):
     """The vCards of a vdir, read by vobject: {FN: [lines]}, a list where FN comes twice. The
     lines are what a card makes of them: each TEL and EMAIL ("Tel 0711", "Mail a@b.org"), then
@@ -195,8 +207,9 @@ def made_and_changed_on_the_phone_reach_the_set(w):
     phone_writes(w, "Ann", ["Tel 1234"], file=phone_file_of(w, "Ann"))
     w.phone.sync()
     w.desk.sync()
+    before = files_of(w.folder)
     dry = w.orva_sync(dry_run=True).stdout.replace(" (a dry run: nothing was written)", "")
-    expect(w.cards(), {"Ann": [[]]}, "the set after a dry run")
+    expect(files_of(w.folder), before, "the files after a dry run")
     out = w.orva_sync().stdout
     expect(out, dry, "the dry run's numbers")
     expect("0 to the vdir, 2 from it" in out, True, out)
