@@ -1,0 +1,124 @@
+/* A preloaded stand-in for the C library's calls that change files, for the kill walk: it
+ * counts each such call on the folder KILL_DIR names (an open for writing or creating, a
+ * write, a truncation, a deletion, a renaming) and, when the count reaches KILL_AT, ends the
+ * process with SIGKILL before the call does anything. Without KILL_AT it only counts, and at
+ * the exit writes the count to the file KILL_COUNT names. Every call is passed on unchanged. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+enum { MAX_FDS = 4096 };
+
+static char watched_fd[MAX_FDS]; /* opened under the folder */
+static long calls;
+
+static const char* folder(void) {
+    return getenv("KILL_DIR");
+}
+
+static int under_folder(const char* path) {
+    const char* dir = folder();
+    size_t n = dir ? strlen(dir) : 0;
+    return path && n > 0 && strncmp(path, dir, n) == 0 && (path[n] == '/' || path[n] == '\0');
+}
+
+/* One changing call on the folder: counted, and the process killed when it is the one. */
+static void changing_call(void) {
+    const char* at = getenv("KILL_AT");
+    ++calls;
+    if (at && atol(at) == calls)
+        raise(SIGKILL);
+}
+
+static void watch(int fd, const char* path) {
+    if (fd >= 0 && fd < MAX_FDS)
+        watched_fd[fd] = (char)under_folder(path);
+}
+
+static int is_watched(int fd) {
+    return fd >= 0 && fd < MAX_FDS && watched_fd[fd];
+}
+
+static int changes(int flags) {
+    return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+}
+
+#define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+
+static int open_with(int (*next)(const char*, int, ...), const char* path, int flags, mode_t mode) {
+    if (changes(flags) && under_folder(path))
+        changing_call();
+    int fd = next(path, flags, mode);
+    watch(fd, path);
+    return fd;
+}
+
+int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return open_with(NEXT(open), path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return open_with(NEXT(open64), path, flags, mode);
+}
+
+int close(int fd) {
+    if (fd >= 0 && fd < MAX_FDS)
+        watched_fd[fd] = 0;
+    return NEXT(close)(fd);
+}
+
+ssize_t write(int fd, const void* buffer, size_t count) {
+    if (is_watched(fd))
+        changing_call();
+    return NEXT(write)(fd, buffer, count);
+}
+
+int ftruncate(int fd, off_t length) {
+    if (is_watched(fd))
+        changing_call();
+    return NEXT(ftruncate)(fd, length);
+}
+
+int ftruncate64(int fd, off_t length) {
+    if (is_watched(fd))
+        changing_call();
+    return NEXT(ftruncate64)(fd, length);
+}
+
+int unlink(const char* path) {
+    if (under_folder(path))
+        changing_call();
+    return NEXT(unlink)(path);
+}
+
+int rename(const char* from, const char* to) {
+    if (under_folder(from) || under_folder(to))
+        changing_call();
+    return NEXT(rename)(from, to);
+}
+
+__attribute__((destructor)) static void report_count(void) {
+    const char* file = getenv("KILL_COUNT");
+    if (!file || getenv("KILL_AT"))
+        return;
+    FILE* out = fopen(file, "w");
+    if (out) {
+        fprintf(out, "%ld\n", calls);
+        fclose(out);
+    }
+}
