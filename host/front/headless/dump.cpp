@@ -4,9 +4,9 @@
 #include "host/aes/menus/menus.h"
 #include "host/aes/queue/modal.h"
 #include "host/aes/windows/windows.h"
+#include "host/dos/dos_clock.h"
 #include "host/vdi/cp437.h"
 #include "host/vdi/screen.h"
-#include "support/dos/dos.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,13 +23,13 @@ using host::aes::ModalInfo;
 json rect(const GRECT& r) { return json::array({r.g_x, r.g_y, r.g_w, r.g_h}); }
 json utf8(const std::string& cp437) { return host::cp437::to_utf8(cp437); }
 
+// Read from the DOS clock itself: the accessory's DOS calls would count as calls for the
+// fault injector and clear sys_error. One reading, so that date and time belong together.
 json clock_text() {
-    int16_t year, month, day, hour, minute, second, hundredths;
-    sys_get_date(&year, &month, &day);
-    sys_get_time(&hour, &minute, &second, &hundredths);
+    host::dos::DosDateTime t = host::dos::clock_now();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour,
-                  minute, second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
     return buf;
 }
 
