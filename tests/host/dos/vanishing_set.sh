@@ -9,7 +9,7 @@ trap 'exec 3>&-; kill "$pid" 2> /dev/null; rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkdir data
 mkfifo lines
-"$orva" --script - --data data --clock 1986-09-01T09:00 < lines > out.txt 2> err.txt &
+timeout 60 "$orva" --script - --data data --clock 1986-09-01T09:00 < lines > out.txt 2> err.txt &
 pid=$!
 exec 3> lines
 
