@@ -134,8 +134,9 @@ ParsedOptions options_parse(int argc, const char* const* argv) {
 
 std::string options_help() {
     std::string text = "Usage: orva [OPTION]...\n"
-                       "       orva cards export|import|check|repair ... (orva cards --help)\n"
-                       "       orva days list|export ... (orva days --help)\n"
+                       "       orva cards COMMAND ... (orva cards --help lists them)\n"
+                       "       orva days COMMAND ... (orva days --help lists them)\n"
+                       "       orva sync [OPTION]... (orva sync --help)\n"
                        "ORVA Desk, a card index and an office calendar for GEM, on this host.\n\n";
     Options unused;
     return text + options_help_lines(options_rows(unused));
