@@ -596,8 +596,10 @@ static void card_reconcile_free() {
     int32_t highest = card_mark_index_records();
     int16_t there = 0;
     int16_t old_count = card_read_free_list(&there);
-    if (old_count < 0)
+    if (old_count < 0) {
+        card_close_free(); // the next use reads its count afresh
         return;
+    }
     int16_t kept = 0;
     for (int16_t i = 1; i <= old_count; i++) {
         int16_t record = card_get_word(free_bytes + 2 * i);
