@@ -1,11 +1,14 @@
-// Each card is inserted by card_insert_title, the accessory's insert without its dialog, which
-// leaves the new card's record with seven empty lines; the lines are then put into CARDTREE's
-// line buffers and written to that record, as the accessory writes back a card typed in.
+// The accessory opens the copy first, so whatever it sets right at opening is set right as for
+// an insert. Then the new set is made in one pass; card by card, each card is inserted by
+// card_insert_title, the accessory's insert without its dialog, which leaves the new card's
+// record with seven empty lines; the lines are then put into CARDTREE's line buffers and
+// written to that record, as the accessory writes back a card typed in.
 #include "exchange/cards_import.h"
 
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "exchange/accessory_run.h"
+#include "exchange/cards_build.h"
 #include "exchange/cards_check.h"
 #include "exchange/cards_export.h"
 #include "exchange/set_bytes.h"
@@ -25,14 +28,16 @@ struct Progress {
     int before = 0, added = 0;
 };
 
-void insert_all(const std::string& dos_path, const std::vector<Card>& cards, Progress* p) {
+// Opens the set (and with insert, adds the cards one by one).
+void open_and_insert(const std::string& dos_path, const std::vector<Card>& cards, bool insert,
+                     Progress* p) {
     str_copy(card_path, dos_path.c_str());
     p->opened = card_open_data() && card_open_index();
     if (!p->opened)
         return;
     p->before = card_count;
     p->room = card_count + cards.size() <= static_cast<size_t>(CARD_MAX_COUNT);
-    for (size_t k = 0; p->room && k < cards.size(); ++k) {
+    for (size_t k = 0; insert && p->room && k < cards.size(); ++k) {
         char title[CARD_LINE_SIZE] = {};
         std::memcpy(title, cards[k].title.data(), std::min(cards[k].title.size(), kCardTextMax));
         int16_t record = 0;
@@ -107,7 +112,7 @@ void cards_put_lines(const std::array<std::string, kCardLines>& lines) {
     }
 }
 
-ImportResult cards_import(CardSet* set, const std::vector<Card>& cards) {
+ImportResult cards_import(CardSet* set, const std::vector<Card>& cards, ImportWay way) {
     ImportResult result;
     TempFolder work(set->folder);
     if (work.path.empty()) {
@@ -121,13 +126,30 @@ ImportResult cards_import(CardSet* set, const std::vector<Card>& cards) {
     card_set_map_drive(work.path);
     Progress p;
     std::string dos_path = card_set_dos_path(*set);
-    AccessoryRun run = accessory_run([&] { insert_all(dos_path, cards, &p); });
+    bool one_pass = way == ImportWay::OnePass;
+    AccessoryRun run = accessory_run([&] { open_and_insert(dos_path, cards, !one_pass, &p); });
     result.before = p.before;
     if (p.opened && !p.room) {
         result.error = "the set holds " + std::to_string(p.before) + " cards; with " +
                        std::to_string(cards.size()) + " more it would pass the " +
                        std::to_string(CARD_MAX_COUNT) + " an index can hold";
         return result;
+    }
+    if (run.finished && run.alerts.empty() && p.opened && one_pass) {
+        host::dos::dos_reset();
+        auto file = [&](int16_t kind) { return work.path / set->dos_names[kind]; };
+        std::string error;
+        if (cards_build(file(CARD_EXT_DTA), file(CARD_EXT_NDX), file(CARD_EXT_FRE), p.before, cards,
+                        &error)) {
+            if (!error.empty()) {
+                result.error = "the cards could not be added, the set is unchanged: " + error;
+                return result;
+            }
+            p.added = static_cast<int>(cards.size());
+        } else {
+            card_set_map_drive(work.path);
+            run = accessory_run([&] { open_and_insert(dos_path, cards, true, &p); });
+        }
     }
     if (!run.finished || !run.alerts.empty() || !p.opened ||
         p.added != static_cast<int>(cards.size())) {

@@ -1,5 +1,6 @@
-// Adding cards to a card file set as if they had been typed: each through the accessory's own
-// insert, in the order given, so the order of keys and the reuse of free records are its own.
+// Adding cards to a card file set as if they had been typed: the set that the accessory's own
+// insert gives for each card in the order given, with its order of keys and its reuse of free
+// records, made in one pass (cards_build.h) or, where that does not apply, card by card.
 #pragma once
 
 #include "exchange/card_text.h"
@@ -16,10 +17,15 @@ struct ImportResult {
     int after = 0;     // and after
 };
 
+// How the cards get into the copy: OnePass where it applies, else card by card; CardByCard
+// inserts each through the accessory (the same files, for comparing).
+enum class ImportWay { OnePass, CardByCard };
+
 // Adds cards (stored form, each text at most 30 characters without NUL) to the set, which is
 // made when it does not exist. The work is done on a copy in a folder beside the set, which
 // then replaces the set (card_set_replace); after a failure the set is as it was.
-ImportResult cards_import(CardSet* set, const std::vector<Card>& cards);
+ImportResult cards_import(CardSet* set, const std::vector<Card>& cards,
+                          ImportWay way = ImportWay::OnePass);
 
 // Leaves out of cards (stored form) those whose title and seven lines a card of the set has
 // already (a set that does not exist has none). "" or what went wrong reading the set.

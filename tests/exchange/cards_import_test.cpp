@@ -2,6 +2,8 @@
 // taken from the free list), all of them or none, and a refusal writes nothing at all.
 #include "exchange_fixture.h"
 
+#include "exchange/cards_import.h"
+
 #include "host/dos/faults.h"
 #include "support/dos/dos.h"
 
@@ -210,8 +212,87 @@ TEST_F(ExchangeTest, ImportIsAllOrNothingWhicheverDosCallFails) {
         EXPECT_FALSE(leftovers(dir)) << "call " << nth;
     }
     host::dos::faults_reset();
-    EXPECT_GT(failed, 20);
-    EXPECT_GT(done, 20); // the calls after the last one the import makes
+    EXPECT_GT(failed, 8); // the accessory's opening of the copy
+    EXPECT_GT(done, 20);  // the calls after the last one the import makes
+}
+
+// The one-pass import gives the very files that inserting the cards one by one through the
+// accessory gives, over sets of every shape the accessory takes in its stride.
+TEST_F(ExchangeTest, OnePassGivesTheFilesOfInsertingCardByCard) {
+    using exchange::Card;
+    auto card = [](std::string title, std::string line1 = "", std::string line7 = "") {
+        Card c;
+        c.title = std::move(title);
+        c.lines[0] = std::move(line1);
+        c.lines[6] = std::move(line7);
+        return c;
+    };
+    const std::vector<Card> cards{card("Meier", "new"),
+                                  card("\x8E"
+                                       "pfel"),
+                                  card("MEIER", "", "7"),
+                                  card(""),
+                                  card("Zz"),
+                                  card("apple"),
+                                  card("Meier", "twice")};
+    struct Shape {
+        const char* what;
+        std::optional<fx::SetBytes> set; // none: the set does not exist yet
+    };
+    const std::vector<Shape> shapes{
+        {"no set", std::nullopt},
+        {"an empty set", fx::SetBytes{}},
+        {"cards, no free list", fx::SetBytes{std::nullopt,
+                                             {{"AEPFEL", 1}, {"Meier", 0}},
+                                             {lines({"m"}), lines({"a"})},
+                                             std::nullopt,
+                                             "",
+                                             ""}},
+        {"more free records than cards to add, words beyond the count",
+         fx::SetBytes{std::nullopt,
+                      {{"Berg", 3}},
+                      {lines({"x"}), lines({"y"}), lines({"z"}), lines({"b"}), lines({"w"}),
+                       lines({"v"}), lines({"u"}), lines({"t"}), lines({"s"})},
+                      std::vector<int16_t>{8, 0, 1, 2, 4, 5, 6, 7, 8, 99},
+                      "",
+                      ""}},
+        {"fewer free records than cards, records past the data file's end",
+         fx::SetBytes{std::nullopt,
+                      {{"Meier", 2}, {"Zz", 0}},
+                      {lines({"z"})},
+                      std::vector<int16_t>{1, 1},
+                      "",
+                      "tail"}},
+        {"a claimed count past the slots, a negative free count",
+         fx::SetBytes{int16_t{9},
+                      {{"a", 0}, {"b", 1}},
+                      {lines({}), lines({})},
+                      std::vector<int16_t>{-3},
+                      "\x01\x02",
+                      ""}},
+        {"an index out of key order (card by card all the same)",
+         fx::SetBytes{
+             std::nullopt, {{"Zz", 0}, {"Berg", 1}}, {lines({}), lines({})}, std::nullopt, "", ""}},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        std::array<std::array<std::string, 4>, 2> files;
+        for (int way = 0; way < 2; ++way) {
+            fs::path folder = dir / (std::string(shape.what).substr(0, 8) + std::to_string(way));
+            fs::create_directories(folder);
+            fs::path dta = folder / "STANDARD.DTA";
+            if (shape.set)
+                fx::write_set(dta, *shape.set);
+            exchange::CardSet set;
+            ASSERT_EQ(exchange::card_set_locate(dta.string(), &set), "");
+            exchange::ImportResult r = exchange::cards_import(
+                &set, cards,
+                way == 0 ? exchange::ImportWay::OnePass : exchange::ImportWay::CardByCard);
+            ASSERT_EQ(r.error, "");
+            files[way] = fx::set_files(dta);
+        }
+        EXPECT_EQ(files[0], files[1]);
+    }
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST_F(ExchangeTest, AKilledImportsWorkFolderGoesWithTheNextImport) {
     fx::write_bytes(dir / "in.csv", kCards);
     std::array<std::string, 4> before = fx::set_files(dta);
     // Each killed run has cleared the work folder of the one before.
-    for (uint32_t nth : {1u, 20u, 60u}) {
+    for (uint32_t nth : {1u, 5u, 10u}) {
         ASSERT_TRUE(killed_at(nth, {"cards", "import", (dir / "in.csv").string(), dta.string()}))
             << nth;
         EXPECT_EQ(fx::set_files(dta), before) << nth;

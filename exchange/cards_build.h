@@ -1,0 +1,24 @@
+// The new set that inserting cards one by one through the accessory would give, made in one
+// pass over the files instead of one rewrite of the whole index a card: the same bytes in the
+// same files, as the accessory's insert places entries, takes records and writes lines.
+#pragma once
+
+#include "exchange/card_text.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace exchange {
+
+// The set's files in folder under their DOS names (dta, ndx, fre), with count cards in its
+// index as the accessory counted them at opening. false when the one-pass build does not
+// apply (an index out of key order, a free list whose words are missing or foreign, no room):
+// the cards are then to be inserted one by one. "" in *error or what could not be read or
+// written; the files are then not to be used.
+bool cards_build(const std::filesystem::path& dta, const std::filesystem::path& ndx,
+                 const std::filesystem::path& fre, int16_t count, const std::vector<Card>& cards,
+                 std::string* error);
+
+} // namespace exchange
