@@ -190,3 +190,38 @@ TEST_F(CardsExport, AnEncodingIsNamedOrTheLineThatIsNotUtf8IsShown) {
 }
 
 } // namespace
+
+namespace {
+
+// A full set: 32767 cards go in through one import and all of them come out again, in key
+// order (the index counter of a full set has to pass 32767).
+TEST_F(ExchangeTest, AFullSetGoesInAndComesOutWhole) {
+    constexpr int kFull = 32767;
+    std::string csv = "title,line1,line2,line3,line4,line5,line6,line7\r\n";
+    for (int i = kFull - 1; i >= 0; --i)
+        csv +=
+            "Card " + std::to_string(100000 + i) + ",Tel " + std::to_string(i) + ",,,,,,last\r\n";
+    fx::write_bytes(dir / "in.csv", csv);
+    fs::path dta = dir / "FULL.DTA";
+    fx::Run in = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string()});
+    ASSERT_EQ(in.status, 0) << in.err;
+    EXPECT_NE(in.out.find("32767 cards added, 32767 in all"), std::string::npos) << in.out;
+    EXPECT_EQ(fx::orva({"cards", "check", dta.string()}).status, 0);
+
+    fx::Run out = fx::orva({"cards", "export", dta.string(), "--format", "csv"});
+    ASSERT_EQ(out.status, 0) << out.err;
+    size_t rows = 0, at = 0;
+    while ((at = out.out.find("\r\n", at)) != std::string::npos)
+        ++rows, at += 2;
+    EXPECT_EQ(rows, static_cast<size_t>(kFull) + 1);
+    EXPECT_NE(out.out.find("\r\nCard 100000,Tel 0,,,,,,last\r\nCard 100001,Tel 1,"),
+              std::string::npos);
+    EXPECT_TRUE(out.out.ends_with("\r\nCard 132766,Tel 32766,,,,,,last\r\n"));
+
+    fx::Run more =
+        fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string(), "--skip-existing"});
+    EXPECT_EQ(more.status, 0) << more.err;
+    EXPECT_NE(more.out.find("0 cards added, 32767 in all"), std::string::npos) << more.out;
+}
+
+} // namespace
