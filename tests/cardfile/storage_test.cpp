@@ -600,3 +600,17 @@ TEST_F(ReadOnly, ARealReadOnlyFolderOpensForReadingAndRefusesChanges) {
     fs::permissions(cardfile_dir(), fs::perms::owner_all);
     EXPECT_EQ(files_now(), before);
 }
+
+// Chosen in Open File, a set that can only be read is there: it is not offered for creation.
+TEST_F(ReadOnly, OpenFileTakesASetThatCanOnlyBeRead) {
+    std::vector<std::string> before = open_read_only();
+    fake::state.alerts.clear();
+    fake::state.selector_answers.push_back({"C:\\PLANOX\\CARDFILE\\*.DTA", "STANDARD.DTA", 1});
+    card_cmd_open_file();
+    EXPECT_TRUE(fake::state.alerts.empty());
+    EXPECT_EQ(card_set_open(), 1);
+    EXPECT_EQ(card_read_only, 1);
+    EXPECT_EQ(card_count, 2);
+    card_close_set();
+    EXPECT_EQ(files_now(), before);
+}
