@@ -487,6 +487,12 @@ int run_days_list(const CommandLine& c) {
     return kDone;
 }
 
+// The data folder of orva days, "" when there is none.
+std::filesystem::path days_data_dir(const CommandLine& c) {
+    return c.host.data.empty() ? host::dos::default_data_dir().value_or("")
+                               : std::filesystem::path(c.host.data);
+}
+
 int run_days_export(const CommandLine& c) {
     if (c.from && c.to && *c.to < *c.from)
         return fail("--to " + day_date_text(*c.to) + " comes before --from " +
@@ -508,11 +514,8 @@ int run_days_export(const CommandLine& c) {
     options.zone = c.floating ? IcalZone{} : ical_host_zone(&note);
     if (!note.empty())
         std::fprintf(stderr, "orva: %s\n", note.c_str());
-    std::filesystem::path data =
-        c.host.data.empty() ? host::dos::default_data_dir().value_or("")
-                            : std::filesystem::path(c.host.data);
-    if (std::string error = installation_id(data, &options.installation); !error.empty())
-        return fail(error, kFailed);
+    // Nothing is written: an installation without a kept id gets the one that will be kept.
+    options.installation = installation_id_known(days_data_dir(c));
     IcalText ical = ical_format(pages, options);
     for (const std::string& w : ical.warnings)
         std::fprintf(stderr, "orva: %s\n", w.c_str());
@@ -541,6 +544,13 @@ int run_days_import(const CommandLine& c) {
         std::fprintf(stderr, "orva: %s: %s\n", source.c_str(), p.c_str());
     if (!result.error.empty())
         return fail(source + ": " + result.error, kFailed);
+    // The installation's id is kept with the day files it names, so that it stays when the
+    // data folder moves.
+    std::error_code ec;
+    std::string id;
+    if (std::filesystem::path data = days_data_dir(c); std::filesystem::is_directory(data, ec))
+        if (std::string error = installation_id(data, &id); !error.empty())
+            std::fprintf(stderr, "orva: %s\n", error.c_str());
     std::printf("%d %s put onto %d day %s\n", result.items,
                 result.items == 1 ? "item" : "items", result.days,
                 result.days == 1 ? "page" : "pages");

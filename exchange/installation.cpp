@@ -43,7 +43,7 @@ std::string derived_id(const fs::path& folder) {
     std::string machine;
     std::getline(in, machine);
     std::error_code ec;
-    fs::path real = fs::weakly_canonical(folder, ec);
+    fs::path real = folder.empty() ? folder : fs::weakly_canonical(folder, ec);
     std::string seed = machine + "\n" + (ec ? folder : real).string();
     return hex(fnv1a(seed, 0xcbf29ce484222325ULL), fnv1a(seed, 0x84222325cbf29ce4ULL));
 }
@@ -83,6 +83,10 @@ bool write_id(const fs::path& folder, const std::string& id) {
 } // namespace
 
 std::string installation_id(const fs::path& folder, std::string* id) {
+    if (folder.empty()) {
+        *id = derived_id(folder);
+        return "";
+    }
     fs::path file = folder / kInstallationIdFile;
     int found = read_id(file, id);
     if (found == 0 && write_id(folder, derived_id(folder)))
@@ -98,7 +102,8 @@ std::string installation_id(const fs::path& folder, std::string* id) {
 
 std::string installation_id_known(const fs::path& folder) {
     std::string id;
-    return read_id(folder / kInstallationIdFile, &id) == 1 ? id : derived_id(folder);
+    return !folder.empty() && read_id(folder / kInstallationIdFile, &id) == 1 ? id
+                                                                               : derived_id(folder);
 }
 
 } // namespace exchange

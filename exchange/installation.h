@@ -14,7 +14,8 @@ constexpr const char* kInstallationIdFile = "installation-id";
 
 // The id of the installation whose data folder is folder (an existing folder), made and kept
 // there when it has none yet. A folder that cannot be written (a read-only mount) gets an id
-// made from the machine's id and the folder's path instead, the same at every call. "" or what
+// made from the machine's id and the folder's path instead, the same at every call, and so
+// does an empty path (no data folder), from the machine's id alone, writing nothing. "" or what
 // is wrong (a damaged id file), with *id set when "".
 std::string installation_id(const std::filesystem::path& folder, std::string* id);
 

@@ -8,6 +8,7 @@
 #include "exchange/days.h"
 #include "exchange/days_import.h"
 #include "exchange/ical.h"
+#include "exchange/installation.h"
 #include "host/dos/config.h"
 #include "host/dos/faults.h"
 #include "support/dos/dos.h"
@@ -95,7 +96,8 @@ TEST_F(ExchangeTest, ExportNamesTheInstallationTheZoneAndTheEndOfEachAppointment
     fx::Run first = days({"days", "export"}, dir);
     fx::Run second = days({"days", "export"}, dir);
     ASSERT_EQ(first.status, 0) << first.err;
-    std::string id = fx::read_bytes(dir / "installation-id").substr(0, 32);
+    std::string id = exchange::installation_id_known(dir);
+    EXPECT_FALSE(fs::exists(dir / exchange::kInstallationIdFile)); // an export writes nothing
     std::set<std::string> uids = uids_of(first.out);
     EXPECT_EQ(uids, uids_of(second.out));
     EXPECT_EQ(uids.size(), 8u); // six appointments, two work lists
@@ -359,7 +361,6 @@ TEST_F(ExchangeTest, ListAndExportChangeNoFileInAnyStateOfTheFolder) {
          {{"00221226", older.substr(0, 60)}, {"00221226.TMP", newer}}},
         {"names in lower case", {{"00221226", older}, {"00221226.tmp", newer}}},
     };
-    ASSERT_EQ(days({"days", "export"}, dir).status, 0); // the installation's id is made once
     for (const State& s : states) {
         fs::remove(folder / "00221226");
         for (const auto& [name, bytes] : s.files)
