@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,25 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+constexpr const char* kFields[] = {"key", "file", "uid", "local", "remote"};
+
+// The form above, every field a text.
+bool sound(const json& state) {
+    if (!state.is_object() || !state.contains("version") || state["version"] != 1 ||
+        !state.contains("pairs") || !state["pairs"].is_object())
+        return false;
+    for (const json& entries : state["pairs"]) {
+        if (!entries.is_array())
+            return false;
+        for (const json& e : entries)
+            if (!e.is_object() ||
+                !std::all_of(std::begin(kFields), std::end(kFields),
+                             [&](const char* f) { return e.contains(f) && e[f].is_string(); }))
+                return false;
+    }
+    return true;
+}
 
 // The whole file, or an empty state when there is none; "" or what is wrong with it.
 std::string read_all(const fs::path& file, json* state) {
@@ -26,8 +46,7 @@ std::string read_all(const fs::path& file, json* state) {
     if (!in)
         return "cannot read " + file.string();
     json read = json::parse(text.str(), nullptr, false);
-    if (read.is_discarded() || !read.is_object() || read.value("version", 0) != 1 ||
-        !read.contains("pairs") || !read["pairs"].is_object())
+    if (read.is_discarded() || !sound(read))
         return file.string() + " is damaged; move it away to sync afresh (both sides' items " +
                "are then kept and paired where they are the same)";
     *state = std::move(read);
@@ -44,14 +63,8 @@ std::string sync_state_read(const fs::path& file, const std::string& pair,
     const json& pairs = state["pairs"];
     if (!pairs.contains(pair))
         return "";
-    if (!pairs[pair].is_array())
-        return file.string() + " is damaged; move it away to sync afresh";
-    for (const json& e : pairs[pair]) {
-        if (!e.is_object())
-            return file.string() + " is damaged; move it away to sync afresh";
-        entries->push_back({e.value("key", ""), e.value("file", ""), e.value("uid", ""),
-                            e.value("local", ""), e.value("remote", "")});
-    }
+    for (const json& e : pairs[pair])
+        entries->push_back({e["key"], e["file"], e["uid"], e["local"], e["remote"]});
     return "";
 }
 

@@ -1,0 +1,65 @@
+// The sync's state file: each pairing's entries come back as written, beside the others, and a
+// damaged file is refused, never written over.
+#include "exchange/sync_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace exchange {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SyncStateTest : ::testing::Test {
+    fs::path folder, file;
+    void SetUp() override {
+        char name[] = "/tmp/orva-state-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder = name;
+        file = folder / kSyncStateFile;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+};
+
+bool same(const SyncEntry& a, const SyncEntry& b) {
+    return a.local_key == b.local_key && a.file == b.file && a.uid == b.uid &&
+           a.local_hash == b.local_hash && a.remote_hash == b.remote_hash;
+}
+
+TEST_F(SyncStateTest, EachPairKeepsItsEntries) {
+    std::vector<SyncEntry> cards{{"3", "a.vcf", "a", "11", "22"}, {"0", "b.vcf", "b", "33", "44"}};
+    std::vector<SyncEntry> days{{"2026-12-28#1", "x.ics", "x@y", "55", "66"}};
+    ASSERT_EQ(sync_state_write(file, "cards", cards), "");
+    ASSERT_EQ(sync_state_write(file, "days", days), "");
+    std::vector<SyncEntry> read_cards, read_days, none;
+    ASSERT_EQ(sync_state_read(file, "cards", &read_cards), "");
+    ASSERT_EQ(sync_state_read(file, "days", &read_days), "");
+    ASSERT_EQ(sync_state_read(file, "other", &none), "");
+    ASSERT_EQ(read_cards.size(), 2u);
+    EXPECT_TRUE(same(read_cards[0], cards[0]) && same(read_cards[1], cards[1]));
+    ASSERT_EQ(read_days.size(), 1u);
+    EXPECT_TRUE(same(read_days[0], days[0]));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(SyncStateTest, ADamagedFileIsRefusedAndKept) {
+    for (const char* text :
+         {"{\"version\": 1, \"pairs\": {\"cards\": [", "[]", "{\"version\": 2, \"pairs\": {}}",
+          "{\"version\": 1, \"pairs\": {\"cards\": 5}}", "{\"version\": \"1\", \"pairs\": {}}",
+          "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": 3}]}}"}) {
+        std::ofstream(file, std::ios::trunc) << text;
+        std::vector<SyncEntry> entries;
+        EXPECT_NE(sync_state_read(file, "cards", &entries).find("damaged"), std::string::npos)
+            << text;
+        EXPECT_NE(sync_state_write(file, "cards", {}), "") << text;
+        std::ostringstream kept;
+        kept << std::ifstream(file).rdbuf();
+        EXPECT_EQ(kept.str(), text);
+    }
+}
+
+} // namespace
+} // namespace exchange
