@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 struct SyncStateTest : ::testing::Test {
     fs::path folder, file;
     void SetUp() override {
-        char name[] = "/tmp/orva-state-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
+        std::string name = (fs::temp_directory_path() / "orva-state-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
         folder = name;
         file = folder / kSyncStateFile;
     }

@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 struct FolderLockTest : ::testing::Test {
     fs::path root;
     void SetUp() override {
-        char name[] = "/tmp/orva-lock-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
+        std::string name = (fs::temp_directory_path() / "orva-lock-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
         root = name;
         fs::create_directories(root / "a" / "b");
     }
