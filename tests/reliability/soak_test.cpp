@@ -134,10 +134,8 @@ int16_t centre(int16_t start, int16_t size) {
 // Cancel for the reminder) and otherwise lets the time run to the end.
 class SoakFrontend final : public host::front::Frontend {
   public:
-    SoakFrontend() { host::clock::use_virtual(true); }
-
     void present() override {}
-    uint64_t now_ms() override { return host::clock::now_ms(); }
+    uint64_t now_ms() override { return time_.now_ms(); }
     void sound(int, int) override {}
 
     host::front::Poll next(std::optional<uint64_t> deadline_ms) override {
@@ -155,7 +153,7 @@ class SoakFrontend final : public host::front::Frontend {
         }
         if (host::aes::modal_open() || !deadline_ms || now_ms() >= kRun_ms)
             return {host::front::Poll::Kind::End, {}, host::aes::modal_open() || !deadline_ms};
-        host::clock::advance_to(std::max(*deadline_ms, now_ms() + 1));
+        time_.advance_to(std::max(*deadline_ms, now_ms() + 1));
         return {host::front::Poll::Kind::Deadline, {}, 0};
     }
 
@@ -197,6 +195,7 @@ class SoakFrontend final : public host::front::Frontend {
                            acc_office_win.handle != 0});
     }
 
+    host::clock::VirtualTime time_;
     bool calendar_asked_ = false;
     std::deque<host::InputEvent> pending_;
 };
@@ -242,7 +241,7 @@ class Soak : public ::testing::Test {
 
 TEST_F(Soak, RunsToTheEndWithNothingLeftOpen) {
     EXPECT_EQ(status_, 0) << "an alert or dialog was left open, or the loop stopped waiting";
-    EXPECT_GE(host::clock::now_ms(), kRun_ms);
+    EXPECT_GE(frontend_->now_ms(), kRun_ms);
 }
 
 TEST_F(Soak, EveryCallComesOnceAtItsMinute) {

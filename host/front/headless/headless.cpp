@@ -54,11 +54,7 @@ const char* modal_name(host::aes::ModalInfo::Kind kind) {
 } // namespace
 
 HeadlessFrontend::HeadlessFrontend(std::istream& in, std::string name)
-    : in_(in), name_(std::move(name)) {
-    host::clock::use_virtual(true);
-}
-
-uint64_t HeadlessFrontend::now_ms() { return host::clock::now_ms(); }
+    : in_(in), name_(std::move(name)) {}
 
 Poll HeadlessFrontend::next(std::optional<uint64_t> deadline_ms) {
     for (;;) {
@@ -67,10 +63,10 @@ Poll HeadlessFrontend::next(std::optional<uint64_t> deadline_ms) {
             pending_.pop_front();
             return p;
         }
-        if (wait_until_ms_ && host::clock::now_ms() >= *wait_until_ms_) wait_until_ms_.reset();
+        if (wait_until_ms_ && now_ms() >= *wait_until_ms_) wait_until_ms_.reset();
         if (wait_until_ms_) {
             if (deadline_ms && *deadline_ms <= *wait_until_ms_) return reach(*deadline_ms);
-            host::clock::advance_to(*wait_until_ms_);
+            time_.advance_to(*wait_until_ms_);
             continue;
         }
         if (script_done_) return after_script(deadline_ms);
@@ -107,7 +103,7 @@ Poll HeadlessFrontend::after_script(std::optional<uint64_t> deadline_ms) {
 // A deadline already passed costs a millisecond, so that an accessory polling with a zero
 // timer still lets time go on.
 Poll HeadlessFrontend::reach(uint64_t deadline_ms) {
-    host::clock::advance_to(std::max(deadline_ms, host::clock::now_ms() + 1));
+    time_.advance_to(std::max(deadline_ms, now_ms() + 1));
     return Poll{Poll::Kind::Deadline, {}, 0};
 }
 
@@ -123,7 +119,7 @@ void HeadlessFrontend::press_release(GRECT r) {
 
 HeadlessFrontend::Step HeadlessFrontend::run_line(const Command& cmd) {
     switch (cmd.op) {
-    case Op::Wait: wait_until_ms_ = host::clock::now_ms() + cmd.ms; return Step::Next;
+    case Op::Wait: wait_until_ms_ = now_ms() + cmd.ms; return Step::Next;
     case Op::Move: pending_.push_back(event(InputKind::Move, cmd.x, cmd.y)); return Step::Next;
     case Op::Press: pending_.push_back(event(InputKind::Press, cmd.x, cmd.y)); return Step::Next;
     case Op::Release:

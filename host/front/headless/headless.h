@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gem/gem.h"
+#include "host/core/clock.h"
 #include "host/front/headless/script.h"
 #include "host/front/loop/frontend.h"
 
@@ -15,7 +16,7 @@ namespace host::front {
 class HeadlessFrontend final : public Frontend {
 public:
     // Reads commands from in one line at a time, as they are needed; name is how messages
-    // call the script ("cards.orva:7: ..."). Switches the host clock to virtual time.
+    // call the script ("cards.orva:7: ..."). Its time is virtual, from 0.
     HeadlessFrontend(std::istream& in, std::string name);
 
     void present() override {}
@@ -23,7 +24,7 @@ public:
     // wait. A failing line ends with status 1; the script's end or quit asks for the quit,
     // and ends at once while an alert, dialog or item selector is open.
     Poll next(std::optional<uint64_t> deadline_ms) override;
-    uint64_t now_ms() override;
+    uint64_t now_ms() override { return time_.now_ms(); }
     void sound(int, int) override {}
     // A run starts focused; the script's focus command moves it. There is no window to flash
     // or raise.
@@ -41,6 +42,7 @@ private:
     Poll reach(uint64_t deadline_ms);
     void press_release(GRECT r);
 
+    host::clock::VirtualTime time_;
     std::istream& in_;
     std::string name_;
     int line_no_ = 0;

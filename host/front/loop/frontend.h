@@ -29,7 +29,7 @@ public:
     virtual void present() = 0;
     // Waits for input until deadline_ms (host clock); without a deadline until input comes.
     virtual Poll next(std::optional<uint64_t> deadline_ms) = 0;
-    // The host clock this front end keeps (real or virtual), in ms.
+    // The time this front end keeps (real or virtual), in ms: the host's time while it runs.
     virtual uint64_t now_ms() = 0;
     // Starts a square-wave tone of freq_hz for duration_ms; freq 0 silences.
     virtual void sound(int freq_hz, int duration_ms) = 0;

@@ -5,6 +5,7 @@
 #include "host/aes/events/events.h"
 #include "host/aes/queue/modal.h"
 #include "host/core/baton.h"
+#include "host/core/clock.h"
 #include "host/core/session.h"
 #include "host/core/sound.h"
 
@@ -43,6 +44,7 @@ bool grace_over(Frontend& fe) {
 int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
     state = LoopState{&fe, std::nullopt};
     sound::set_sink(sound_to_active);
+    clock::read_from([&fe] { return fe.now_ms(); });
     AlertWatch watch = alert_watch_start();
     baton::start(body);
     int status = 0;
@@ -68,6 +70,7 @@ int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
     alert_watch_end(watch, notices);
     fe.present();
     baton::abandon();
+    clock::read_from({});
     sound::set_sink(nullptr);
     state = LoopState{};
     return status;

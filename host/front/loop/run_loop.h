@@ -11,8 +11,9 @@ namespace host::front {
 // evnt_multi again before the program ends without it.
 constexpr uint64_t kQuitGrace_ms = 60'000;
 
-// Runs body as the accessory until the end; returns the program's exit status. The sound
-// sink points at fe while it runs; alerts that open unseen go to notices.
+// Runs body as the accessory until the end; returns the program's exit status. While it runs
+// the host reads fe's time and the sound sink points at fe; alerts that open unseen go to
+// notices.
 int run(Frontend& fe, void (*body)(), const DesktopNotices& notices = {});
 
 } // namespace host::front

@@ -130,7 +130,6 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
     impl->rgb.resize(static_cast<size_t>(host::vdi::kScreenW) * host::vdi::kScreenH);
     impl->to_front_event = SDL_RegisterEvents(1);
     SDL_StartTextInput();
-    host::clock::use_virtual(false);
     return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
 }
 
@@ -175,7 +174,7 @@ bool SdlFrontend::Impl::next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_
             if (SDL_WaitEvent(&e)) return true;
             continue;
         }
-        uint64_t now = host::clock::now_ms();
+        uint64_t now = host::clock::real_ms();
         if (now >= *deadline_ms) return SDL_PollEvent(&e) != 0;
         uint64_t wait = std::min<uint64_t>(*deadline_ms - now, INT_MAX);
         // Woken early or timed out, the clock decides.
@@ -186,7 +185,7 @@ bool SdlFrontend::Impl::next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_
 // Drawing waits for next(), when the input already queued has been handed out.
 void SdlFrontend::present() {}
 
-uint64_t SdlFrontend::now_ms() { return host::clock::now_ms(); }
+uint64_t SdlFrontend::now_ms() { return host::clock::real_ms(); }
 
 void SdlFrontend::sound(int freq_hz, int duration_ms) { impl_->audio.tone(freq_hz, duration_ms); }
 

@@ -16,14 +16,16 @@ TEST(Calendar, MonthLengthsCountLeapYearsByTheGregorianRule) {
         {-5, 3, 1, true},     {40000, 1, 1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(real_date(c.year, c.month, c.day), c.real) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(real_date(c.year, c.month, c.day), c.real)
+            << c.year << "-" << c.month << "-" << c.day;
 }
 
 TEST(Calendar, DaysCountFromTheFirstOfJanuary1970AndBack) {
     EXPECT_EQ(days_since_epoch({1970, 1, 1}), 0);
     EXPECT_EQ(days_since_epoch({1980, 1, 1}), 3652);
     EXPECT_EQ(days_since_epoch({1969, 12, 31}), -1);
-    for (int64_t days : {int64_t{-719468}, int64_t{-1}, int64_t{0}, int64_t{3652}, int64_t{47540}}) {
+    for (int64_t days :
+         {int64_t{-719468}, int64_t{-1}, int64_t{0}, int64_t{3652}, int64_t{47540}}) {
         Date d = date_of(days);
         EXPECT_TRUE(real_date(d.year, d.month, d.day));
         EXPECT_EQ(days_since_epoch(d), days);

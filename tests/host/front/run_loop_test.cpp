@@ -24,6 +24,7 @@ public:
     std::deque<Poll> polls;
     std::vector<std::pair<int, int>> tones;
     int presents = 0;
+    host::clock::VirtualTime time;
 
     void present() override { ++presents; }
     Poll next(std::optional<uint64_t>) override {
@@ -32,7 +33,7 @@ public:
         polls.pop_front();
         return p;
     }
-    uint64_t now_ms() override { return host::clock::now_ms(); }
+    uint64_t now_ms() override { return time.now_ms(); }
     void sound(int freq_hz, int duration_ms) override { tones.emplace_back(freq_hz, duration_ms); }
 };
 
@@ -89,6 +90,18 @@ TEST_F(RunLoopTest, TheFrontEndsEndGivesTheStatus) {
     FakeFrontend fe;
     fe.polls = {Poll{Poll::Kind::End, {}, 1}};
     EXPECT_EQ(run(fe, alert_then_loop), 1);
+}
+
+// The front end keeps the time: the accessory and the host read it there while the run lasts,
+// and the harness's own time is untouched by it.
+TEST_F(RunLoopTest, TheHostReadsTheFrontEndsTimeWhileItRuns) {
+    static uint64_t read_ms;
+    FakeFrontend fe;
+    fe.time.advance_to(5000);
+    host::clock::advance_to(70);
+    EXPECT_EQ(run(fe, [] { read_ms = host::clock::now_ms(); }), 0);
+    EXPECT_EQ(read_ms, 5000u);
+    EXPECT_EQ(host::clock::now_ms(), 70u);
 }
 
 } // namespace

@@ -74,10 +74,13 @@ protected:
         record = Record{};
     }
 
+    // Runs body headless under script; ended_ms is the run's time at its end.
     int run(const std::string& script, void (*body)()) {
         std::istringstream in(script);
         host::front::HeadlessFrontend fe(in, "test.orva");
-        return host::front::run(fe, body);
+        int status = host::front::run(fe, body);
+        ended_ms = fe.now_ms();
+        return status;
     }
 
     std::vector<Seen> with(int16_t bit) const {
@@ -86,6 +89,8 @@ protected:
             if (s.events & bit) out.push_back(s);
         return out;
     }
+
+    uint64_t ended_ms = 0;
 };
 
 TEST_F(EventsTest, TimerFiresAtEachDeadlineWithinAWait) {
@@ -222,7 +227,7 @@ TEST_F(EventsTest, QuitSendsOneAcCloseAndEndsWhenTheAccessoryWaitsAgain) {
     EXPECT_EQ(messages[0].msg3, host::aes::kFirstMenuId);
     EXPECT_EQ(messages[0].at_ms, 1000u); // at the quit, not after the rest of the script
     EXPECT_TRUE(host::aes::events_ended());
-    EXPECT_EQ(host::clock::now_ms(), 6000u);
+    EXPECT_EQ(ended_ms, 6000u);
 }
 
 TEST_F(EventsTest, QuitWithADialogOpenEndsTheHeadlessRunAtOnce) {
