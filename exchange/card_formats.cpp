@@ -65,6 +65,7 @@ ParsedCards our_csv_cards(const CsvTable& table) {
         card.title = row[0];
         std::copy(row.begin() + 1, row.end(), card.lines.begin());
         result.cards.push_back(std::move(card));
+        result.lines.push_back(table.lines[r]);
     }
     return result;
 }
@@ -87,6 +88,7 @@ ParsedCards cards_of_contacts(const std::vector<Contact>& contacts, bool truncat
         for (const LeftOut& l : c.left_out)
             result.left_out.push_back({l.line, card + l.text});
         result.cards.push_back(std::move(c.card));
+        result.lines.push_back(contact.line);
     }
     return result;
 }
@@ -190,7 +192,7 @@ ParsedCards cards_parse(CardFormat format, std::string_view text, const ReadOpti
     case CardFormat::Vcard3: {
         VcardContacts v = vcard_read(text, options.encoding);
         if (!v.error.empty())
-            return {{}, {}, v.error};
+            return {{}, {}, {}, v.error};
         return cards_of_contacts(v.contacts, options.truncate);
     }
     case CardFormat::Json: {
@@ -199,7 +201,7 @@ ParsedCards cards_parse(CardFormat format, std::string_view text, const ReadOpti
         if (!utf8)
             return result;
         JsonCards j = json_parse(*utf8, options.truncate);
-        return {std::move(j.cards), {}, j.error};
+        return {std::move(j.cards), {}, {}, j.error};
     }
     }
     return {};

@@ -38,7 +38,8 @@ struct CardNotice {
 struct ParsedCards {
     std::vector<Card> cards;
     std::vector<CardNotice> left_out;
-    std::string error; // empty when the whole text was read; else names the line
+    std::vector<size_t> lines; // where each card begins in the source; empty for JSON
+    std::string error;         // empty when the whole text was read; else names the line
 };
 // CSV: with the header title,line1,...,line7 each record is a card; with an address book's
 // header (csv_contacts.h) each is a contact. vCard: each vCard is a contact. Contacts become

@@ -91,6 +91,7 @@ CardsResult cards_from_utf8(const std::vector<Card>& utf8, const TextPolicy& pol
                 (field == 0 ? out.title : out.lines[field - 1]) = *stored;
                 continue;
             }
+            result.problem_cards.push_back(k);
             result.problems.push_back("card " + std::to_string(k + 1) + " ('" + in.title +
                                       "'): the " + card_field_name(field) +
                                       " cannot be stored: " + problem);

@@ -47,6 +47,7 @@ std::optional<std::string> card_text_from_utf8(std::string_view utf8, const Text
 struct CardsResult {
     std::vector<Card> cards;
     std::vector<std::string> problems;
+    std::vector<size_t> problem_cards; // the place in the list of each problem's card, from 0
 };
 CardsResult cards_from_utf8(const std::vector<Card>& utf8, const TextPolicy& policy);
 std::vector<Card> cards_to_utf8(const std::vector<Card>& cp437);

@@ -98,16 +98,14 @@ Rows no_options(CommandLine&) { return {}; }
 
 app::OptionRow data_row(CommandLine& c) {
     return {"--data", 0, "DIR",
-            "the data folder, whose installation id the UIDs are made from (default\n"
-            "~/.local/share/orva)",
+            "the data folder, which keeps the installation id",
             app::option_text(c.data, "--data")};
 }
 
 Rows export_options(CommandLine& c) {
     return {format_row(c),
             {"--output", 0, "FILE|DIR",
-             "the file to write, or a folder for one vCard a card; standard output\n"
-             "without it",
+             "the file, or a folder for one vCard a card; else standard output",
              app::option_text(c.output, "--output")},
             data_row(c)};
 }
@@ -124,12 +122,12 @@ Rows import_options(CommandLine& c) {
                         ? std::string()
                         : "--replace-unknown wants one character of code page 437, not '" + v + "'";
          }},
-        {"--strict", 0, "", "refuse the import when anything of a contact would be left out",
+        {"--strict", 0, "", "refuse the import when anything would be left out",
          app::option_flag(c.strict)},
-        {"--skip-existing", 0, "", "leave out the cards whose title and lines the set has",
+        {"--skip-existing", 0, "", "leave out the cards the set already has",
          app::option_flag(c.skip_existing)},
         {"--encoding", 0, "utf-8|latin1|cp1252",
-         "the bytes of SOURCE (vCard: values without CHARSET); utf-8 by default",
+         "the bytes of SOURCE; utf-8 by default",
          [&c](const std::string& v) {
              std::optional<TextEncoding> e = text_encoding_named(v);
              c.encoding = e.value_or(TextEncoding::Utf8);
@@ -366,8 +364,13 @@ int run_import(const CommandLine& c) {
     TextPolicy policy{c.truncate, c.replacement};
     CardsResult stored = cards_from_utf8(parsed.cards, policy);
     if (!stored.problems.empty()) {
-        for (const std::string& p : stored.problems)
-            std::fprintf(stderr, "orva: %s: %s\n", source.c_str(), p.c_str());
+        for (size_t i = 0; i < stored.problems.size(); ++i) {
+            size_t card = stored.problem_cards[i];
+            std::string where = card < parsed.lines.size()
+                                    ? source + ":" + std::to_string(parsed.lines[card])
+                                    : source;
+            std::fprintf(stderr, "orva: %s: %s\n", where.c_str(), stored.problems[i].c_str());
+        }
         return fail("nothing was imported (--truncate and --replace-unknown CHAR get past this)",
                     kFailed);
     }

@@ -187,6 +187,15 @@ TEST_F(CardsExport, AnEncodingIsNamedOrTheLineThatIsNotUtf8IsShown) {
                         "ebcdic"})
                   .status,
               2);
+    // A text the card cannot hold is named with the line its contact begins on.
+    fx::write_bytes(dir / "in.vcf", "BEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n"
+                                    "BEGIN:VCARD\r\nFN:B\r\nTEL:\u20AC 1\r\nEND:VCARD\r\n");
+    fx::Run euro = fx::orva({"cards", "import", (dir / "in.vcf").string(), dta().string()});
+    EXPECT_EQ(euro.status, 1);
+    EXPECT_NE(euro.err.find("in.vcf:4: card 2 ('B'): the line 1 cannot be stored: the character "
+                            "'\u20AC' (U+20AC) is not in code page 437"),
+              std::string::npos)
+        << euro.err;
 }
 
 } // namespace
