@@ -1,12 +1,17 @@
 // Contacts between address books' formats and cards: vCards of the usual makes and versions
 // and address books' CSV exports each give the card they must, what does not fit is named
 // with its line, and a card given out as a vCard and taken in again keeps its lines in place.
+#include "exchange_fixture.h"
+
 #include "exchange/card_formats.h"
 #include "exchange/card_identity.h"
+#include "exchange/csv.h"
 #include "exchange/uuid.h"
 #include "exchange/vcard.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -38,6 +43,25 @@ TEST_P(Samples, GiveTheirCard) {
     EXPECT_EQ(r.cards[0].title, s.title);
     EXPECT_EQ(r.cards[0].lines, s.lines);
     ASSERT_EQ(r.left_out.size(), s.left_out.size());
+
+    // The same through orva cards import, and out again as our CSV.
+    std::string folder = (std::filesystem::temp_directory_path() / "orva-sample-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    std::filesystem::path source =
+        std::filesystem::path(folder) / (s.format == CardFormat::Csv ? "in.csv" : "in.vcf");
+    fx::write_bytes(source, s.text);
+    std::string set = folder + "/SAMPLE.DTA";
+    const char* encoding = s.encoding == exchange::TextEncoding::Latin1   ? "latin1"
+                           : s.encoding == exchange::TextEncoding::Cp1252 ? "cp1252"
+                                                                          : "utf-8";
+    fx::Run in = fx::orva({"cards", "import", source.string(), set, "--encoding", encoding});
+    EXPECT_EQ(in.status, 0) << in.err;
+    fx::Run out = fx::orva({"cards", "export", set, "--format", "csv"});
+    exchange::CsvRow row{s.title};
+    row.insert(row.end(), s.lines.begin(), s.lines.end());
+    EXPECT_NE(out.out.find("\r\n" + exchange::csv_format_row(row)), std::string::npos) << out.out;
+    std::filesystem::remove_all(folder);
+
     for (size_t i = 0; i < s.left_out.size(); ++i)
         EXPECT_NE(
             (std::to_string(r.left_out[i].line) + ": " + r.left_out[i].text).find(s.left_out[i]),
@@ -150,11 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                "Title;First Name;Middle Name;Last Name;Company;Job Title;Business Street;"
                "Business City;Business Postal Code;Business Phone;E-mail Address;Notes\r\n"
                "Dr.;J\xF6rg;;Gro\xDF;ACME GmbH;Einkauf;Ring 1;K\xF6ln;50667;0221 123;"
-               "joerg@acme.de;\x80 5 Rabatt\r\n",
+               "joerg@acme.de;5 \x83 Rabatt\r\n",
                exchange::TextEncoding::Cp1252,
                "Groß, Jörg",
                {"Tel work 0221 123", "Mail joerg@acme.de", "Adr work Ring 1, 50667 Köln",
-                "Org ACME GmbH", "Job Einkauf", "€ 5 Rabatt", ""},
+                "Org ACME GmbH", "Job Einkauf", "5 ƒ Rabatt", ""},
                {"2: card 1 ('Groß, Jörg'): not kept: Title"}},
         Sample{"tab separated",
                CardFormat::Csv,
