@@ -194,8 +194,10 @@ std::string contact_line(const ContactProperty& property) {
     return line + " " + property.value;
 }
 
+namespace {
+
 // The label of one type name, if the field keeps it.
-static std::optional<std::string> type_label(ContactField field, std::string_view type) {
+std::optional<std::string> type_label(ContactField field, std::string_view type) {
     std::string t = contact_trimmed(lower(type));
     if (t.starts_with("* ")) // the primary one of a list, as some address books mark it
         t.erase(0, 2);
@@ -212,6 +214,8 @@ static std::optional<std::string> type_label(ContactField field, std::string_vie
         return std::nullopt;
     return t;
 }
+
+} // namespace
 
 std::vector<std::string> contact_type_labels(ContactField field,
                                              const std::vector<std::string>& names) {
@@ -251,6 +255,16 @@ std::string contact_address_text(const std::vector<std::string>& a) {
 std::string contact_name(const std::string& family, const std::string& given) {
     std::string f = contact_trimmed(family), g = contact_trimmed(given);
     return f.empty() || g.empty() ? f + g : f + ", " + g;
+}
+
+void contact_name_from_org(Contact* contact) {
+    if (!contact->name.empty())
+        return;
+    for (const ContactProperty& p : contact->properties)
+        if (p.field == ContactField::Org && !p.value.empty()) {
+            contact->name = p.value;
+            return;
+        }
 }
 
 ContactCard contact_card(const Contact& contact, bool truncate) {

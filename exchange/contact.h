@@ -70,6 +70,8 @@ std::string contact_joined(const std::vector<std::string>& texts);
 std::string contact_trimmed(std::string_view text);
 // The title of a contact from its family and given names: "Family, Given", or the one given.
 std::string contact_name(const std::string& family, const std::string& given);
+// A contact without a name of its own (a firm's, often) is named by its first ORG.
+void contact_name_from_org(Contact* contact);
 
 // The vCard property name of a field ("TEL" ...).
 const char* contact_field_name(ContactField field);

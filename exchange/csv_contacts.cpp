@@ -304,10 +304,11 @@ Contact contact_of_row(const std::vector<Column>& columns, const CsvRow& row, si
                                             : ContactField::Url,
                     types, v);
             break;
-        case Role::AdrPart:
-            address(c, i).parts[static_cast<size_t>(c.part)] +=
-                (address(c, i).parts[static_cast<size_t>(c.part)].empty() ? "" : ", ") + cell;
+        case Role::AdrPart: {
+            std::string& part = address(c, i).parts[static_cast<size_t>(c.part)];
+            part += (part.empty() ? "" : ", ") + cell;
             break;
+        }
         case Role::AdrFormatted:
             address(c, i).formatted = one_line(cell);
             break;
@@ -362,6 +363,7 @@ Contact contact_of_row(const std::vector<Column>& columns, const CsvRow& row, si
             (year.empty() ? "-" : year) + "-" + two(month) + "-" + two(day));
     }
     contact.name = display.empty() ? contact_name(family, given) : display;
+    contact_name_from_org(&contact);
     return contact;
 }
 

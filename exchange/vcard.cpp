@@ -399,6 +399,7 @@ void finish(Reading* r) {
         return;
     }
     c.name = contact_name(part(r->n, 0), part(r->n, 1));
+    contact_name_from_org(&c);
 }
 
 } // namespace

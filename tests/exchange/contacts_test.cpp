@@ -132,6 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"9: card 1 ('Many'): EMAIL left out: it is 42 characters long, a line holds 30",
              "10: card 1 ('Many'): NOTE left out: the seven lines are full: blanks onto lines"}},
         Sample{
+            "2.1 of a firm, without FN and N",
+            CardFormat::Vcard,
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nORG:Bäckerei Kurz\r\nTEL;WORK:0711 9\r\nEND:VCARD\r\n",
+            kUtf8,
+            "Bäckerei Kurz",
+            {"Tel work 0711 9", "Org Bäckerei Kurz", "", "", "", "", ""},
+            {}},
+        Sample{
             "2.1 in Latin-1 without a charset, read with --encoding latin1",
             CardFormat::Vcard,
             "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Gro\xDF;J\xF6rg\r\nTEL;HOME:0221 1\r\nEND:VCARD\r\n",
