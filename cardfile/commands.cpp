@@ -73,24 +73,11 @@ void card_menu() {
     }
 }
 
-// The box's rectangle from form_center with x on 16 pixels; the root keeps its place inside
-// the rectangle, so that its outline lies within what FMD_FINISH restores.
-static GRECT card_place_dialog(OBJECT* tree) {
-    GRECT box;
-    form_center(tree, &box.g_x, &box.g_y, &box.g_w, &box.g_h);
-    int16_t inset_x = static_cast<int16_t>(tree[ROOT].ob_x - box.g_x);
-    int16_t inset_y = static_cast<int16_t>(tree[ROOT].ob_y - box.g_y);
-    box.g_x = acc_align_x(box.g_x);
-    tree[ROOT].ob_x = static_cast<int16_t>(box.g_x + inset_x);
-    tree[ROOT].ob_y = static_cast<int16_t>(box.g_y + inset_y);
-    return box;
-}
-
 // A line being edited stays in edit through the box. Its XOR cursor is taken away first, so
 // that the box's background is saved without it, and put back where it stood afterwards.
 int16_t card_dialog(OBJECT* tree, int16_t start) {
     card_edit_hide();
-    GRECT box = card_place_dialog(tree);
+    GRECT box = acc_place_dialog(tree);
     form_dial(FMD_START, 0, 0, 0, 0, box.g_x, box.g_y, box.g_w, box.g_h);
     objc_draw(tree, ROOT, CARD_DRAW_DEPTH, box.g_x, box.g_y, box.g_w, box.g_h);
     int16_t exit = form_do(tree, start) & CARD_EXIT_MASK;

@@ -163,22 +163,9 @@ static int16_t edit_page(int16_t cell, GRECT area) {
     return next_day(exit, day);
 }
 
-// The dialog's rectangle from form_center, its x aligned to 16 pixels as the windows are;
-// the root keeps its place inside the rectangle, so the outline stays inside it too.
-static GRECT place_dialog() {
-    GRECT area;
-    form_center(OFFICETREE, &area.g_x, &area.g_y, &area.g_w, &area.g_h);
-    int16_t inset_x = OFFICETREE[ROOT].ob_x - area.g_x;
-    int16_t inset_y = OFFICETREE[ROOT].ob_y - area.g_y;
-    area.g_x = acc_align_x(area.g_x);
-    OFFICETREE[ROOT].ob_x = area.g_x + inset_x;
-    OFFICETREE[ROOT].ob_y = area.g_y + inset_y;
-    return area;
-}
-
 void ofc_planner(int16_t cell) {
     int16_t year = ofc_cal.shown_year, month = ofc_cal.shown_month;
-    GRECT area = place_dialog();
+    GRECT area = acc_place_dialog(OFFICETREE);
     form_dial(FMD_START, 0, 0, 0, 0, area.g_x, area.g_y, area.g_w, area.g_h);
     for (int16_t day = edit_page(cell, area); day != 0; day = edit_page(cell, area))
         cell = CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.shown_month] + day;

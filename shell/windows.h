@@ -2,6 +2,7 @@
 // that follows the top window, and redrawing through GEM's rectangle lists.
 #pragma once
 
+#include "gem/aes.h"
 #include "gem/gem.h"
 
 struct WINDOW_STATE {
@@ -28,6 +29,20 @@ void acc_redraw(int16_t handle, OBJECT* tree, int16_t start, GRECT clip);
 
 int16_t acc_align_x(int16_t x);
 void acc_place_window(OBJECT* tree, GRECT* outer, int16_t kind);
+
+// Places a dialog for form_do: its rectangle from form_center with x on 16 pixels, as the
+// windows are; the root keeps its place inside the rectangle, so that its outline lies within
+// what FMD_FINISH restores. The card file's and the office's dialogs share it.
+inline GRECT acc_place_dialog(OBJECT* tree) {
+    GRECT box;
+    form_center(tree, &box.g_x, &box.g_y, &box.g_w, &box.g_h);
+    int16_t inset_x = int16_t(tree[ROOT].ob_x - box.g_x);
+    int16_t inset_y = int16_t(tree[ROOT].ob_y - box.g_y);
+    box.g_x = acc_align_x(box.g_x);
+    tree[ROOT].ob_x = int16_t(box.g_x + inset_x);
+    tree[ROOT].ob_y = int16_t(box.g_y + inset_y);
+    return box;
+}
 int16_t acc_intersect(const GRECT* a, GRECT* b); // b becomes the intersection; 1 if not empty
 int16_t acc_min(int16_t a, int16_t b);
 int16_t acc_max(int16_t a, int16_t b);
