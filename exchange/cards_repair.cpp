@@ -220,7 +220,7 @@ bool write_set(const std::string& dos_path, const Plan& plan) {
 RepairResult cards_repair(CardSet* set) {
     RepairResult result;
     RawSet raw;
-    if (!card_set_exists(*set) && set->present[CARD_EXT_TMP].empty()) {
+    if (!card_set_exists(*set)) {
         result.error =
             "there is no card file set " + (set->folder / set->dos_names[CARD_EXT_DTA]).string();
         return result;

@@ -137,7 +137,7 @@ void card_set_refresh(CardSet* set) {
 }
 
 bool card_set_exists(const CardSet& set) {
-    return !set.present[CARD_EXT_DTA].empty() || !set.present[CARD_EXT_NDX].empty();
+    return !set.present[CARD_EXT_DTA].empty();
 }
 
 // The lock is taken on the folder itself once it is made. A cleanup of another run may come

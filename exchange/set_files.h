@@ -24,7 +24,9 @@ struct CardSet {
 std::string card_set_locate(const std::string& argument, CardSet* set);
 // Reads the folder again for the files present.
 void card_set_refresh(CardSet* set);
-bool card_set_exists(const CardSet& set); // the data or the index file is there
+// A set is there when its data file is: the card file deletes it first and creates it last, so
+// an index, free list or temporary index without it are left-overs of no set.
+bool card_set_exists(const CardSet& set);
 
 // A folder of our own that goes with its owner: made fresh (".orva-XXXXXX"), removed with all
 // it holds. It is locked while its owner lives, so that a later run can tell the work folder

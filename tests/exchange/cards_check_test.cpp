@@ -257,13 +257,19 @@ TEST_F(ExchangeTest, CheckOfNoSetIsABadCommandLine) {
     EXPECT_EQ(fx::orva({"cards", "check", (dir / "nofolder" / "X.DTA").string()}).status, 2);
     EXPECT_EQ(fx::orva({"cards", "check", (dir / "LONGERTHAN8.DTA").string()}).status, 2);
     // What a deletion cut short leaves, an index and a free list without the data file, is no
-    // set for the card file either.
+    // set for the card file either, and every command that reads a set agrees.
     fs::path left = dir / "LEFT.DTA";
     fx::write_set(left, sound_set());
     fs::remove(left);
-    fx::Run check = fx::orva({"cards", "check", left.string()});
-    EXPECT_EQ(check.status, 2);
-    EXPECT_NE(check.err.find("there is no card file set"), std::string::npos) << check.err;
+    std::array<std::string, 4> before = fx::set_files(left);
+    const std::pair<const char*, int> commands[] = {{"check", 2}, {"export", 2}, {"repair", 1}};
+    for (auto [command, status] : commands) {
+        fx::Run run = fx::orva({"cards", command, left.string()});
+        EXPECT_EQ(run.status, status) << command;
+        EXPECT_NE(run.err.find("there is no card file set"), std::string::npos)
+            << command << ": " << run.err;
+    }
+    EXPECT_EQ(fx::set_files(left), before);
 }
 
 } // namespace
