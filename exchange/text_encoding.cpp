@@ -2,6 +2,8 @@
 // its table (five of those bytes are no character).
 #include "exchange/text_encoding.h"
 
+#include "host/vdi/cp437.h"
+
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -31,25 +33,8 @@ void append_utf8(std::string& out, char32_t u) {
 
 // The length of the valid UTF-8 character at s[i], or 0.
 size_t utf8_length(std::string_view s, size_t i) {
-    auto lead = static_cast<uint8_t>(s[i]);
-    size_t length = lead < 0x80             ? 1
-                    : (lead & 0xE0) == 0xC0 ? 2
-                    : (lead & 0xF0) == 0xE0 ? 3
-                    : (lead & 0xF8) == 0xF0 ? 4
-                                            : 0;
-    if (length == 0 || i + length > s.size())
-        return 0;
-    char32_t u = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        auto b = static_cast<uint8_t>(s[i + k]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        u = (u << 6) | (b & 0x3F);
-    }
-    constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (u < kMinimum[length] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF))
-        return 0;
-    return length;
+    host::cp437::Utf8Char c = host::cp437::utf8_at(s, i);
+    return c.code ? c.length : 0;
 }
 
 std::string squeezed_lower(std::string_view name) {
