@@ -49,6 +49,34 @@ std::string name_of_title(const std::string& title) {
     return vcard_escape(title) + ";;;;";
 }
 
+// The parts of an address line as the import makes it ("street, code locality, country"),
+// when they give that line back; else the whole line is the street.
+std::vector<std::string> address_parts(const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        size_t comma = text.find(", ", start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 2;
+    }
+    std::vector<std::string> a(7);
+    if (parts.size() == 2 || parts.size() == 3) {
+        a[2] = parts[0];
+        size_t blank = parts[1].find(' ');
+        bool code =
+            blank != std::string::npos && std::isdigit(static_cast<unsigned char>(parts[1][0]));
+        a[5] = code ? parts[1].substr(0, blank) : "";
+        a[3] = code ? parts[1].substr(blank + 1) : parts[1];
+        a[6] = parts.size() == 3 ? parts[2] : "";
+        if (contact_address_text(a) == text)
+            return a;
+    }
+    a.assign(7, "");
+    a[2] = text;
+    return a;
+}
+
 std::string type_parameter(const ContactProperty& p) {
     std::string out;
     for (const std::string& type : p.types)
@@ -59,8 +87,13 @@ std::string type_parameter(const ContactProperty& p) {
 std::string property_text(const ContactProperty& p) {
     std::string name = contact_field_name(p.field);
     switch (p.field) {
-    case ContactField::Adr:
-        return name + type_parameter(p) + ":;;" + vcard_escape(p.value) + ";;;;";
+    case ContactField::Adr: {
+        std::string value;
+        for (const std::string& part : address_parts(p.value))
+            value += vcard_escape(part) + ";";
+        value.pop_back();
+        return name + type_parameter(p) + ":" + value;
+    }
     case ContactField::Url:
     case ContactField::Bday:
         return name + ":" + p.value;

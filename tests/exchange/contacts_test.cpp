@@ -220,6 +220,8 @@ TEST(CardVcard, LinesGoOutAsPropertiesAndComeBackInTheirPlaces) {
         card_of("Ann", {"likes tea", "", "Mail ann@example.org", "Tel cell 0171 1", "", "x", ""}),
         card_of("Typed", {"Tel  two blanks 1", "Mail no at sign", "Tel home", "Web a b", "Born x",
                           "Org", "Job Boss"}),
+        card_of("Places", {"Adr Weg 3, 89073 Ulm", "Adr work Ring 1, Köln, Germany",
+                           "Adr a, b, c, d", "Adr 1 x, 2", "", "", ""}),
         card_of("", {"", "", "", "", "", "", ""}),
     };
     for (const Card& card : cards) {
@@ -263,7 +265,7 @@ TEST(CardVcard, AContactTakenInAndGivenOutIsTheSameContact) {
     std::string out = exchange::vcard_of_card(card.card.card, kUid, exchange::VcardVersion::V3);
     for (const char* property :
          {"\r\nTEL;TYPE=cell:0171 1\r\n", "\r\nTEL;TYPE=work,fax:0711 2\r\n",
-          "\r\nEMAIL;TYPE=home:a@b.org\r\n", "\r\nADR;TYPE=home:;;Weg 3\\, 89073 Ulm;;;;\r\n",
+          "\r\nEMAIL;TYPE=home:a@b.org\r\n", "\r\nADR;TYPE=home:;;Weg 3;Ulm;;89073;\r\n",
           "\r\nORG:ACME\r\n", "\r\nNOTE:call after six\r\n"})
         EXPECT_NE(out.find(property), std::string::npos) << property << " in\n" << out;
     EXPECT_EQ(exchange::vcard_to_card(out).card.card.lines, card.card.card.lines);

@@ -73,6 +73,9 @@ with tempfile.TemporaryDirectory() as tmp:
         mails = khard("email", "--parsable").stdout.splitlines()
         check(any(m.startswith("ann@example.org\tAnn Smith") for m in mails),
               fmt + ": khard email %r" % mails)
+        places = khard("postaddress", "--parsable").stdout
+        check("'street': 'Weg 3'" in places and "'city': 'Ulm'" in places
+              and "'code': '89073'" in places, fmt + ": khard postaddress: " + places)
         shown = khard("show", "Zoë")
         check("just a note" in shown.stdout, fmt + ": khard show: " + shown.stdout)
 
