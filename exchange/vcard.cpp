@@ -145,10 +145,11 @@ size_t value_colon(std::string_view line) {
     return std::string_view::npos;
 }
 
-bool quoted_printable(std::string_view line) {
+// Whether the parameters of a content line name the encoding (upper case).
+bool encoded_as(std::string_view line, std::string_view encoding) {
     size_t colon = value_colon(line);
     return colon != std::string_view::npos &&
-           upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+           upper(line.substr(0, colon)).find(encoding) != std::string::npos;
 }
 
 struct RawLine {
@@ -164,11 +165,15 @@ std::vector<RawLine> content_lines(std::string_view text) {
         ++i;
         while (i < physical.size()) {
             std::string_view next = physical[i].text;
-            if (!line.text.empty() && line.text.back() == '=' && quoted_printable(line.text)) {
+            if (!line.text.empty() && line.text.back() == '=' &&
+                encoded_as(line.text, "QUOTED-PRINTABLE")) {
                 line.text.pop_back(); // a soft line break
                 line.text.append(next);
             } else if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
                 line.text.append(next.substr(1));
+            } else if (!next.empty() && next.find(':') == std::string_view::npos &&
+                       encoded_as(line.text, "BASE64")) {
+                line.text.append(next); // 2.1's base64 lines go on unindented to a blank line
             } else {
                 break;
             }

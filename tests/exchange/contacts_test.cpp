@@ -74,7 +74,7 @@ const auto kUtf8 = exchange::TextEncoding::Utf8;
 INSTANTIATE_TEST_SUITE_P(
     Vcards, Samples,
     ::testing::Values(
-        Sample{"a phone's 2.1 with quoted-printable, soft line breaks and charsets",
+        Sample{"a phone's 2.1 with quoted-printable, soft line breaks, charsets and a photo",
                CardFormat::Vcard,
                "BEGIN:VCARD\r\nVERSION:2.1\r\n"
                "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\n"
@@ -85,12 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                "ADR;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:;;B=E4rengasse 5;Ulm;;89073;\r\n"
                "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Gr=C3=BC=C3=9Fe an die =\r\n"
                "Familie=0D=0Aund den Hund\r\n"
+               "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQ\r\n"
+               "ABAAD/2wBDAAgGBgcGBQgHBwcJ\r\n\r\n"
                "END:VCARD\r\n",
                kUtf8,
                "Jürgen Müller",
                {"Tel cell +49 171 1234567", "Tel work 0711 4711", "Mail juergen@example.org",
                 "Adr Bärengasse 5, 89073 Ulm", "Grüße an die Familie", "und den Hund", ""},
-               {}},
+               {"1: card 1 ('Jürgen Müller'): not kept: PHOTO"}},
         Sample{"a phone's 3.0 with groups, labels, folding and a photo",
                CardFormat::Vcard,
                "BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Phone Maker//Phone OS 17.0//EN\n"
