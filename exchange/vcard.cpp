@@ -505,6 +505,8 @@ std::string vcard_of_card(const Card& card, std::string_view uid, VcardVersion v
 
 VcardContacts vcard_read(std::string_view text, TextEncoding default_encoding) {
     VcardContacts result;
+    if (text.starts_with("\xEF\xBB\xBF")) // the byte order mark some programs put first
+        text.remove_prefix(3);
     std::optional<Reading> reading;
     size_t number = 0;
     auto fail = [&](size_t line, const std::string& what) {

@@ -109,8 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Org Example Ltd., Sales", "Job Sales Manager", "Web https://example.org",
                 "Born 1980-04-15"},
                {"1: card 1 ('Ann Smith'): not kept: PHOTO"}},
-        Sample{"4.0 with tel: values, quoted parameters and escapes",
+        Sample{"4.0 after a byte order mark, with tel: values, quoted parameters and escapes",
                CardFormat::Vcard,
+               "\xEF\xBB\xBF"
                "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Dr. Eva Weiß\r\nN:Weiß;Eva;;Dr.;\r\n"
                "TEL;VALUE=uri;TYPE=\"voice,home\":tel:+49-30-1234567\r\n"
                "EMAIL;TYPE=home;PREF=1:eva@example.org\r\n"
