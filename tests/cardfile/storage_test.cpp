@@ -404,12 +404,12 @@ TEST_P(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet) {
             host::dos::fault_fail_at(n, DOS_DISK_FULL, 40);
             run();
             host::dos::faults_reset();
-            bool told = !fake::state.errors.empty();
+            bool reported = !fake::state.errors.empty();
             bool open = card_set_open() != 0;
             size_t count = static_cast<size_t>(card_count);
             std::vector<std::string> now = expect_old_or_new(insert, n);
             // Never silent, and never going on with cards the files do not hold.
-            EXPECT_TRUE(now != old_titles_ || told) << "call " << n;
+            EXPECT_TRUE(now != old_titles_ || reported) << "call " << n;
             if (open) {
                 EXPECT_EQ(count, now.size()) << "call " << n;
             }
@@ -418,8 +418,32 @@ TEST_P(Interrupted, AFailedCallAnywhereInAnInsertOrDeleteLeavesAConsistentSet) {
 }
 
 TEST_P(Interrupted, DiskFullWhileWritingTheNewIndexIsShownAndKeepsTheOldOne) {
+    // The calls of an insert that write into the TMP, found by stopping the insert before
+    // call n and before call n + 1: the TMP on the host has grown.
     uint32_t calls = calls_of_operation(true);
-    for (uint32_t n = 1; n <= calls; n++) {
+    auto temp_size_before = [&](uint32_t n) {
+        restore(true);
+        host::dos::faults_reset();
+        std::uintmax_t size = 0;
+        host::dos::fault_power_cut_at(n, [&] {
+            std::error_code ec;
+            size = fs::exists(standard("TMP")) ? fs::file_size(standard("TMP"), ec) : 0;
+        });
+        run();
+        host::dos::faults_reset();
+        return size;
+    };
+    std::vector<uint32_t> writing;
+    std::uintmax_t before = temp_size_before(1);
+    for (uint32_t n = 1; n < calls; n++) {
+        std::uintmax_t after = temp_size_before(n + 1);
+        if (after > before)
+            writing.push_back(n);
+        before = after;
+    }
+    ASSERT_FALSE(writing.empty());
+
+    for (uint32_t n : writing) {
         restore(true);
         std::string old_index = read_host(standard("NDX"));
         host::dos::faults_reset();
@@ -427,13 +451,11 @@ TEST_P(Interrupted, DiskFullWhileWritingTheNewIndexIsShownAndKeepsTheOldOne) {
         fake::state.errors.clear();
         run();
         host::dos::faults_reset();
-        if (!fs::exists(standard("TMP")) && read_host(standard("NDX")) == old_index &&
-            !fake::state.errors.empty() && fake::state.errors[0] == DOS_DISK_FULL) {
-            EXPECT_EQ(card_count, 3);
-            return;
-        }
+        EXPECT_FALSE(fs::exists(standard("TMP"))) << "call " << n;
+        EXPECT_EQ(read_host(standard("NDX")), old_index) << "call " << n;
+        EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_DISK_FULL}) << "call " << n;
+        EXPECT_EQ(card_count, 3) << "call " << n;
     }
-    ADD_FAILURE() << "no disk-full write left the old index";
 }
 
 TEST_P(Interrupted, AProcessKilledAnywhereInAnInsertOrDeleteLeavesTheOldOrTheNewIndex) {
