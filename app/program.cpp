@@ -58,7 +58,7 @@ void draw_desktop() {
 }
 
 // Opens the headless script before anything else is set up, so a bad one changes nothing;
-// false when it cannot be read, with the reason told.
+// false when it cannot be read, with the reason reported.
 bool open_script(const Options& o, std::ifstream* file) {
     if (!o.headless || o.script == "-") return true;
     // A folder opens as a file here but reads as nothing, which would run no line at all.

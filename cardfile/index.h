@@ -1,6 +1,6 @@
 // The order of card titles (keys with umlauts folded) and the index operations: insert,
 // delete, search and the letter tabs. Entries 1..n of the index stand in non-decreasing key
-// order; among equal keys the one inserted last stands first.
+// order; among equal keys the one inserted last comes first.
 #pragma once
 
 #include "gem/gem.h"

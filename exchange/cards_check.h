@@ -1,4 +1,4 @@
-// The rules of a sound card file set, checked on its bytes: the index count against the
+// The rules of a consistent card file set, checked on its bytes: the index count against the
 // slots, each card's record in range and used once, the free list against the records, the
 // order of the title keys, and a NUL in every title and line.
 #pragma once
@@ -11,7 +11,7 @@
 namespace exchange {
 
 struct CheckReport {
-    std::vector<std::string> problems; // one line for each broken rule, UTF-8; empty: sound
+    std::vector<std::string> problems; // one line for each broken rule, UTF-8; empty: consistent
     size_t cards = 0;                  // the cards the accessory would see
     size_t free = 0;                   // free records listed
 };

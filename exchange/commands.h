@@ -10,7 +10,7 @@ namespace exchange {
 // Whether argv names a subcommand (its first argument is "cards" or "days").
 bool command_named(int argc, const char* const* argv);
 
-// Runs it: 0 when done (for check: the set is sound), 1 when it failed or the set is broken,
+// Runs it: 0 when done (for check: the set is consistent), 1 when it failed or the set is broken,
 // 2 for a bad command line. Every subcommand reads its options through the program's own
 // option table (app/options_table.h): -h/--help, -V/--version and "--" everywhere.
 int command_main(int argc, const char* const* argv);

@@ -1,10 +1,10 @@
-// Day pages come from the accessory: ofc_page_transfer reads a day file into OFFICETREE's
-// buffers and page_given, ofc_rebuild_slots turns the alarm and reminder fields into the slot
-// times the clock fires at, ofc_page_store writes a page, and ofc_day_path names the file of a
-// date. Only the listing of the day-file folder is the host's. The accessory works on a scratch
-// drive that holds one day's files at a time: what its reading repairs (a temporary copy left
-// by a cut store) is repaired there and never in the real folder, and no lookup of a missing
-// file has more than that day's files to look through.
+// Day pages come from the accessory: ofc_page_transfer reads a day file into OFFICETREE's buffers
+// and page_given, ofc_rebuild_slots turns the alarm and reminder fields into the slot times the
+// clock fires at, ofc_page_store writes a page, and ofc_day_path names the file of a date. Only the
+// listing of the day-file folder is the host's. The accessory works on a scratch drive that holds
+// one day's files at a time: what its reading repairs (a temporary copy left by an interrupted
+// store) is repaired there and never in the real folder, and no lookup of a missing file has more
+// than that day's files to look through.
 #include "exchange/days.h"
 
 #include "exchange/accessory_run.h"
@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr int kNameOffset = 18; // the eight name characters in office_path
 constexpr int kRows = 11, kWorkLines = 6, kReminders = 3;
-constexpr uint8_t kGiven = 65; // a given flag as the accessory stores it
+constexpr uint8_t kGiven = 65; // an alarm that went off, as the accessory stores it
 
 bool real_date(int year, int month, int day) {
     return year >= 1 && year <= 9999 && host::calendar::real_date(year, month, day);
@@ -162,8 +162,8 @@ std::string without_trailing_blanks(std::string s) {
 
 // ----- the day files' folder, and scratch drives beside it -----
 
-// The host folder of \PLANOX\TIMFILE on the current drive, the dates of its day files, and
-// their host names by day file name (a day's file and the temporary copy a cut store left).
+// The host folder of \PLANOX\TIMFILE on the current drive, the dates of its day files, and their
+// host names by day file name (a day's file and the temporary copy an interrupted store left).
 struct DayFolder {
     fs::path host;
     std::set<DayDate> dates;
@@ -236,7 +236,7 @@ bool same_time(const PageTime& a, const PageTime& b) {
     return a.text == b.text;
 }
 
-// Whether two pages hold the same texts and given flags.
+// Whether two pages hold the same texts and the same alarms gone off.
 bool same_page(const DayPage& a, const DayPage& b) {
     for (int r = 0; r < kRows; ++r)
         if (!same_time(a.rows[r].time, b.rows[r].time) || a.rows[r].text != b.rows[r].text ||

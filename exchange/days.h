@@ -40,7 +40,7 @@ struct PageRow {
 
 struct PageReminder {
     PageTime time;
-    bool given = false;
+    bool given = false; // it went off
 };
 
 struct DayPage {

@@ -1,7 +1,7 @@
-// Each appointment's alarm is a trigger relative to the appointment's start (a reminder's
-// relative to the start of its day), so it holds in any zone. Given alarms carry
-// X-ORVA-GIVEN:TRUE. Reading takes only what a page can hold: the start, the summary, the first
-// display alarm of an event; the summary or our own work list of a to-do and its alarms.
+// Each appointment's alarm is a trigger relative to the appointment's start (a reminder's relative
+// to the start of its day), so it holds in any zone. Alarms that went off carry X-ORVA-GIVEN:TRUE.
+// Reading takes only what a page can hold: the start, the summary, the first display alarm of an
+// event; the summary or our own work list of a to-do and its alarms.
 #include "exchange/ical.h"
 
 #include "exchange/card_text.h"

@@ -1,7 +1,7 @@
 // orva sync: the card set and the day files kept in step with a contacts vdir and a calendar
 // vdir, both ways, from what both sides held at the last sync (sync_state) and the decisions
 // of sync_plan. The vdir's files are written first, each whole; then the set is replaced in
-// one step; then the state. A sync cut anywhere finds at its next run every item it carried
+// one step; then the state. A sync interrupted anywhere finds at its next run every item it carried
 // the same on both sides, and pairs it instead of carrying it again.
 #pragma once
 

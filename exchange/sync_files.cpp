@@ -1,5 +1,5 @@
 // Files of a vdir. The temporary file of a write starts with a dot and ends in .tmp, so that
-// neither vdirsyncer nor a client takes it for an item, should a cut leave it behind.
+// neither vdirsyncer nor a client takes it for an item, should an interrupted sync leave it behind.
 #include "exchange/sync_files.h"
 
 #include "exchange/sync_plan.h"

@@ -32,8 +32,8 @@ std::string sync_file_remove(const std::filesystem::path& dir, const std::string
 std::string sync_file_name(std::string_view uid, std::string_view ext);
 
 // Counts the sync's writes: each vdir file, each store of our side. A test that sets
-// ORVA_SYNC_KILL_AFTER_WRITES=N has the process killed right after the Nth, to show that a cut
-// sync comes right at its next run.
+// ORVA_SYNC_KILL_AFTER_WRITES=N has the process killed right after the Nth, to show that an
+// interrupted sync comes right at its next run.
 void sync_wrote();
 
 } // namespace exchange

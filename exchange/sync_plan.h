@@ -54,7 +54,7 @@ struct SyncStep {
 };
 
 // A step for every entry, local item and file: each is named by exactly one step. Items new
-// on both sides with the same content are paired (InStep), so a sync cut after it wrote one
+// on both sides with the same content are paired (InStep), so a sync interrupted after it wrote one
 // side finds them in step when it runs again.
 std::vector<SyncStep> sync_plan(const std::vector<SyncEntry>& state,
                                 const std::vector<LocalItem>& local,

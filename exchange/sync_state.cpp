@@ -18,7 +18,7 @@ using nlohmann::json;
 constexpr const char* kFields[] = {"key", "file", "uid", "local", "remote"};
 
 // The form above, every field a text.
-bool sound(const json& state) {
+bool well_formed(const json& state) {
     if (!state.is_object() || !state.contains("version") || state["version"] != 1 ||
         !state.contains("pairs") || !state["pairs"].is_object())
         return false;
@@ -46,7 +46,7 @@ std::string read_all(const fs::path& file, json* state) {
     if (!in)
         return "cannot read " + file.string();
     json read = json::parse(text.str(), nullptr, false);
-    if (read.is_discarded() || !sound(read))
+    if (read.is_discarded() || !well_formed(read))
         return file.string() + " is damaged; move it away to sync afresh (both sides' items " +
                "are then kept and paired where they are the same)";
     *state = std::move(read);

@@ -1,6 +1,6 @@
 // The clock in CALTREE, the change of day, and the calls: appointment alarms and work-list
-// reminders from today's page (14 slots, each given once after it was armed) and the daily alarm
-// call. A time is hour << 8 | minute, compared unsigned, so OFC_NO_TIME never comes due.
+// reminders from today's page (14 slots, each going off once after it was armed) and the daily
+// alarm call. A time is hour << 8 | minute, compared unsigned, so OFC_NO_TIME never comes due.
 #include "office/clock.h"
 
 #include "gem/aes.h"
@@ -145,8 +145,8 @@ static void examine_today() {
     ofc_planner(CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.today_month] + ofc_cal.today_day);
 }
 
-// The given flag goes into today's day file at once, so a restart does not call again.
-static void give_slot(int16_t s, uint16_t now) {
+// That the alarm went off goes into today's day file at once, so a restart does not call again.
+static void go_off(int16_t s, uint16_t now) {
     ofc_play_tones(APPOINTMENT_TONES);
     if (s < APPOINTMENT_SLOTS)
         ofc_announce(s + 1, now);
@@ -162,7 +162,7 @@ static void give_due_calls() {
     uint16_t now = time_now();
     for (int16_t s = 0; s < SLOT_COUNT; s++)
         if (ofc_clock.slot_given[s] == 0 && ofc_clock.slot_time[s] <= now)
-            give_slot(s, now);
+            go_off(s, now);
     if (ofc_alarm.alarm_time <= now && ofc_alarm.given == 0 && ofc_alarm.alarm_on == 1) {
         ofc_play_tones(ALARM_TONES);
         ofc_announce(ALARM_CALL, now);

@@ -29,7 +29,7 @@ int32_t ofc_timer_interval();
 // alarm call, each with its tones and alert.
 void ofc_tick();
 // Reads the system date into ofc_cal, shows it, lays out today's month, loads today's page,
-// its slots and given flags and the alarm record. Draws nothing but the alarm switch.
+// its slots with the alarms that went off and the alarm record. Draws nothing but the alarm switch.
 void ofc_go_today();
 // Takes the 14 slot times from the page; a slot whose time changed is armed again.
 void ofc_rebuild_slots();

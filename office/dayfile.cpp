@@ -1,8 +1,8 @@
 // Day files and the alarm record in \PLANOX\TIMFILE\. The day page lives in OFFICETREE's text
-// buffers plus page_given; a day file holds the 14 given flags and the page's 42 texts, each
-// block scrambled. A day file, and the alarm record, is replaced by writing NAME.TMP beside it,
-// deleting NAME and renaming NAME.TMP, so at every moment one complete copy is on disk: when NAME
-// is missing, a complete NAME.TMP is that copy.
+// buffers plus page_given; a day file holds the 14 flags of alarms that went off and the page's 42
+// texts, each block scrambled. A day file, and the alarm record, is replaced by writing NAME.TMP
+// beside it, deleting NAME and renaming NAME.TMP, so at every moment one complete copy is on disk:
+// when NAME is missing, a complete NAME.TMP is that copy.
 #include "office/dayfile.h"
 
 #include "gem/aes.h"
@@ -220,7 +220,7 @@ static void read_day() {
     } else if (missing) {
         recover_temp();
     } else {
-        page_unread = 1; // told by GEM's error alert, or the user cancelled the disk alert
+        page_unread = 1; // reported by GEM's error alert, or the user cancelled the disk alert
     }
 }
 
@@ -273,7 +273,7 @@ static int16_t delete_old_file() {
 }
 
 // Only a temporary file written whole replaces the file office_path names; a failed write, or an
-// old file that cannot be deleted, leaves the old one and is told. A failed renaming leaves the
+// old file that cannot be deleted, leaves the old one and is reported. A failed renaming leaves the
 // whole temporary file with the name missing: the next reading takes it.
 static void replace_through_temp(int16_t (*write)(int16_t handle)) {
     make_temp_path();

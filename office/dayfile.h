@@ -22,14 +22,14 @@ void ofc_day_path(int16_t year, int16_t month, int16_t day); // month 0..11
 // have left beside it; a missing file is no error.
 void ofc_remove_day_file();
 // Direction 1 reads the date's day file into the page (an empty page when there is none; a
-// read the disk refuses is told with GEM's error alert and leaves the page empty and unread);
+// read the disk refuses is reported with GEM's error alert and leaves the page empty and unread);
 // any other direction replaces the day file with the page in one step a crash cannot half-do.
 // Afterwards office_path names the day file.
 void ofc_page_transfer(int16_t year, int16_t month, int16_t day, int16_t direction); // 1 read
 // Stores the page for the date: replaces its day file, or deletes it when the page is empty;
 // does nothing when the page is unread (its reading failed or was cancelled).
 void ofc_page_store(int16_t year, int16_t month, int16_t day); // month 0..11
-// Empties the page: no texts, no given flags, the appointment times 8:00 to 18:00; a page
+// Empties the page: no texts, no alarm gone off, the appointment times 8:00 to 18:00; a page
 // that may be stored.
 void ofc_clear_page();
 // 1 when no appointment text, alarm time or work-list line holds anything, else 0.
@@ -38,11 +38,11 @@ int16_t ofc_page_empty();
 void ofc_page_snapshot();
 // 1 when a text of the page differs from the last snapshot, else 0.
 int16_t ofc_page_changed();
-// Clears the given flag of every alarm slot whose time differs from the last snapshot, so that
+// Marks every alarm slot whose time differs from the last snapshot as not gone off, so that
 // the day file carries a changed time armed again.
 void ofc_page_rearm_changed();
 // Writes the alarm record with today's date as saved_date, replacing the file as a day file is;
-// a failure keeps the old record and is told with GEM's error alert.
+// a failure keeps the old record and is reported with GEM's error alert.
 void ofc_save_alarm();
 // Reads the alarm record (a whole one left by an interrupted save included); 1 when a whole
 // record was read, else 0 and the record stays.

@@ -124,7 +124,7 @@ void acc_close_window(int16_t handle) {
         card_close_set();
         show_menu_bar(0);
     } else {
-        // The flag is not looked at: the bar is installed even when it already stands.
+        // The flag is not looked at: the bar is installed even when it is already there.
         menu_bar(MENUTREE, 1);
         acc_menubar_shown = 1;
     }

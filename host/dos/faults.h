@@ -6,8 +6,8 @@
 // - a power cut: the hook runs before the call does anything (a test may longjmp or throw out
 //   of it, or end a child process, but not call the DOS services from it); if it returns, this call
 //   and every later one fail with DOS_DRIVE_NOT_READY until faults_reset. Data reaches the host
-//   file at once and sys_close syncs it; what a real cut would lose is the data written through
-//   handles still open, which dos_unflushed_files names.
+//   file at once and sys_close syncs it; what a real power cut would lose is the data written
+//   through handles still open, which dos_unflushed_files names.
 #pragma once
 
 #include <cstdint>

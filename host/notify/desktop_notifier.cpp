@@ -165,7 +165,7 @@ void DesktopNotifier::Impl::show(const std::vector<std::string>& lines) {
     NotifyNotification* n = notify_notification_new(text.summary.c_str(), text.body.c_str(), kIconName);
     notify_notification_set_hint(n, "image-data", icon_hint());
     notify_notification_set_hint_string(n, "desktop-entry", "orva");
-    // It stands until the alert is answered, which withdraws it.
+    // It stays up until the alert is answered, which withdraws it.
     notify_notification_set_timeout(n, NOTIFY_EXPIRES_NEVER);
     notify_notification_add_action(n, "default", "Show ORVA Desk", &Impl::on_action, this, nullptr);
     g_signal_connect(n, "closed", G_CALLBACK(&Impl::on_closed), this);

@@ -213,7 +213,7 @@ TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
     }
 }
 
-// An insert cut between the deletion of the old index and the renaming of the new one: the
+// An insert interrupted between the deletion of the old index and the renaming of the new one: the
 // whole TMP is the index. A failed call while the opening takes it over is shown, and never
 // costs the cards: the next opening still finds them.
 TEST_F(Storage, AFailedCallWhileATmpIsTakenAsTheIndexKeepsItsCards) {

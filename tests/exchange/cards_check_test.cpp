@@ -1,5 +1,5 @@
-// orva cards check and repair over a table of damaged sets: each damage is named by the line
-// check prints for it, and after repair the set is sound and holds the cards that could be read.
+// orva cards check and repair over a table of damaged sets: each damage is named by the line check
+// prints for it, and after repair the set is consistent and holds the cards that could be read.
 #include "exchange_fixture.h"
 
 #include "exchange/cards_export.h"

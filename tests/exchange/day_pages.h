@@ -10,7 +10,7 @@ namespace days_fixture {
 
 // Sets up the DOS services with data_dir as the drives' folder (drive C current) and the
 // clock at 2026-12-22 10:00, then writes the sample pages: 2026-12-22 (appointments with
-// alarms, a given one among them, a work list with reminders), 2026-12-23 (an alarm time
+// alarms, one that went off among them, a work list with reminders), 2026-12-23 (an alarm time
 // that is no time of day), 2027-01-05 (a work list only) and 1986-01-15. "" or what failed.
 std::string write_sample_days(const std::string& data_dir);
 

@@ -341,7 +341,7 @@ TEST_F(ExchangeTest, AnImportIsAllOrNoneWhereverACallFails) {
     EXPECT_GT(refused, 0);
 }
 
-// The states a cut store leaves: list and export show what the program shows after its
+// The states an interrupted store leaves: list and export show what the program shows after its
 // repairs, and change no file.
 TEST_F(ExchangeTest, ListAndExportChangeNoFileInAnyStateOfTheFolder) {
     Zone berlin("Europe/Berlin");

@@ -1,5 +1,5 @@
 // What the exchange tests share: a fresh temporary folder for each test, card file sets
-// written byte by byte (sound ones and damaged ones), the files read back, and the program's
+// written byte by byte (consistent ones and damaged ones), the files read back, and the program's
 // subcommands run as from the command line.
 #pragma once
 

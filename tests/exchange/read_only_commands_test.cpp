@@ -62,7 +62,7 @@ fs::path with(const fs::path& dta, const char* ext) {
 
 const std::vector<State>& states() {
     static const std::vector<State> table{
-        {"sound", [](const fs::path& dta) { fx::write_set(dta, three_cards()); }, "Zorn"},
+        {"consistent", [](const fs::path& dta) { fx::write_set(dta, three_cards()); }, "Zorn"},
         {"temporary_index_beside_the_index",
          [](const fs::path& dta) {
              fx::write_set(dta, three_cards());

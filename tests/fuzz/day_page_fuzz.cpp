@@ -1,5 +1,5 @@
 // Fuzz target: a day file and the alarm record -> the office's page transfer. The files are
-// today's day file (the DOS clock stands at 1987-03-14 09:00, so C:\PLANOX\TIMFILE\00140387)
+// today's day file (the DOS clock is at 1987-03-14 09:00, so C:\PLANOX\TIMFILE\00140387)
 // and C:\PLANOX\TIMFILE\00000100. On the accessory's thread: ofc_go_today reads the page and
 // the alarm record as start-up does, ofc_page_transfer(1987, 2, 14, 0) writes the page back,
 // direction 1 reads it again, and ofc_tick gives the calls that are due, alerts and all.

@@ -1,5 +1,5 @@
 // Fuzz target: an iCalendar file -> orva days import, over a day-file folder that holds two
-// pages already (the DOS clock stands at 1987-03-14 09:00, so today is 00140387).
+// pages already (the DOS clock is at 1987-03-14 09:00, so today is 00140387).
 // Input: a flags byte (bit 0 --strict, bit 1 --skip-existing), then the file's bytes.
 // An import that fails must leave the day files as they were, byte for byte; one that is done
 // must leave every day file whole (each reads back as a page without an alert) and no work

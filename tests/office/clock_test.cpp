@@ -1,5 +1,5 @@
-// The clock tick: the timer, the clock field, the change of day, alarm slots given once and
-// armed again, reminders, the alarm call, the announcements and the tone player.
+// The clock tick: the timer, the clock field, the change of day, alarm slots going off once
+// and armed again, reminders, the alarm call, the announcements and the tone player.
 #include "office/clock.h"
 
 #include "office/calendar.h"
@@ -97,7 +97,7 @@ TEST_F(Clock, AppointmentAlarmIsGivenOnceAndTheFileRemembersIt) {
     tick_at(9, 31);
     EXPECT_EQ(fake::state.alerts.size(), 1u);
 
-    // The given flag travels with the day file into the next start.
+    // That the alarm went off travels with the day file into the next start.
     restart();
     EXPECT_EQ(page_given[1], 65);
     tick_at(9, 40);
@@ -113,8 +113,8 @@ TEST_F(Clock, AppointmentAlarmIsGivenOnceAndTheFileRemembersIt) {
     EXPECT_EQ(fake::state.alerts.size(), 2u);
 }
 
-// A given alarm moved to a later time in the planner is armed again on the disk as well: a
-// refresh to today (a restart, or a typed time or date) takes the flags from the day file.
+// An alarm that went off, moved to a later time in the planner, is armed again on the disk as well:
+// a refresh to today (a restart, or a typed time or date) takes the flags from the day file.
 TEST_F(Clock, AlarmTimeChangedInThePlannerStaysArmedAfterARefresh) {
     store_today({{OFC_ALARM_FIRST + 1, "0930"},
                  {OFC_TEXT_FIRST + 1, "Dentist"},
@@ -129,7 +129,7 @@ TEST_F(Clock, AlarmTimeChangedInThePlannerStaysArmedAfterARefresh) {
     };
     ofc_planner(CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.shown_month] + 1);
     restart();
-    EXPECT_EQ(page_given[2], 65); // the unchanged one stays given
+    EXPECT_EQ(page_given[2], 65); // the unchanged one stays marked as gone off
     tick_at(9, 44);
     EXPECT_EQ(fake::state.alerts.size(), 2u);
     tick_at(9, 45);
@@ -187,7 +187,7 @@ TEST_F(Clock, DueSlotsFireInOrderAndTheAlarmCallLast) {
     EXPECT_EQ(fake::state.tones.size(), 3 * tones.size() + alarm.size());
     std::vector<fake::Tone> last(fake::state.tones.end() - alarm.size(), fake::state.tones.end());
     EXPECT_TRUE(same(last, alarm));
-    // All three given flags went into today's file.
+    // All three alarms that went off are marked in today's file.
     ofc_page_transfer(1986, 8, 1, 1);
     EXPECT_EQ(page_given[0], 65);
     EXPECT_EQ(page_given[2], 65);
@@ -196,7 +196,7 @@ TEST_F(Clock, DueSlotsFireInOrderAndTheAlarmCallLast) {
 }
 
 TEST_F(Clock, AlarmCallComesOnceADayWhenSwitchedOn) {
-    // Set to 7:00 and given yesterday; started at 8:00 today.
+    // Set to 7:00 and gone off yesterday; started at 8:00 today.
     ofc_alarm = {0x0700, 0, 1, 1};
     ofc_save_alarm();
     env::write("00000100", {0x00, 0x07, 31, 8, 1, 0, 1, 0});
@@ -225,7 +225,7 @@ TEST_F(Clock, AlarmCallComesOnceADayWhenSwitchedOn) {
 
 TEST_F(Clock, AlarmCallStillAheadIsArmedAtTheRefresh) {
     ofc_alarm = {0x0900, 0, 1, 1};
-    ofc_save_alarm(); // written today, given
+    ofc_save_alarm(); // written today, gone off
     ofc_alarm.given = 1;
     restart();
     EXPECT_EQ(ofc_alarm.given, 0); // 9:00 is still ahead at 8:00
@@ -354,7 +354,7 @@ TEST_F(Clock, AnnouncementsReadExactly) {
     }
 }
 
-TEST_F(Clock, ToneSequencesAsTabled) {
+TEST_F(Clock, AppointmentAlarmAndInformationToneSequences) {
     std::vector<fake::Tone> burst, run, rest = {{20000, 10}};
     for (int i = 0; i < 7; i++)
         burst.insert(burst.end(), {{586, 1}, {782, 1}});

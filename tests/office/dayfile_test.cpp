@@ -172,7 +172,7 @@ TEST_F(DayFile, FullPageComesBackAsWritten) {
         set_office_text(objects[i], text);
     }
     page_given[0] = 65;
-    page_given[13] = 1; // any non-zero flag is stored as given
+    page_given[13] = 1; // any non-zero flag is stored as gone off
     ofc_page_transfer(2086, 11, 31, 0);
     std::vector<std::string> written;
     for (int16_t obj : objects)
@@ -383,9 +383,9 @@ TEST_F(DayFile, PowerCutDuringAReplacementNeverCostsThePage) {
     }
 }
 
-// Any call of a reading refused by the disk: the reading is told, the page shows empty, and a
+// Any call of a reading refused by the disk: the reading is reported, the page shows empty, and a
 // page typed over it then replaces nothing; a reading that came through whole is stored.
-TEST_F(DayFile, ARefusedReadIsToldAndItsPageReplacesNoFile) {
+TEST_F(DayFile, ARefusedReadIsReportedAndItsPageReplacesNoFile) {
     ofc_clear_page();
     set_office_text(OFC_TEXT_FIRST, "old");
     set_office_text(OFC_WORK_FIRST + 5, "and the work list");

@@ -167,7 +167,7 @@ TEST_F(Entry, ClockSwitchedToAlarmTimeSetsTheAlarmCall) {
 TEST_F(Entry, ClockSetBackBeforeTheAlarmCallArmsItAgain) {
     start(1986, 9, 1, 10, 0, 0);
     ofc_alarm = {0x0900, 0, 1, 1};
-    ofc_save_alarm(); // given today
+    ofc_save_alarm(); // gone off today
     ofc_go_today();
     ASSERT_EQ(ofc_alarm.given, 1);
     type(CAL_HOURS, "08");

@@ -138,7 +138,7 @@ TEST_F(Planner, DayFileStaysWhileItsPageIsOpen) {
 TEST_F(Planner, UnchangedPageLeavesItsFileAsItWas) {
     store(1986, 8, 11, "as it was");
     auto bytes = env::read("00110986");
-    bytes[0] ^= 0x01; // a given flag stored as another non-zero value than a rewrite would
+    bytes[0] ^= 0x01; // the mark of an alarm gone off, another non-zero value than a rewrite writes
     env::write("00110986", bytes);
     fake::state.form_do = [](int, OBJECT*) { return OFC_EXIT; };
     click(cell_of(11));

@@ -1,8 +1,8 @@
-// The card file's writes walked call by call: a new card, deleting the card in front, writing
-// the seven lines of the card in front, Open File creating a new set (also where a deleted one
-// left its index), and File / Delete of a set. After a power cut before any call, or a failed
-// call, each set is the old or the new one, whole, lines and all, or none where none is meant;
-// a lost change is told to the user; the accessory's count of cards is the file's.
+// The card file's writes, with a fault at each of their calls in turn: a new card, deleting the
+// card in front, writing the seven lines of the card in front, Open File creating a new set (also
+// where a deleted one left its index), and File / Delete of a set. After a power cut before any
+// call, or a failed call, each set is the old or the new one, whole, lines and all, or none where
+// none is meant; the user is told of a lost change; the accessory's count of cards is the file's.
 #include "card_set.h"
 #include "walk.h"
 
@@ -139,7 +139,7 @@ WalkCase card_case(std::string name, Files initial, void (*setup)(), void (*acti
     return c;
 }
 
-// Opening the set after an insert was cut between the deletion of the old index and the
+// Opening the set after an insert was interrupted between the deletion of the old index and the
 // renaming of the new one: the whole temporary index is the set, before and after.
 Files insert_cut_before_renaming() {
     Files files = card_set_files(kStandard, {kAnna, Card{"Baker", {}}, kBert, kCarl});
@@ -170,8 +170,8 @@ void open_and_close() {
     card_close_set();
 }
 
-// Whatever call of the taking over fails or is cut (opening the temporary index, reading it,
-// opening the index, the renaming), the whole temporary index stays the set.
+// Whatever call of the taking over fails or meets a power cut (opening the temporary index, reading
+// it, opening the index, the renaming), the whole temporary index stays the set.
 WalkCase opening_after_cut() {
     WalkCase c = card_case("OpenAfterCutInsert", insert_cut_before_renaming(), nullptr,
                            open_and_close, alerts_by_return, {});

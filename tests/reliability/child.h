@@ -1,6 +1,6 @@
-// Running pieces of a walk in child processes of their own, so that every run starts from the
-// same pristine accessory and host state and may end anywhere, by _exit, without harm to the
-// test. A child sends its findings back as text through a pipe. Runs go side by side, each in a
+// Running pieces of a fault-injection run in child processes of their own, so that every run starts
+// from the same pristine accessory and host state and may end anywhere, by _exit, without harm to
+// the test. A child sends its findings back as text through a pipe. Runs go side by side, each in a
 // slot of its own (a folder, say) while it runs.
 #pragma once
 

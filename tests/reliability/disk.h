@@ -1,6 +1,6 @@
-// The files of a drive folder as one value, so that a walk can lay a state down, take one up
-// and compare two. Paths are relative to the drive's root, '/'-separated, in upper case as
-// the DOS services name the files they create.
+// The files of a drive folder as one value, so that a fault-injection run can lay a state down,
+// take one up and compare two. Paths are relative to the drive's root, '/'-separated, in upper case
+// as the DOS services name the files they create.
 #pragma once
 
 #include <filesystem>

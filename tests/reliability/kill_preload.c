@@ -1,8 +1,9 @@
-/* A preloaded stand-in for the C library's calls that change files, for the kill walk: it
- * counts each such call on the folder KILL_DIR names (an open for writing or creating, a
- * write, a truncation, a deletion, a renaming) and, when the count reaches KILL_AT, ends the
- * process with SIGKILL before the call does anything. Without KILL_AT it only counts, and at
- * the exit writes the count to the file KILL_COUNT names. Every call is passed on unchanged. */
+/* A preloaded stand-in for the C library's calls that change files, for the test that kills the
+ * program at each of them in turn: it counts each such call on the folder KILL_DIR names (an open
+ * for writing or creating, a write, a truncation, a deletion, a renaming) and, when the count
+ * reaches KILL_AT, ends the process with SIGKILL before the call does anything. Without KILL_AT it
+ * only counts, and at the exit writes the count to the file KILL_COUNT names. Every call is passed
+ * on unchanged. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
-// The office's writes walked call by call: leaving a planner page (changed, new, emptied), an
-// appointment alarm storing today's page with its given flag, the alarm record saved, and the
-// readings that take over a replacement cut short. After a power cut before any call, or a
-// failed call, each day file and the alarm record is the old or the new one, no temporary file
-// stays, a lost write is told to the user, nothing else changes.
+// The office's writes, with a fault at each of their calls in turn: leaving a planner page
+// (changed, new, emptied), an appointment alarm storing today's page with the mark that it went
+// off, the alarm record saved, and the readings that take over a replacement cut short. After a
+// power cut before any call, or a failed call, each day file and the alarm record is the old or the
+// new one, no temporary file stays, the user is told of a lost write, nothing else changes.
 #include "walk.h"
 
 #include "host/front/loop/keys.h"
@@ -29,7 +29,7 @@ const std::string kFourth = "PLANOX/TIMFILE/00040986";
 const std::string kAlarmRecord = "PLANOX/TIMFILE/00000100";
 
 // Today: a dentist at 9:00 with an alarm at 9:30; tomorrow: a lunch in row 1 and a work list;
-// the 4th: a meeting in row 1 alone. The alarm call is set for 7:00, on, and given today.
+// the 4th: a meeting in row 1 alone. The alarm call is set for 7:00, on, and gone off today.
 void write_fixture_pages() {
     ofc_clear_page();
     obj_set_text(OFFICETREE, OFC_TEXT_FIRST + 1, "Dentist");
@@ -112,8 +112,8 @@ WalkCase office_case(std::string name, void (*action)(), Answer answer, std::str
     return c;
 }
 
-// A file as a replacement cut between the deletion and the renaming leaves it: the whole new
-// copy in the temporary file alone, which the reading takes over.
+// A file as a replacement interrupted between the deletion and the renaming leaves it: the whole
+// new copy in the temporary file alone, which the reading takes over.
 Files in_temp_alone(Files files, const std::string& path) {
     files[path + ".TMP"] = files.at(path);
     files.erase(path);
@@ -140,7 +140,8 @@ void read_tomorrow() {
     ofc_page_transfer(1986, 8, 2, 1);
 }
 
-// Reading after a cut replacement: the walked calls are the reading's, from a closed file.
+// Reading after an interrupted replacement: the faults go into the reading's calls, from a closed
+// file.
 WalkCase reading_after_cut(std::string name, void (*read)(), const std::string& path) {
     WalkCase c = office_case(std::move(name), read, alerts_by_return, path);
     c.initial = in_temp_alone(c.initial, path);

@@ -62,7 +62,7 @@ std::string row_text(int day, int row) {
     return "Sep " + std::to_string(day) + " row " + std::to_string(row + 1);
 }
 
-// The day pages and the alarm call (7:00, on, already given today), as the office writes them.
+// The day pages and the alarm call (7:00, on, already gone off today), as the office writes them.
 void write_days() {
     for (const DayPlan& d : kDays) {
         ofc_clear_page();

@@ -1,5 +1,5 @@
-// The walks. Every run of the operation, and every next start, is a child process over a drive
-// folder laid down afresh; the parent only lays files down, reads them and compares.
+// The fault-injection runs. Every run of the operation, and every next start, is a child process
+// over a drive folder laid down afresh; the parent only lays files down, reads them and compares.
 #include "walk.h"
 
 #include "card_set.h"
@@ -408,7 +408,7 @@ class Walk {
         return it == files->end() ? std::nullopt : std::optional<std::string>(it->second);
     }
 
-    // The disk as a cut before call n leaves it, and as it is when the writes not yet flushed
+    // The disk as a power cut before call n leaves it, and as it is when the writes not yet flushed
     // through each subset of the open files are lost; each with the files lost.
     std::vector<std::pair<Files, std::string>> cut_disks(uint32_t n) const {
         std::vector<std::string> open(unflushed_[n].begin(), unflushed_[n].end());
@@ -467,7 +467,7 @@ class Walk {
     }
 
     // An alert the unarmed run does not show.
-    bool told(const RunReport& r) const {
+    bool user_told(const RunReport& r) const {
         std::multiset<std::string> expected(modals_.begin(), modals_.end());
         for (const std::string& modal : r.modals) {
             auto it = expected.find(modal);
@@ -507,13 +507,13 @@ class Walk {
         const Started& s = next_start(end.after, when);
         std::vector<bool> lost = judge(s.states, when);
         for (size_t i = 0; i < lost.size(); ++i)
-            if (lost[i] && !told(r))
+            if (lost[i] && !user_told(r))
                 findings_.add(when, case_.watched[i].name + " stays old and the user is not told",
                               "");
         // A claim of kClaimNone says the accessory holds nothing it could act on wrongly.
         if (case_.claim && r.claim && *r.claim != kClaimNone && *r.claim != case_.claim_of(s.after))
             findings_.add(when,
-                          std::string(told(r) ? "" : "the user is not told, and ") +
+                          std::string(user_told(r) ? "" : "the user is not told, and ") +
                               "the accessory goes on with " + *r.claim,
                           "the files hold " + case_.claim_of(s.after));
     }

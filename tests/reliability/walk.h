@@ -1,11 +1,11 @@
-// The two walks over every DOS call of one accessory operation. The operation runs once
-// unarmed to count its calls and to give the new state; then, for each call n, in a child
+// The two fault-injection runs over every DOS call of one accessory operation. The operation runs
+// once unarmed to count its calls and to give the new state; then, for each call n, in a child
 // process of its own:
-// - the crash walk cuts the power before call n; the next start (a fresh child opening what the
+// - the crash run cuts the power before call n; the next start (a fresh child opening what the
 //   operation works on) must find each watched thing old or new and whole, and every other file
-//   as it was. Writes through a handle still open at the cut may be lost: each subset of those
-//   files is also tried as it was when last flushed.
-// - the failure walk fails call n (access denied; a call that changes the disk also with the
+//   as it was. Writes through a handle still open at the power cut may be lost: each subset of
+//   those files is also tried as it was when last flushed.
+// - the failure run fails call n (access denied; a call that changes the disk also with the
 //   disk full after one byte); the operation goes on. Afterwards, and at the next start, the same
 //   must hold; when the operation lost its effect the user must have been told by an alert the
 //   unarmed run does not show, and what the accessory takes as the outcome must be what the files
@@ -41,7 +41,7 @@ struct Watched {
 Watched watch_card_set(const std::string& base); // base + ".DTA", ".NDX", ".FRE", ".TMP"
 Watched watch_file(const std::string& path);     // the file and path + ".TMP"
 
-// A fault the walks find today in a module still to be mended, kept on record so that the walks
+// A fault the runs find today in a module still to be mended, kept on record so that the runs
 // catch every other one: the start of the finding ("Case: disk full at") and a part of the rest.
 struct KnownFault {
     std::string start, part;
@@ -54,9 +54,9 @@ struct WalkCase {
     std::string name;
     Files initial; // drive C
     host::dos::DosClock clock;
-    void (*setup)() = nullptr;  // before the walked calls, on the accessory's thread
+    void (*setup)() = nullptr;  // before the calls under test, on the accessory's thread
     void (*action)() = nullptr; // the operation
-    void (*finish)() = nullptr; // after the claim; its calls are walked too
+    void (*finish)() = nullptr; // after the claim; its calls are under test too
     void (*reopen)() = nullptr; // the next start: opens what the operation works on
     Answer answer;              // for the operation's modals (the next start's get Return)
     std::vector<Watched> watched;
@@ -74,7 +74,7 @@ inline void PrintTo(const WalkCase& c, std::ostream* os) {
 // child process: fixtures made by the accessory's own writes.
 Files walk_files_made_by(void (*body)(), const host::dos::DosClock& clock);
 
-// Runs both walks. Each finding names the call, what it does on the disk and what is wrong:
+// Runs both. Each finding names the call, what it does on the disk and what is wrong:
 // "Case: power cut before call 17 (renames A to B) and call 18 19: what: detail". Returns the
 // findings no known fault of the case explains, and each known fault no finding shows any more
 // (mended: it comes off the record); the explained ones are printed, to keep them in sight.

@@ -279,7 +279,7 @@ def a_sync_killed_part_way_gives_every_item_once(w):
         cut = w.orva_sync(status=None, env={"ORVA_SYNC_KILL_AFTER_WRITES": str(kill_after)})
         expect(cut.returncode, -9, f"the sync killed after {kill_after} writes")
         w.orva_sync()
-        after = f"after a cut after {kill_after} writes"
+        after = f"after the sync was killed after {kill_after} writes"
         expect(w.cards(), {t: [[]] for t in ("Ann", "Bob", "Carl", "Dora")}, "the set " + after)
         expect(sorted(vcards(w.desk.contacts)), ["Ann", "Bob", "Carl", "Dora"], "the vdir " + after)
         expect(w.appointments(),

@@ -1,5 +1,5 @@
 // objc_edit: the field model of field.h on the screen. The text is placed by the object
-// drawer's own rule (text_place in the interior), so the cursor line stands exactly between
+// drawer's own rule (text_place in the interior), so the cursor line lies exactly between
 // the characters it separates.
 #include "host/aes/forms/edit.h"
 

@@ -1,4 +1,4 @@
-// objc_edit (declared in gem/aes.h) and where a field's text and cursor stand on the screen.
+// objc_edit (declared in gem/aes.h) and where a field's text and cursor are on the screen.
 // The cursor is a 1-pixel XOR line, so ED_INIT and ED_END come in pairs, and ED_CHAR erases
 // and redraws it around the change. Editing needs no dialog: the card window drives it from
 // the accessory's own key events exactly as form_do does.

@@ -17,7 +17,7 @@ std::string_view field_template(const TEDINFO& ted);
 // counts as empty.
 int field_text_len(const TEDINFO& ted);
 int field_max_len(const TEDINFO& ted); // te_txtlen - 1, at least 0
-// The template position (0..template length) where the cursor for text index idx stands:
+// The template position (0..template length) where the cursor for text index idx is:
 // after idx '_' places and the literals that follow them.
 int field_screen_pos(const TEDINFO& ted, int idx);
 // The character a validation character admits for c: c itself, c upcased, or 0 when refused.

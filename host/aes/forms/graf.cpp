@@ -36,7 +36,7 @@ void show_state(OBJECT* tree, int16_t obj, int16_t state) {
     objc_change(tree, obj, 0, 0, 0, vdi::screen_w(), vdi::screen_h(), state, 1);
 }
 
-// One axis of a move: where box i of a move in steps of step stands.
+// One axis of a move: where box i of a move in steps of step is.
 int16_t along(int16_t from, int16_t to, int step, int i) {
     int distance = std::abs(to - from);
     int moved = std::min(distance, step * i);

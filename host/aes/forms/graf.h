@@ -16,7 +16,7 @@ void graf_wait_release();
 
 // Calls step with the pointer's position at once and again while the left button stays down,
 // first after kRepeatDelay_ms, then every kRepeatStep_ms (queue.h); step decides whether the
-// pointer still stands where it acts. Returns at the release.
+// pointer is still where it acts. Returns at the release.
 void graf_repeat_held(const std::function<void(int16_t x, int16_t y)>& step);
 
 // graf_slidebox for a vertical track: from the press that the last input was, a dotted

@@ -170,7 +170,7 @@ TEST_F(DosFiles, AReadOnlyMountIsAccessDenied) {
 }
 
 // A file removed or replaced at its path while a handle holds it takes no more writes, and
-// one written before it went fails at its close, so the loss is told.
+// one written before it went fails at its close, so the loss is reported.
 TEST_F(DosFiles, AFileGoneFromUnderItsHandleTakesNoWrites) {
     struct Case {
         const char* what;

@@ -98,14 +98,14 @@ TEST_F(DosFaults, APowerCutStopsTheDiskAndNamesWhatMayBeLost) {
     EXPECT_THROW(sys_write(open, 3, "new"), PowerCut);
     EXPECT_EQ(hook_calls, 1);
     EXPECT_EQ(dos_unflushed_files(), std::vector<std::string>{"C:\\OPEN.DTA"});
-    EXPECT_EQ(read_host(drive_dir() / "OPEN.DTA"), "lost"); // the cut call wrote nothing
+    EXPECT_EQ(read_host(drive_dir() / "OPEN.DTA"), "lost"); // the stopped call wrote nothing
     EXPECT_EQ(sys_create("C:\\LATER.DTA"), DOS_DRIVE_NOT_READY);
     EXPECT_EQ(sys_close(clean), 0);
     EXPECT_EQ(hook_calls, 1);
     EXPECT_FALSE(fs::exists(drive_dir() / "LATER.DTA"));
 }
 
-// A commit brings what was written to the disk: a cut after it loses none of it.
+// A commit brings what was written to the disk: a power cut after it loses none of it.
 TEST_F(DosFaults, ACommittedFileHasNothingToLose) {
     int16_t h = sys_create("C:\\A.DTA");
     sys_write(h, 4, "kept");

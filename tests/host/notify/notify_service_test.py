@@ -100,7 +100,7 @@ class WithTheService(NotificationService):
                               "It is now 7:00Hours\nYou have an alarm call!"))
             self.assertIn("default", actions)
             self.assertIn("image-data", hints)
-            self.assertEqual(timeout, 0)  # it stands until the alert is answered
+            self.assertEqual(timeout, 0)  # it stays up until the alert is answered
             self.assertEqual(self.calls("CloseNotification"), [])
 
             run.stdin.write("button OK\nwait 1s\n")

@@ -27,7 +27,7 @@ constexpr int16_t C(int16_t count, int16_t px) {
     return int16_t(px << 8 | count);
 }
 
-// One object as tabled. A box's packed value; a string's text; nothing for text objects,
+// One object as its tree holds it. A box's packed value; a string's text; nothing for text objects,
 // whose TEDINFO has a row of its own.
 struct Obj {
     int16_t obj;

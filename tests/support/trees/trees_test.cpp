@@ -52,7 +52,7 @@ struct ParentRange {
     int16_t first, last, parent;
 };
 
-TEST(Trees, EachTreeIsLinkedAsTabled) {
+TEST(Trees, EachObjectHangsUnderItsParentAndChildrenRunInOrder) {
     const std::vector<ParentRange> parents[RSC_TREE_COUNT] = {
         {{1, 1, 0},
          {2, 2, 1},
@@ -103,7 +103,7 @@ TEST(Trees, OnlyTheLastObjectOfEachTreeCarriesLastob) {
                 << "tree " << t << " object " << obj;
 }
 
-TEST(Trees, TheRootsHaveTheirTabledSizes) {
+TEST(Trees, EachRootHasItsTreesSize) {
     const int16_t sizes[RSC_TREE_COUNT][2] = {{80, 25}, {76, 21}, {43, 7},
                                               {35, 9},  {63, 22}, {25, 11}};
     for (int t = 0; t < RSC_TREE_COUNT; ++t) {

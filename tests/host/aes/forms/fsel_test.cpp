@@ -63,7 +63,7 @@ class Fsel : public Host {
         std::strcpy(name, n);
     }
     int16_t run() { return fsel_input(path, name, &button); }
-    // The screen rectangle of a selector object: the selector always stands at one place.
+    // The screen rectangle of a selector object: the selector is always at one place.
     GRECT rect(int16_t obj) {
         FselDialog d;
         fsel_build(d, "", "");
