@@ -141,7 +141,7 @@ WalkCase card_case(std::string name, Files initial, void (*setup)(), void (*acti
 
 // Opening the set after an insert was interrupted between the deletion of the old index and the
 // renaming of the new one: the whole temporary index is the set, before and after.
-Files insert_cut_before_renaming() {
+Files insert_interrupted_before_renaming() {
     Files files = card_set_files(kStandard, {kAnna, Card{"Baker", {}}, kBert, kCarl});
     files[kStandard + ".TMP"] = files.at(kStandard + ".NDX");
     files.erase(kStandard + ".NDX");
@@ -172,9 +172,9 @@ void open_and_close() {
 
 // Whatever call of the taking over fails or meets a power cut (opening the temporary index, reading
 // it, opening the index, the renaming), the whole temporary index stays the set.
-WalkCase opening_after_cut() {
-    WalkCase c = card_case("OpenAfterCutInsert", insert_cut_before_renaming(), nullptr,
-                           open_and_close, alerts_by_return, {});
+WalkCase opening_after_interrupted_insert() {
+    WalkCase c = card_case("OpenAfterInterruptedInsert", insert_interrupted_before_renaming(),
+                           nullptr, open_and_close, alerts_by_return, {});
     c.finish = nullptr;
     c.watched = {standard_with_temp_as_index()};
     c.claim = nullptr;
@@ -236,7 +236,7 @@ WalkCase deleting_a_set() {
 }
 
 // Open File / Create where a set of the name was deleted with its index and free list left: the
-// new set is empty and sound.
+// new set is empty and consistent.
 WalkCase creating_over_what_a_deletion_left() {
     Files initial = three_cards();
     Files left = card_set_files(kNewSet, {kAnna}, {kDeletedLines});
@@ -262,18 +262,18 @@ std::vector<WalkCase> card_cases() {
         open_file_creating(),
         creating_over_what_a_deletion_left(),
         deleting_a_set(),
-        opening_after_cut(),
+        opening_after_interrupted_insert(),
     };
 }
 
-class CardWalk : public ::testing::TestWithParam<WalkCase> {};
+class CardFaults : public ::testing::TestWithParam<WalkCase> {};
 
-TEST_P(CardWalk, EveryCallCutOrFailedLeavesTheOldOrTheNewSet) {
+TEST_P(CardFaults, APowerCutOrFailureAtAnyCallLeavesTheOldOrTheNewSet) {
     for (const std::string& finding : walk_check(GetParam()))
         ADD_FAILURE() << finding;
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, CardWalk, ::testing::ValuesIn(card_cases()),
+INSTANTIATE_TEST_SUITE_P(Operations, CardFaults, ::testing::ValuesIn(card_cases()),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace

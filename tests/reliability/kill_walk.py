@@ -3,7 +3,7 @@
 and Open File / Create of a new one, each run of `orva --headless` is ended by SIGKILL just before
 one call that changes a file of the card folder (through the preloaded kill library), one run for
 each such call. Then fresh processes, `orva cards check` and `orva cards export`, must find every
-set of the folder old or new and whole: sound with the old or the new cards, or no set where
+set of the folder old or new and whole: consistent with the old or the new cards, or no set where
 there was none before or is none after.
 
 kill_walk.py ORVA KILL_LIBRARY"""
@@ -22,7 +22,7 @@ TIMEOUT_S = 60
 
 
 def set_files(cards, freed=()):
-    """The four-file layout of a sound set: the cards in records 0.., then the freed records."""
+    """The four-file layout of a consistent set: the cards in records 0.., then the freed records."""
     records = [lines for _, lines in cards] + list(freed)
     index = struct.pack("<h", len(cards)).ljust(33, b"\0")
     for number, (title, _) in enumerate(cards):
@@ -112,7 +112,7 @@ def found(data, name):
     return json.loads(export.stdout)
 
 
-def walk(work, name, script, sets):
+def kill_at_each_write(work, name, script, sets):
     data = os.path.join(work, "data")
     failures = []
     lay_down(data)
@@ -148,7 +148,7 @@ def main():
     try:
         failures = []
         for name, (script, sets) in CASES.items():
-            failures += walk(work, name, script, sets)
+            failures += kill_at_each_write(work, name, script, sets)
         for failure in failures:
             print(failure)
         return 1 if failures else 0

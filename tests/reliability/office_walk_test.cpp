@@ -142,7 +142,7 @@ void read_tomorrow() {
 
 // Reading after an interrupted replacement: the faults go into the reading's calls, from a closed
 // file.
-WalkCase reading_after_cut(std::string name, void (*read)(), const std::string& path) {
+WalkCase reading_after_interruption(std::string name, void (*read)(), const std::string& path) {
     WalkCase c = office_case(std::move(name), read, alerts_by_return, path);
     c.initial = in_temp_alone(c.initial, path);
     c.setup = nullptr;
@@ -157,19 +157,19 @@ std::vector<WalkCase> office_cases() {
         office_case("PlannerPageEmptied", plan_fourth, planner_steps({key_step(KEY_ESC)}), kFourth),
         office_case("AlarmStoresTodaysPage", tick, alerts_by_return, kToday),
         office_case("AlarmRecordSaved", alarm_at_quarter_past, alerts_by_return, kAlarmRecord),
-        reading_after_cut("DayReadAfterCutReplacement", read_tomorrow, kTomorrow),
-        reading_after_cut("AlarmRecordReadAfterCutSave", go_today, kAlarmRecord),
+        reading_after_interruption("DayReadAfterInterruptedReplacement", read_tomorrow, kTomorrow),
+        reading_after_interruption("AlarmRecordReadAfterInterruptedSave", go_today, kAlarmRecord),
     };
 }
 
-class OfficeWalk : public ::testing::TestWithParam<WalkCase> {};
+class OfficeFaults : public ::testing::TestWithParam<WalkCase> {};
 
-TEST_P(OfficeWalk, EveryCallCutOrFailedLeavesTheOldOrTheNewFile) {
+TEST_P(OfficeFaults, APowerCutOrFailureAtAnyCallLeavesTheOldOrTheNewFile) {
     for (const std::string& finding : walk_check(GetParam()))
         ADD_FAILURE() << finding;
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, OfficeWalk, ::testing::ValuesIn(office_cases()),
+INSTANTIATE_TEST_SUITE_P(Operations, OfficeFaults, ::testing::ValuesIn(office_cases()),
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
