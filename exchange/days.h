@@ -35,7 +35,7 @@ struct PageRow {
     PageTime time;    // the appointment time (" 800" .. "1800" on an empty page)
     std::string text; // code page 437
     PageTime alarm;
-    bool alarm_given = false;
+    bool alarm_given = false; // the alarm went off
 };
 
 struct PageReminder {

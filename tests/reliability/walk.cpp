@@ -447,7 +447,7 @@ class Walk {
             unflushed_[n] = {end.report.unflushed.begin(), end.report.unflushed.end()};
         }
         if (before_[1] != case_.initial || !unflushed_[1].empty())
-            findings_.add({"setup", 0, ""}, "the disk changes before the walked calls", "");
+            findings_.add({"setup", 0, ""}, "the disk changes before the calls under test", "");
         std::vector<std::vector<std::pair<Files, std::string>>> disks;
         std::vector<const Files*> all;
         for (uint32_t n = 1; n <= calls_ + 1; ++n)
