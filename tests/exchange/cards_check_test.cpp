@@ -175,7 +175,7 @@ std::vector<exchange::Card> cards_of(const fs::path& dta) {
     return cards;
 }
 
-TEST_P(CheckRepairTest, CheckNamesTheDamageAndRepairMakesTheSetSound) {
+TEST_P(CheckRepairTest, CheckNamesTheDamageAndRepairMakesTheSetConsistent) {
     const Damage& d = GetParam();
     fs::path dta = dir / "STANDARD.DTA";
     fx::SetBytes s = sound_set();
@@ -216,7 +216,7 @@ TEST_P(CheckRepairTest, CheckNamesTheDamageAndRepairMakesTheSetSound) {
 INSTANTIATE_TEST_SUITE_P(Damages, CheckRepairTest, ::testing::ValuesIn(damages()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ExchangeTest, ASoundSetChecksSoundAndRepairLeavesItAlone) {
+TEST_F(ExchangeTest, AConsistentSetPassesTheCheckAndRepairLeavesItAlone) {
     fs::path dta = dir / "STANDARD.DTA";
     fx::write_set(dta, sound_set());
     std::array<std::string, 4> before = fx::set_files(dta);

@@ -44,7 +44,7 @@ TEST_F(ExchangeTest, DayFilesAreFoundByTheAccessorysNamesOnly) {
     EXPECT_EQ(page.work[0], "Buy stamps");
 }
 
-TEST_F(ExchangeTest, DaysListShowsThePageWithItsTimesAlarmsAndGivenFlags) {
+TEST_F(ExchangeTest, DaysListShowsThePageWithItsTimesAlarmsAndWhichWentOff) {
     ASSERT_EQ(days_fixture::write_sample_days(dir.string()), "");
     fx::Run run = fx::orva({"days", "list", "--data", dir.string(), "--clock", "2026-12-22T10:00"});
     ASSERT_EQ(run.status, 0) << run.err;

@@ -74,7 +74,7 @@ TEST_F(Clock, TimerWakesOneSecondAfterTheMinute) {
     }
 }
 
-TEST_F(Clock, AppointmentAlarmIsGivenOnceAndTheFileRemembersIt) {
+TEST_F(Clock, AppointmentAlarmGoesOffOnceAndTheFileRemembersIt) {
     store_today({{OFC_ALARM_FIRST + 1, "0930"}, {OFC_TEXT_FIRST + 1, "Dentist"}});
     restart();
     tick_at(9, 29);
