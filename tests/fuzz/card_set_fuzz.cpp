@@ -11,9 +11,9 @@
 //   2 the letter tab (0..27 for A..N, O..Z)   3 the card in front for display and delete
 //   4-5, 6-7, 8-9 the lengths of NDX, FRE and TMP, low byte first; the rest is the DTA
 // Every text of the trees must keep its NUL, no handle may stay open, nothing outside the
-// drives may change; and a set that was sound (its data file there, header counts within the
+// drives may change; and a set that was consistent (its data file there, header counts within the
 // files, the index in key order, its records and the free list together 0..n-1 each once, no
-// TMP) must stay sound, with one card more after an insert and one less after a confirmed
+// TMP) must stay consistent, with one card more after an insert and one less after a confirmed
 // delete.
 #include "accessory_run.h"
 #include "accessory_state.h"
@@ -69,22 +69,22 @@ Input split(const uint8_t* data, size_t size) {
     return in;
 }
 
-// ---- the set's soundness, read from the files' bytes ----
+// ---- whether the set is consistent, read from the files' bytes ----
 
 int16_t word_at(const std::string& s, size_t at) {
     return int16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8);
 }
 
-struct Sound {
+struct ConsistentSet {
     int16_t count = 0;
     std::vector<std::string> titles;
 };
 
-std::optional<Sound> sound_set(const std::optional<std::string>& ndx,
-                               const std::optional<std::string>& fre, bool tmp_there) {
+std::optional<ConsistentSet> consistent_set(const std::optional<std::string>& ndx,
+                                            const std::optional<std::string>& fre, bool tmp_there) {
     if (!ndx || !fre || tmp_there || ndx->size() < CARD_SLOT_SIZE || fre->size() < 2)
         return std::nullopt;
-    Sound set;
+    ConsistentSet set;
     set.count = word_at(*ndx, 0);
     int16_t free_count = word_at(*fre, 0);
     if (set.count < 0 || free_count < 0 || ndx->size() < size_t(set.count + 1) * CARD_SLOT_SIZE ||
@@ -178,11 +178,11 @@ void body() {
     std::abort();
 }
 
-void check_still_sound(const Sound& before, const Input& in) {
-    std::optional<Sound> after =
-        sound_set(read_file("NDX"), read_file("FRE"), fs::exists(set_file("TMP")));
+void check_still_consistent(const ConsistentSet& before, const Input& in) {
+    std::optional<ConsistentSet> after =
+        consistent_set(read_file("NDX"), read_file("FRE"), fs::exists(set_file("TMP")));
     if (!after)
-        fail("a sound set is no longer sound");
+        fail("a consistent set is no longer consistent");
     int expected = before.count;
     if ((in.ops & 1) && expected < CARD_MAX_COUNT)
         ++expected;
@@ -216,11 +216,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(in.files & 8))
         fuzz::drive_write(dir + "DTA", in.dta);
     // Without its data file there is no set, whatever lies beside it.
-    std::optional<Sound> before =
+    std::optional<ConsistentSet> before =
         (in.files & 8)
             ? std::nullopt
-            : sound_set((in.files & 1) ? std::optional(in.ndx) : std::nullopt,
-                        (in.files & 2) ? std::optional(in.fre) : std::nullopt, in.files & 4);
+            : consistent_set((in.files & 1) ? std::optional(in.ndx) : std::nullopt,
+                             (in.files & 2) ? std::optional(in.fre) : std::nullopt, in.files & 4);
     fuzz::Answers answers;
     answers.typed = kTitles[(in.ops >> 4) & 3];
     answers.click_first = in.ops & 0x40;
@@ -229,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (host::dos::dos_open_handles() != 0)
         fail("a file stayed open");
     if (before)
-        check_still_sound(*before, in);
+        check_still_consistent(*before, in);
     fuzz::drive_check_confined();
     return 0;
 }
