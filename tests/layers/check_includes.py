@@ -1,0 +1,163 @@
+"""Fails when an #include of the program's sources crosses a layer the wrong way.
+
+Every source file of the program belongs to one unit of the table below: a folder, or a few
+files of a folder that sit lower than the rest of it. Each unit names the units it may include;
+the table itself must have no circle, so neither can the includes. A file of no unit, an
+include that names no file, or one that reaches a unit not on the list is an error.
+
+Usage: check_includes.py SOURCE_ROOT"""
+import os
+import re
+import sys
+
+SUPPORT = ["support/trees", "support/objtext", "support/dos", "support/geometry", "support/tones"]
+ACCESSORY_BELOW_SHELL = ["gem"] + SUPPORT + ["office/calendar", "shell/windows", "cardfile",
+                                             "office"]
+HOST_AES = ["host/aes/queue", "host/aes/objects", "host/aes/windows", "host/aes/menus",
+            "host/aes/forms", "host/aes/events"]
+HOST = ["host/core", "host/vdi", "host/dos", "host/lock", "host/notify"] + HOST_AES + [
+    "host/front/loop", "host/front/headless", "host/front/sdl"]
+
+# unit: (its files: a folder ends with "/", a file is named whole; the units it may include)
+LAYERS = {
+    # The accessory, bottom up. It never includes the host, the program or the exchange.
+    "gem": (["gem/"], []),
+    "support/trees": (["support/trees/"], ["gem"]),
+    "support/objtext": (["support/objtext/"], ["gem"]),
+    "support/dos": (["support/dos/"], ["gem"]),
+    "support/geometry": (["support/geometry/"], ["gem"]),
+    "support/tones": (["support/tones/"], ["gem"]),
+    # The month layout is below the windows: redrawing the office window marks today first.
+    "office/calendar": (["office/calendar.h", "office/calendar.cpp"], ["gem"] + SUPPORT),
+    "shell/windows": (["shell/windows.h", "shell/windows.cpp"],
+                      ["gem"] + SUPPORT + ["office/calendar"]),
+    "cardfile": (["cardfile/"], ["gem"] + SUPPORT + ["shell/windows"]),
+    "office": (["office/"], ["gem"] + SUPPORT + ["office/calendar", "shell/windows"]),
+    # Start-up, the event loop and the opening and closing of the windows, on top.
+    "shell": (["shell/"], ACCESSORY_BELOW_SHELL),
+    # The host stands in for GEM and DOS: of the accessory it sees only what it implements.
+    "packaging": (["packaging/"], []),
+    "host/core": (["host/core/"], ["gem"]),
+    "host/vdi": (["host/vdi/"], ["gem", "host/core"]),
+    "host/dos": (["host/dos/"], ["support/dos", "host/core"]),
+    "host/lock": (["host/lock/"], []),
+    "host/aes/queue": (["host/aes/queue/"], ["gem", "host/core"]),
+    "host/aes/objects": (["host/aes/objects/"], ["gem", "host/core", "host/vdi", "host/aes/queue"]),
+    "host/aes/windows": (["host/aes/windows/"],
+                         ["gem", "host/core", "host/vdi", "host/aes/queue", "host/aes/objects"]),
+    "host/aes/menus": (["host/aes/menus/"],
+                       ["gem", "host/core", "host/vdi", "host/aes/queue", "host/aes/windows"]),
+    "host/aes/forms": (["host/aes/forms/"],
+                       ["gem", "support/dos", "host/core", "host/vdi", "host/dos",
+                        "host/aes/queue", "host/aes/objects", "host/aes/windows"]),
+    "host/aes/events": (["host/aes/events/"],
+                        ["gem", "host/core", "host/vdi", "host/aes/queue", "host/aes/windows",
+                         "host/aes/menus", "host/aes/forms"]),
+    "host/front/loop": (["host/front/loop/"],
+                        ["gem", "host/core", "host/aes/queue", "host/aes/events"]),
+    "host/front/headless": (["host/front/headless/"],
+                            ["gem", "host/core", "host/vdi", "host/dos", "host/aes/queue",
+                             "host/aes/windows", "host/aes/menus", "host/front/loop"]),
+    "host/front/sdl": (["host/front/sdl/"],
+                       ["gem", "host/core", "host/vdi", "host/aes/queue", "host/front/loop"]),
+    "host/notify": (["host/notify/"], ["host/vdi", "packaging"]),
+    # The program on the host, the commands that run the accessory's code, and main on top.
+    "app": (["app/"], ["gem"] + HOST),
+    "exchange": (["exchange/"], ["app"] + HOST + ACCESSORY_BELOW_SHELL + ["shell"]),
+    "app/main": (["app/main/"], ["app", "exchange", "shell"]),
+}
+
+SOURCE_FOLDERS = ["gem", "support", "shell", "cardfile", "office", "host", "app", "exchange",
+                  "packaging"]
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def unit_of(path):
+    """The unit a source path belongs to: the longest file or folder entry that names it."""
+    best, best_len = None, -1
+    for unit, (entries, _) in LAYERS.items():
+        for entry in entries:
+            hit = path.startswith(entry) if entry.endswith("/") else path == entry
+            if hit and len(entry) > best_len:
+                best, best_len = unit, len(entry)
+    return best
+
+
+def table_errors():
+    errors = []
+    for unit, (_, allowed) in LAYERS.items():
+        for other in allowed:
+            if other not in LAYERS:
+                errors.append(f"layer table: {unit} may include {other}, which is no unit")
+    # A depth-first walk over the table finds any circle.
+    state = {}
+
+    def visit(unit, trail):
+        state[unit] = "open"
+        for other in LAYERS[unit][1]:
+            if other not in LAYERS:
+                continue
+            if state.get(other) == "open":
+                circle = trail[trail.index(other):] + [other]
+                errors.append("layer table: circle " + " -> ".join(circle))
+            elif other not in state:
+                visit(other, trail + [other])
+        state[unit] = "done"
+
+    for unit in LAYERS:
+        if unit not in state:
+            visit(unit, [unit])
+    return errors
+
+
+def source_files(root):
+    for top in SOURCE_FOLDERS:
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith((".h", ".cpp")):
+                    yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def include_errors(root):
+    errors = []
+    for path in source_files(root):
+        unit = unit_of(path)
+        if unit is None:
+            errors.append(f"{path}: belongs to no unit of the layer table")
+            continue
+        allowed = LAYERS[unit][1]
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+        for number, line in enumerate(lines, 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target = match.group(1)
+            if "/" not in target:
+                continue  # a file generated beside the module's own sources
+            if not os.path.isfile(os.path.join(root, target)):
+                errors.append(f"{path}:{number}: includes {target}, which is no source file")
+                continue
+            other = unit_of(target)
+            if other is None:
+                errors.append(f"{path}:{number}: includes {target}, which belongs to no unit")
+            elif other != unit and other not in allowed:
+                errors.append(f"{path}:{number}: {unit} may not include {target} ({other})")
+    return errors
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: check_includes.py SOURCE_ROOT")
+    root = sys.argv[1]
+    errors = table_errors() + include_errors(root)
+    for error in errors:
+        print(error, file=sys.stderr)
+    if errors:
+        sys.exit(f"{len(errors)} include(s) cross a layer the wrong way or are unknown")
+    print("every include keeps to the layers")
+
+
+if __name__ == "__main__":
+    main()
