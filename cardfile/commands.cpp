@@ -7,10 +7,9 @@
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "gem/aes.h"
-#include "office/clock.h"
-#include "shell/start.h"
 #include "shell/windows.h"
 #include "support/objtext/objtext.h"
+#include "support/tones/tones.h"
 #include "support/trees/trees.h"
 
 constexpr int16_t CARD_DRAW_DEPTH = 10;

@@ -6,6 +6,7 @@
 
 #include "cardfile/edit.h"
 #include "cardfile/storage.h"
+#include "cardfile/window.h"
 #include "gem/aes.h"
 #include "shell/windows.h"
 #include "support/objtext/objtext.h"

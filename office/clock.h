@@ -1,13 +1,10 @@
-// The clock, the change of day, appointment alarms, work-list reminders, the daily alarm call
-// and the tone player.
+// The clock, the change of day, appointment alarms, work-list reminders and the daily alarm
+// call.
 #pragma once
 
-#include <cstdint>
+#include "support/tones/tones.h"
 
-struct TONE {
-    uint16_t frequency; // Hz; 0 ends a sequence, 20000 is a rest
-    uint8_t duration;   // v_sound ticks
-};
+#include <cstdint>
 
 struct CLOCK_STATE {
     int16_t alarm_setting;
@@ -17,9 +14,6 @@ struct CLOCK_STATE {
 };
 
 extern CLOCK_STATE ofc_clock;
-extern const TONE APPOINTMENT_TONES[];
-extern const TONE ALARM_TONES[];
-extern const TONE INFO_TONES[];
 
 constexpr uint16_t OFC_NO_TIME = 0xFFFF; // a slot without a time; compares later than any time
 
@@ -39,5 +33,3 @@ void ofc_set_alarm_minute(int16_t minute);
 // Shows the office alert: row 1..11 an appointment alarm, 99 the alarm call; now is hour << 8 |
 // minute.
 void ofc_announce(int16_t row, uint16_t now);
-// Plays a sequence ended by frequency 0, each tone followed by a wait of 30 ms per tick.
-void ofc_play_tones(const TONE* sequence);

@@ -4,6 +4,7 @@
 // dialogs, alerts and tones of a pass keep every other GEM process from drawing.
 
 #include "shell/loop.h"
+#include "shell/opening.h"
 
 #include "cardfile/commands.h"
 #include "cardfile/display.h"

@@ -23,8 +23,6 @@ int16_t acc_planes;
 int16_t acc_vdi_handle;
 int16_t acc_card_menu_id;
 int16_t acc_office_menu_id;
-GRECT acc_desk;
-int16_t acc_msg[8];
 
 static constexpr int16_t PLANES_WORD = 10; // of the AES global array
 static constexpr int16_t MONTHS_KEPT = 3;  // day files older than this many months go

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "gem/gem.h"
+#include "shell/windows.h"
 
 extern int16_t acc_ap_id;
 extern int16_t acc_planes; // AES global word 10
 extern int16_t acc_vdi_handle;
 extern int16_t acc_card_menu_id;
 extern int16_t acc_office_menu_id;
-extern GRECT acc_desk;     // the desktop's work area
-extern int16_t acc_msg[8]; // the AES message buffer of the event loop
 
 [[noreturn]] void acc_start();

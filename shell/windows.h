@@ -1,9 +1,10 @@
-// The accessory's two windows: their records, opening, topping, closing, moving, the menu bar
-// that follows the top window, and redrawing through GEM's rectangle lists.
+// The accessory's two windows: their records, moving, redrawing through GEM's rectangle lists,
+// and the places of windows and dialogs; the desktop's work area and the AES message buffer.
 #pragma once
 
 #include "gem/aes.h"
 #include "gem/gem.h"
+#include "support/geometry/geometry.h"
 
 struct WINDOW_STATE {
     int16_t handle; // 0 while the window is not open
@@ -17,17 +18,17 @@ constexpr int16_t OFFICE_WINDOW_KIND = 0x000B;
 extern WINDOW_STATE acc_card_win;
 extern WINDOW_STATE acc_office_win;
 extern int16_t acc_menubar_shown;
+extern GRECT acc_desk;     // the desktop's work area, read at start-up
+extern int16_t acc_msg[8]; // the AES message buffer of the event loop
 
-void acc_open_card_window();
-void acc_open_office_window();
-void acc_top_window(int16_t handle);
-void acc_close_window(int16_t handle);
+// The record of an open window of the accessory; nullptr for any other handle (0 included,
+// which is no open window).
+WINDOW_STATE* acc_window_of(int16_t handle);
 void acc_move_window(int16_t handle, int16_t x, int16_t y, int16_t w, int16_t h);
 // Draws tree from start inside clip (screen coordinates) and the window's visible rectangles;
 // a handle of neither window does nothing.
 void acc_redraw(int16_t handle, OBJECT* tree, int16_t start, GRECT clip);
 
-int16_t acc_align_x(int16_t x);
 void acc_place_window(OBJECT* tree, GRECT* outer, int16_t kind);
 
 // Places a dialog for form_do: its rectangle from form_center with x on 16 pixels, as the
@@ -43,6 +44,3 @@ inline GRECT acc_place_dialog(OBJECT* tree) {
     tree[ROOT].ob_y = int16_t(box.g_y + inset_y);
     return box;
 }
-int16_t acc_intersect(const GRECT* a, GRECT* b); // b becomes the intersection; 1 if not empty
-int16_t acc_min(int16_t a, int16_t b);
-int16_t acc_max(int16_t a, int16_t b);

@@ -1,12 +1,10 @@
-// Object texts, numbers, states and flags of the built-in trees, and the card window's hide,
-// show and partial redraw. Nothing here holds state: everything it changes lives in the trees.
+// Object texts, numbers, states and flags of the built-in trees. Nothing here holds state:
+// everything it changes lives in the trees.
 // No operation knows the size of the buffer it writes; the callers pass texts that fit.
 
 #include "support/objtext/objtext.h"
 
 #include "gem/aes.h"
-#include "shell/windows.h"
-#include "support/trees/trees.h"
 
 char* obj_text_ptr(OBJECT* tree, int16_t object) {
     return ob_tedinfo(tree[object])->te_ptext;
@@ -101,23 +99,4 @@ void obj_set_flag(OBJECT* tree, int16_t object, uint16_t mask, int16_t on) {
         tree[object].ob_flags |= mask;
     else
         tree[object].ob_flags &= uint16_t(~mask);
-}
-
-void obj_card_redraw(OBJECT* tree, int16_t object, int16_t start) {
-    int16_t x, y;
-    objc_offset(tree, object, &x, &y);
-    // One pixel more on every side covers an outer border of one pixel as well.
-    GRECT clip = {int16_t(x - 1), int16_t(y - 1), int16_t(tree[object].ob_width + 2),
-                  int16_t(tree[object].ob_height + 2)};
-    acc_redraw(acc_card_win.handle, tree, start, clip);
-}
-
-void obj_card_hide(int16_t object) {
-    obj_set_flag(CARDTREE, object, HIDETREE, 1);
-    obj_card_redraw(CARDTREE, object, ROOT);
-}
-
-void obj_card_show(int16_t object) {
-    obj_set_flag(CARDTREE, object, HIDETREE, 0);
-    obj_card_redraw(CARDTREE, object, ROOT);
 }

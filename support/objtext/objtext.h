@@ -30,9 +30,3 @@ void obj_normal(OBJECT* tree, int16_t object, int16_t redraw);
 void obj_select(OBJECT* tree, int16_t object, int16_t redraw);
 void obj_check(OBJECT* tree, int16_t object, int16_t redraw);
 void obj_set_flag(OBJECT* tree, int16_t object, uint16_t mask, int16_t on);
-
-// Redraws the object's area grown by one pixel on every side in the card window, drawing the
-// tree from start; nothing is drawn while the card window is closed.
-void obj_card_redraw(OBJECT* tree, int16_t object, int16_t start);
-void obj_card_hide(int16_t object); // HIDETREE on CARDTREE object, then redraw its area
-void obj_card_show(int16_t object);

@@ -24,6 +24,7 @@
 #include "cardfile/storage.h"
 #include "host/dos/drives.h"
 #include "host/dos/faults.h"
+#include "shell/opening.h"
 #include "shell/windows.h"
 
 #include <algorithm>

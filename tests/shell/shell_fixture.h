@@ -4,6 +4,7 @@
 
 #include "fakes/fakes.h"
 
+#include "shell/opening.h"
 #include "shell/start.h"
 #include "shell/windows.h"
 

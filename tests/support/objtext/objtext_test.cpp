@@ -3,6 +3,7 @@
 
 #include "fakes/fakes.h"
 
+#include "cardfile/window.h"
 #include "shell/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
