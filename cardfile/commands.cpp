@@ -3,6 +3,7 @@
 // again before the command runs.
 #include "cardfile/commands.h"
 
+#include "cardfile/display.h"
 #include "cardfile/edit.h"
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
@@ -100,4 +101,11 @@ void card_cmd_exit() {
     wind_delete(acc_card_win.handle);
     acc_card_win.handle = 0;
     str_copy(card_path, card_default_path);
+}
+
+void card_reset() {
+    card_reset_storage();
+    card_reset_index();
+    card_reset_display();
+    card_reset_edit();
 }

@@ -3,6 +3,9 @@
 
 #include "gem/gem.h"
 
+// Every record of the card file as the program is loaded.
+void card_reset();
+
 void card_menu(); // MN_SELECTED: title in acc_msg[3], item in acc_msg[4]
 // Runs SEARCHTREE or INFOTREE centred (x on 16 pixels) with the cursor in start (-1 none);
 // the object that ended it, drawn normal again. A click on INFOTREE's picture plays a tune.

@@ -12,8 +12,8 @@
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 
-int16_t card_pos = 1;
-int16_t card_shown_pos = -1;
+int16_t card_pos;
+int16_t card_shown_pos;
 int16_t card_pulled;
 int16_t card_nf_show;
 int16_t card_nf_shown;
@@ -148,4 +148,13 @@ void card_display() {
     if (card_count != 0 && !card_pulled)
         card_pull_out(&move);
     card_set_slider(WF_VSLSIZE, card_slider_size(card_count));
+}
+
+void card_reset_display() {
+    card_pos = 1;
+    card_shown_pos = -1;
+    card_pulled = 0;
+    card_nf_show = 0;
+    card_nf_shown = 0;
+    card_nf_hide = 0;
 }

@@ -10,6 +10,7 @@ extern int16_t card_pulled;    // 1 while the card in front is drawn pulled out
 extern int16_t card_nf_show;   // the next display shows the not-found box
 extern int16_t card_nf_shown;  // the not-found box is on the screen
 extern int16_t card_nf_hide;   // the next display hides the not-found box
+void card_reset_display();     // the records above as the program is loaded
 
 // Clamps card_pos into 1..card_count, updates the not-found box and the slider, and when the
 // position changed rebuilds the stack, ending any edit first.

@@ -123,3 +123,9 @@ void card_click(int16_t x, int16_t y) {
     if (distance != 0)
         card_move_stack(distance);
 }
+
+void card_reset_edit() {
+    card_editing = 0;
+    card_edit_obj = 0;
+    card_edit_idx = 0;
+}

@@ -7,6 +7,7 @@
 extern int16_t card_editing;  // 1 while a line of the card in front has the cursor
 extern int16_t card_edit_obj; // the line being edited, CARDTREE object 9..15
 extern int16_t card_edit_idx; // the cursor index objc_edit keeps
+void card_reset_edit();       // no edit, as the program is loaded
 
 // A key from evnt_multi (scan code high, character low): Return or line feed starts editing
 // on line 1 or moves to the next line (7 wraps to 1); other keys go to the edited line.

@@ -305,3 +305,9 @@ void card_letter_tab(int16_t item) {
     str_copy(new_entry.title, length > 2 ? text + 2 : "");
     card_search(0);
 }
+
+void card_reset_index() {
+    new_entry = INDEX_ENTRY{};
+    old_entry = INDEX_ENTRY{};
+    str_zero(new_key, sizeof new_key);
+}

@@ -7,6 +7,9 @@
 
 constexpr int16_t CARD_KEY_SIZE = 61;
 
+// The entries and key an insert, search or delete works with, empty as the program is loaded.
+void card_reset_index();
+
 // key (CARD_KEY_SIZE bytes) receives the key of title (at most 30 characters are read):
 // ä Ä ö Ö ü Ü ß become AE OE UE SS, a..z upper case, every other byte stays.
 void card_make_key(const char* title, char* key);

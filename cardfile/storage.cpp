@@ -13,7 +13,7 @@
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 
-char card_default_path[CARD_PATH_SIZE] = "A:\\PLANOX\\CARDFILE\\STANDARD.DTA";
+char card_default_path[CARD_PATH_SIZE];
 char card_path[CARD_PATH_SIZE];
 int16_t card_count;
 int16_t card_record;
@@ -781,7 +781,7 @@ const uint8_t* card_next_slot() {
 // disk, is undone by writing back the record as it was last read or written.
 static uint8_t record_bytes[CARD_RECORD_SIZE]; // the record being read or written
 static uint8_t record_kept[CARD_RECORD_SIZE];  // record kept_record as the file holds it
-static int16_t kept_record = -1, kept_length;  // kept_length: its bytes the file holds
+static int16_t kept_record, kept_length;  // kept_length: its bytes the file holds
 
 static char* card_line(int16_t line) {
     return obj_text_ptr(CARDTREE, CARD_LINE1 + line);
@@ -966,4 +966,36 @@ void card_cmd_standard() {
     str_copy(card_path, card_default_path);
     card_set_window_title();
     card_show_set();
+}
+
+// ---- power-on ----
+
+void card_reset_storage() {
+    str_copy(card_default_path, "A:\\PLANOX\\CARDFILE\\STANDARD.DTA");
+    str_zero(card_path, sizeof card_path);
+    card_count = 0;
+    card_record = 0;
+    card_read_only = 0;
+    data_handle = data_open = 0;
+    index_handle = index_open = 0;
+    temp_handle = temp_open = temp_failed = temp_fill = 0;
+    free_handle = free_count = free_open = 0;
+    free_checked = 0;
+    str_zero(index_name, sizeof index_name);
+    str_zero(window_title, sizeof window_title);
+    str_zero(scan_block, sizeof scan_block);
+    scan_have = scan_used = 0;
+    str_zero(temp_block, sizeof temp_block);
+    str_zero(record_used, sizeof record_used);
+    str_zero(kept_path, sizeof kept_path);
+    str_zero(fsel_path, sizeof fsel_path);
+    str_zero(fsel_name, sizeof fsel_name);
+    str_zero(chosen_path, sizeof chosen_path);
+    io_failed = 0;
+    str_zero(free_bytes, sizeof free_bytes);
+    str_zero(free_new, sizeof free_new);
+    str_zero(record_bytes, sizeof record_bytes);
+    str_zero(record_kept, sizeof record_kept);
+    kept_record = -1;
+    kept_length = 0;
 }

@@ -28,6 +28,9 @@ extern char card_default_path[CARD_PATH_SIZE]; // "A:\PLANOX\CARDFILE\STANDARD.D
 extern char card_path[CARD_PATH_SIZE];
 extern int16_t card_count;  // cards in the open index; 0 while the set is closed
 extern int16_t card_record; // data record of the card in front
+// The records above and the module's own as the program is loaded: no set open, the built-in
+// path on drive A:.
+void card_reset_storage();
 
 // Rewrites the extension of card_path (CARD_EXT_*), appending one when the name has none.
 void card_set_extension(int16_t kind);

@@ -8,23 +8,18 @@
 #include "host/core/baton.h"
 #include "host/core/clock.h"
 #include "host/vdi/cp437.h"
-#include "shell/prepare.h"
 #include "shell/start.h"
 
 namespace exchange {
 namespace {
 
 const std::function<void()>* running_body = nullptr;
-bool trees_prepared = false;
 
-// The trees are prepared once in a process, as the accessory's start-up does: their line and
-// field buffers are where the card and day file code reads and writes texts.
+// Each run starts the accessory afresh, as the program loads it, with its trees prepared: their
+// line and field buffers are where the card and day file code reads and writes texts. The
+// office is not brought to today: that would remove old day files, which no command may do.
 void run_body() {
-    if (!trees_prepared) {
-        acc_planes = 4;
-        acc_prepare_trees();
-        trees_prepared = true;
-    }
+    acc_init_without_day();
     (*running_body)();
 }
 

@@ -14,7 +14,8 @@ struct AccessoryRun {
     std::vector<std::string> alerts; // each alert shown, its lines joined, UTF-8
 };
 
-// Resets the host's AES and screen, then runs body on the accessory's thread until it returns.
+// Resets the host's AES and screen, starts the accessory afresh (acc_init_without_day), then
+// runs body on the accessory's thread until it returns.
 // Every alert is answered with its Cancel button where it has one, else its default button, so
 // no retry goes on for ever. The DOS services are left as the caller set them up.
 AccessoryRun accessory_run(const std::function<void()>& body);

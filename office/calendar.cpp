@@ -7,7 +7,7 @@
 #include "support/trees/trees.h"
 
 // clang-format off
-CAL_STATE ofc_cal = {0, 0, 0, 0, 0, 0, 0, 0, {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}, {}};
+CAL_STATE ofc_cal;
 // clang-format on
 
 // The blanks belong to the names: they are shown and written into page headings as they stand.
@@ -113,4 +113,12 @@ void ofc_mark_today() {
     if (ofc_cal.shown_year != ofc_cal.today_year || ofc_cal.shown_month != ofc_cal.today_month)
         return;
     obj_select(CALTREE, CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.today_month] + ofc_cal.today_day, 0);
+}
+
+void ofc_reset_calendar() {
+    static constexpr int16_t MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    ofc_cal = CAL_STATE{};
+    for (int16_t m = 0; m < 12; ++m)
+        ofc_cal.days_in_month[m] = MONTH_DAYS[m];
+    year_base = 0;
 }

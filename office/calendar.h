@@ -14,6 +14,8 @@ struct CAL_STATE {
 };
 
 extern CAL_STATE ofc_cal;
+// ofc_cal as the program is loaded: no date, the month lengths of a common year.
+void ofc_reset_calendar();
 extern const char* const MONTH_NAMES[12];
 extern const char* const WEEKDAY_NAMES[7];
 

@@ -231,3 +231,7 @@ void ofc_announce(int16_t row, uint16_t now) {
     str_append(text, " ][ OK ]");
     form_alert(1, text);
 }
+
+void ofc_reset_clock() {
+    ofc_clock = CLOCK_STATE{};
+}

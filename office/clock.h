@@ -14,6 +14,7 @@ struct CLOCK_STATE {
 };
 
 extern CLOCK_STATE ofc_clock;
+void ofc_reset_clock(); // no alarm set, no slot armed, as the program is loaded
 
 constexpr uint16_t OFC_NO_TIME = 0xFFFF; // a slot without a time; compares later than any time
 

@@ -10,7 +10,7 @@
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 
-char office_path[27] = "A:\\PLANOX\\TIMFILE\\00150186";
+char office_path[27];
 uint8_t page_given[14];
 ALARMREC ofc_alarm;
 
@@ -434,4 +434,14 @@ int16_t ofc_load_alarm() {
     ofc_alarm.given = get_word(record + 4) != 0;
     ofc_alarm.alarm_on = get_word(record + 6) != 0;
     return 1;
+}
+
+void ofc_reset_dayfile() {
+    str_copy(office_path, "A:\\PLANOX\\TIMFILE\\00150186");
+    str_zero(page_given, sizeof page_given);
+    ofc_alarm = ALARMREC{};
+    str_zero(disk_alert, sizeof disk_alert);
+    page_unread = 0;
+    str_zero(temp_path, sizeof temp_path);
+    str_zero(page_copy, sizeof page_copy);
 }

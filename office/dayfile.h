@@ -14,6 +14,8 @@ struct ALARMREC {
 extern char office_path[27]; // "A:\PLANOX\TIMFILE\00150186"
 extern uint8_t page_given[14];
 extern ALARMREC ofc_alarm;
+// The records above and the module's own as the program is loaded, the path on drive A:.
+void ofc_reset_dayfile();
 
 // Writes the file name of the date into office_path: "00", day, month 1..12, year mod 100.
 // (0, 0, 0) names the alarm record, 00000100.

@@ -10,7 +10,7 @@
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 
-ENTRY_STATE ofc_entry = {0, 2, 0};
+ENTRY_STATE ofc_entry;
 
 // Two-digit years: 85..99 are 1985..1999, 00..84 are 2000..2084.
 static constexpr int16_t CENTURY_PIVOT = 85;
@@ -77,4 +77,8 @@ void ofc_key(OBJECT* tree, int16_t key) {
     if (acc_office_win.handle != 0)
         acc_redraw(acc_office_win.handle, tree, ROOT, acc_office_win.work);
     ofc_entry.entry_count = 2;
+}
+
+void ofc_reset_entry() {
+    ofc_entry = ENTRY_STATE{0, 2, 0};
 }

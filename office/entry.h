@@ -11,6 +11,7 @@ struct ENTRY_STATE {
 };
 
 extern ENTRY_STATE ofc_entry;
+void ofc_reset_entry(); // no field ever selected and no entry going on
 
 // A key while the office window is on top (tree is CALTREE): digits go to the selected field;
 // the second one sets the time, date or alarm time, then refreshes to today and redraws.

@@ -176,3 +176,10 @@ void ofc_planner(int16_t cell) {
     if (year != ofc_cal.shown_year || month != ofc_cal.shown_month)
         redraw_area(acc_office_win.work);
 }
+
+void ofc_reset() {
+    ofc_reset_calendar();
+    ofc_reset_clock();
+    ofc_reset_dayfile();
+    ofc_reset_entry();
+}

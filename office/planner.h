@@ -3,6 +3,9 @@
 
 #include "gem/gem.h"
 
+// Every record of the office as the program is loaded.
+void ofc_reset();
+
 // A button press at screen position mx, my in the office window: arrows, the month/year
 // selector, the clock and date fields, the two switches, or a day cell opening the planner.
 void ofc_click(int16_t mx, int16_t my);

@@ -1,16 +1,19 @@
-// Start-up, the accessory's whole life: registration with the AES, the workstation, the two
-// Desk entries, the trees, the windows' first places, the office brought to today, the day
-// files of three months back removed, the card file's working path; then the event loop.
-// Steps 2 to 15 hold the screen-update lock, so nothing else draws meanwhile.
+// Start-up, the accessory's whole life: every record as the program is loaded, registration
+// with the AES, the workstation, the two Desk entries, the trees, the windows' first places, the
+// office brought to today, the day files of three months back removed, the card file's working
+// path; then the event loop. Everything from the workstation to the last path holds the
+// screen-update lock, so nothing else draws meanwhile.
 
 #include "shell/start.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/storage.h"
 #include "gem/aes.h"
 #include "gem/vdi.h"
 #include "office/calendar.h"
 #include "office/clock.h"
 #include "office/dayfile.h"
+#include "office/planner.h"
 #include "shell/loop.h"
 #include "shell/prepare.h"
 #include "shell/windows.h"
@@ -57,7 +60,21 @@ static void remove_old_day_files() {
     }
 }
 
-void acc_start() {
+void acc_reset() {
+    acc_ap_id = 0;
+    acc_planes = 0;
+    acc_vdi_handle = 0;
+    acc_card_menu_id = 0;
+    acc_office_menu_id = 0;
+    acc_reset_windows();
+    acc_reset_trees();
+    card_reset();
+    ofc_reset();
+}
+
+// with_day 0 leaves the office's date unset and every day file as it is.
+static void start_up(int16_t with_day) {
+    acc_reset();
     acc_ap_id = appl_init();
     acc_planes = aes_global[PLANES_WORD];
     wind_update(BEG_UPDATE);
@@ -70,8 +87,10 @@ void acc_start() {
     acc_place_window(CARDTREE, &acc_card_win.outer, CARD_WINDOW_KIND);
     acc_place_window(CALTREE, &acc_office_win.outer, OFFICE_WINDOW_KIND);
     put_current_drive(office_path);
-    ofc_go_today();
-    remove_old_day_files();
+    if (with_day) {
+        ofc_go_today();
+        remove_old_day_files();
+    }
     put_current_drive(card_default_path);
     str_copy(card_path, card_default_path);
     // The card window first shows the whole stack; the display pulls the front card out.
@@ -81,5 +100,17 @@ void acc_start() {
     wind_update(END_UPDATE);
     for (int16_t i = 0; i < 4; ++i)
         evnt_timer(200, 0);
+}
+
+void acc_init() {
+    start_up(1);
+}
+
+void acc_init_without_day() {
+    start_up(0);
+}
+
+void acc_start() {
+    acc_init();
     acc_event_loop();
 }

@@ -63,3 +63,12 @@ void acc_place_window(OBJECT* tree, GRECT* outer, int16_t kind) {
     wind_calc(WC_BORDER, kind, x, y, w, h, &outer->g_x, &outer->g_y, &outer->g_w, &outer->g_h);
     outer->g_x = int16_t(acc_align_x(outer->g_x) - 1);
 }
+
+void acc_reset_windows() {
+    acc_card_win = WINDOW_STATE{};
+    acc_office_win = WINDOW_STATE{};
+    acc_menubar_shown = 0;
+    acc_desk = GRECT{};
+    for (int16_t i = 0; i < 8; ++i)
+        acc_msg[i] = 0;
+}

@@ -20,6 +20,8 @@ extern WINDOW_STATE acc_office_win;
 extern int16_t acc_menubar_shown;
 extern GRECT acc_desk;     // the desktop's work area, read at start-up
 extern int16_t acc_msg[8]; // the AES message buffer of the event loop
+// Both windows closed with no place yet, no menu bar, no desktop area, an empty message.
+void acc_reset_windows();
 
 // The record of an open window of the accessory; nullptr for any other handle (0 included,
 // which is no open window).

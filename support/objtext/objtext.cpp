@@ -64,6 +64,12 @@ void str_copy(char* dest, const char* src) {
     }
 }
 
+void str_zero(void* dest, uint32_t count) {
+    uint8_t* p = static_cast<uint8_t*>(dest);
+    for (uint32_t i = 0; i < count; ++i)
+        p[i] = 0;
+}
+
 void str_append(char* dest, const char* src) {
     str_copy(dest + str_len(dest), src);
 }

@@ -23,6 +23,8 @@ int16_t text_to_int(const char* text, int16_t count);
 void str_copy(char* dest, const char* src);
 void str_append(char* dest, const char* src);
 int16_t str_len(const char* s);
+// count bytes from dest become 0: a record or buffer as the program is loaded.
+void str_zero(void* dest, uint32_t count);
 
 // The whole ob_state word becomes state; redraw 1 draws the object at once (objc_change).
 void obj_set_state(OBJECT* tree, int16_t object, uint16_t state, int16_t redraw);

@@ -1,4 +1,5 @@
-// The six built-in object trees in their stored form, as acc_prepare_trees finds them.
+// The six built-in object trees in their stored form, which acc_reset_trees puts in place for
+// acc_prepare_trees.
 // One array holds all 235 objects, tree after tree (RSC_TREE_INDEX gives each root); strings,
 // TEDINFOs and the image are reached by index. Every text the accessory writes has a buffer of
 // its own, of the size its TEDINFO's te_txtlen gives; equal templates and validation strings
@@ -160,7 +161,7 @@ static_assert(sizeof("      ORVA Desk " ORVA_VERSION) <= 28 + 1, "INFOTREE 3 is 
 // ---- The emblem of INFOTREE 7: 64 x 16 pixels, four words a row, the leftmost pixel in the
 // most significant bit, in standard format until acc_transform_images converts it.
 
-static uint16_t EMBLEM[64] = {
+static const uint16_t STORED_EMBLEM[64] = {
     0x03FF, 0x0000, 0x0000, 0x0000, //       ##########
     0x0201, 0x0FC3, 0xFC30, 0x30FC, //       #        #    ######    ########    ##      ##    ######
     0x1FF9, 0x0FC3, 0xFC30, 0x30FC, //    ##########  #    ######    ########    ##      ##    ######
@@ -537,13 +538,14 @@ const BITBLK_STORED RSC_BITBLK_STORED[RSC_BITBLK_COUNT] = {
     {0, 8, 16, 0, 0, BLUE}, // INFOTREE 7: EMBLEM, 8 bytes by 16 lines at 0, 0
 };
 
+static uint16_t EMBLEM[64];
 uint16_t* const RSC_IMAGES[RSC_IMAGE_COUNT] = {EMBLEM};
 
 // ---- The objects, numbered within their tree. spec is a string index (G_STRING, G_BUTTON,
 // G_TITLE), a TEDINFO index (text objects), a BITBLK index (G_IMAGE) or the packed box value:
 // character << 24 | thickness << 16 | colour word.
 
-OBJECT RSC_OBJECTS[RSC_OBJECT_COUNT] = {
+const OBJECT RSC_STORED_OBJECTS[RSC_OBJECT_COUNT] = {
     // next head tail type   flags   state   spec   x, y, w, h
     // MENUTREE
     { -1,   1,   8, G_IBOX,     NONE,                        NORMAL,   0x00000000, 0, 0, 80, 25}, //  0 root
@@ -793,3 +795,35 @@ OBJECT RSC_OBJECTS[RSC_OBJECT_COUNT] = {
 // The labels are one for each G_STRING, G_BUTTON and G_TITLE; with three strings for each
 // TEDINFO they fill the string table.
 static_assert((sizeof LABELS / sizeof LABELS[0]) + 3 * RSC_TEDINFO_COUNT == RSC_STRING_COUNT);
+
+OBJECT RSC_OBJECTS[RSC_OBJECT_COUNT];
+
+// Every buffer the accessory writes a text into; the strings with a text of their own are
+// never written.
+static char* const WRITTEN_BUFFERS[] = {
+    CARD_TITLES[0], CARD_LINES[0], SEARCH_TEXT, QUESTION_TEXT, WORK_LINES[0], HEADING_TEXT,
+    APPOINTMENTS[0], REMINDERS[0], ALARMS[0], MONTH_TEXT, YEAR_TEXT, WEEKS[0], DAYS[0],
+    HOURS_TEXT, MINUTES_TEXT, DAY_TEXT, MONTH_NUMBER_TEXT, YEAR_NUMBER_TEXT};
+static const uint16_t WRITTEN_SIZES[] = {
+    sizeof CARD_TITLES, sizeof CARD_LINES, sizeof SEARCH_TEXT, sizeof QUESTION_TEXT,
+    sizeof WORK_LINES, sizeof HEADING_TEXT, sizeof APPOINTMENTS, sizeof REMINDERS,
+    sizeof ALARMS, sizeof MONTH_TEXT, sizeof YEAR_TEXT, sizeof WEEKS, sizeof DAYS,
+    sizeof HOURS_TEXT, sizeof MINUTES_TEXT, sizeof DAY_TEXT, sizeof MONTH_NUMBER_TEXT,
+    sizeof YEAR_NUMBER_TEXT};
+static_assert(sizeof WRITTEN_BUFFERS / sizeof WRITTEN_BUFFERS[0] ==
+              sizeof WRITTEN_SIZES / sizeof WRITTEN_SIZES[0]);
+
+void acc_reset_trees() {
+    MENUTREE = CARDTREE = SEARCHTREE = INFOTREE = OFFICETREE = CALTREE = nullptr;
+    for (int16_t i = 0; i < RSC_OBJECT_COUNT; ++i)
+        RSC_OBJECTS[i] = RSC_STORED_OBJECTS[i];
+    for (int16_t i = 0; i < RSC_TEDINFO_COUNT; ++i)
+        RSC_TEDINFO[i] = TEDINFO{};
+    for (int16_t i = 0; i < RSC_BITBLK_COUNT; ++i)
+        RSC_BITBLK[i] = BITBLK{};
+    for (int16_t i = 0; i < 64; ++i)
+        EMBLEM[i] = STORED_EMBLEM[i];
+    for (uint16_t b = 0; b < sizeof WRITTEN_SIZES / sizeof WRITTEN_SIZES[0]; ++b)
+        for (uint16_t i = 0; i < WRITTEN_SIZES[b]; ++i)
+            WRITTEN_BUFFERS[b][i] = 0;
+}

@@ -1,6 +1,7 @@
 // The accessory's six built-in object trees and the numbers of the objects other modules name.
 // The trees are static data in their stored form (indices for addresses, character cells for
-// pixels); acc_prepare_trees converts them once at start-up and sets the six addresses below.
+// pixels); acc_reset_trees puts that form in place and acc_prepare_trees then converts it and
+// sets the six addresses below.
 #pragma once
 
 #include "gem/gem.h"
@@ -37,6 +38,8 @@ struct BITBLK_STORED {
 // G_BUTTON, G_TITLE), a TEDINFO index (text objects), a BITBLK index (G_IMAGE) or its packed box
 // value, and its coordinates are cells in the low byte plus pixels in the high byte.
 // RSC_TEDINFO and RSC_BITBLK are empty until preparation fills them from the stored records.
+// RSC_OBJECTS are the trees in use: acc_reset_trees copies RSC_STORED_OBJECTS into them.
+extern const OBJECT RSC_STORED_OBJECTS[RSC_OBJECT_COUNT];
 extern OBJECT RSC_OBJECTS[RSC_OBJECT_COUNT];
 extern char* const RSC_STRINGS[RSC_STRING_COUNT];
 extern const TED_STORED RSC_TED_STORED[RSC_TEDINFO_COUNT];
@@ -51,6 +54,10 @@ extern OBJECT* SEARCHTREE;
 extern OBJECT* INFOTREE;
 extern OBJECT* OFFICETREE;
 extern OBJECT* CALTREE;
+
+// The trees as the program is loaded: the stored objects and image, empty text buffers, empty
+// TEDINFOs and BITBLK, no tree addresses.
+void acc_reset_trees();
 
 // MENUTREE: titles and the items that start commands
 constexpr int16_t MENU_DESK_TITLE = 3;

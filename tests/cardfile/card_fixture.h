@@ -5,6 +5,7 @@
 
 #include "fake_gem.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/display.h"
 #include "cardfile/edit.h"
 #include "cardfile/storage.h"
@@ -46,13 +47,7 @@ class CardTest : public ::testing::Test {
         config.data_dir = root_.string();
         ASSERT_EQ(host::dos::dos_configure(config), "");
         fake::reset();
-        card_editing = 0;
-        card_close_set();
-        card_pos = 1;
-        card_shown_pos = -1;
-        card_pulled = card_nf_show = card_nf_shown = card_nf_hide = 0;
-        card_record = 0;
-        card_edit_obj = card_edit_idx = 0;
+        card_reset();
         card_default_path[0] = 'C';
         std::strcpy(card_path, card_default_path);
         fake::state.errors.clear();

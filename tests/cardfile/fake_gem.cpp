@@ -233,6 +233,9 @@ void str_append(char* dest, const char* src) {
 int16_t str_len(const char* s) {
     return static_cast<int16_t>(std::strlen(s));
 }
+void str_zero(void* dest, uint32_t count) {
+    std::memset(dest, 0, count);
+}
 
 void obj_set_state(OBJECT* tree, int16_t object, uint16_t new_state, int16_t) {
     tree[object].ob_state = new_state;

@@ -27,6 +27,7 @@ class Calendar : public ::testing::Test {
     void SetUp() override {
         fake::reset();
         fake::reset_office_trees();
+        ofc_reset_calendar();
     }
 };
 

@@ -10,6 +10,7 @@
 #include "office/clock.h"
 #include "office/dayfile.h"
 #include "office/entry.h"
+#include "office/planner.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 
@@ -67,13 +68,7 @@ void set_office_text(int16_t obj, const std::string& text) {
 
 // As the accessory finds itself at start-up, on drive C.
 void reset_office() {
-    ofc_cal =
-        CAL_STATE{0, 0, 0, 0, 0, 0, 0, 0, {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}, {}};
-    ofc_clock = CLOCK_STATE{};
-    ofc_alarm = ALARMREC{};
-    ofc_entry = ENTRY_STATE{0, 2, 0};
-    for (uint8_t& flag : page_given)
-        flag = 0;
+    ofc_reset();
     office_path[0] = 'C';
 }
 

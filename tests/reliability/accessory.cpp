@@ -2,9 +2,6 @@
 // with a scripted person in place of the front end.
 #include "accessory.h"
 
-#include "cardfile/storage.h"
-#include "gem/aes.h"
-#include "gem/vdi.h"
 #include "host/aes/events/gem_reset.h"
 #include "host/aes/events/application.h"
 #include "host/aes/queue/queue.h"
@@ -13,14 +10,10 @@
 #include "host/core/sound.h"
 #include "host/dos/config.h"
 #include "host/front/loop/keys.h"
-#include "office/dayfile.h"
-#include "shell/prepare.h"
-#include "shell/start.h"
-#include "support/dos/dos.h"
-#include "support/objtext/objtext.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 namespace reliability {
@@ -28,7 +21,6 @@ namespace {
 
 constexpr int kScreenPlanes = 4;
 constexpr int kMaxTurns = 20000; // far beyond any one operation: a run this long never ends
-constexpr int16_t kPlanesWord = 10;
 
 using host::aes::ModalInfo;
 
@@ -157,21 +149,6 @@ bool host_run(void (*body)(), const Answer& answer, const Seen& seen) {
         steps.pop_front();
     }
     return true;
-}
-
-void accessory_boot() {
-    appl_init();
-    acc_planes = aes_global[kPlanesWord];
-    int16_t wchar, hchar, wbox, hbox;
-    int16_t handle = graf_handle(&wchar, &hchar, &wbox, &hbox);
-    int16_t work_in[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2};
-    int16_t work_out[57];
-    v_opnvwk(work_in, &handle, work_out);
-    acc_vdi_handle = handle;
-    acc_prepare_trees();
-    office_path[0] = static_cast<char>(office_path[0] + sys_get_drive());
-    card_default_path[0] = static_cast<char>(card_default_path[0] + sys_get_drive());
-    str_copy(card_path, card_default_path);
 }
 
 } // namespace reliability

@@ -42,8 +42,4 @@ void host_begin(const std::filesystem::path& data_dir, const host::dos::DosClock
 // answered. False when the accessory waits for input that nothing asks for, or never ends.
 bool host_run(void (*body)(), const Answer& answer, const Seen& seen);
 
-// On the accessory's thread: what start-up does before the office and the card file can run:
-// registration, the workstation, the trees prepared, the current drive in the built-in paths.
-void accessory_boot();
-
 } // namespace reliability

@@ -6,6 +6,7 @@
 #include "child.h"
 #include "host/dos/faults.h"
 #include "host/front/loop/keys.h"
+#include "shell/start.h"
 #include "support/dos/dos.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ void arm(const Plan& plan) {
 }
 
 void operation_body() {
-    accessory_boot();
+    acc_init_without_day();
     if (active_case->setup)
         active_case->setup();
     arm(active_plan);
@@ -83,7 +84,7 @@ void operation_body() {
 }
 
 void reopen_body() {
-    accessory_boot();
+    acc_init_without_day();
     active_case->reopen();
 }
 

@@ -14,7 +14,6 @@ namespace {
 class StartTest : public ShellTest {
   protected:
     void start() {
-        fake::restore_stored_trees(); // start-up prepares them itself
         fake::state.log.clear();
         EXPECT_THROW(acc_start(), fake::LoopEnd);
     }

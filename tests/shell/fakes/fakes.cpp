@@ -18,40 +18,19 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace fake {
 
 Modules modules;
 
-namespace {
-
-// The stored trees as the program starts, taken before anything prepares them.
-const std::vector<OBJECT> pristine_objects(RSC_OBJECTS, RSC_OBJECTS + RSC_OBJECT_COUNT);
-const std::vector<uint16_t> pristine_emblem(RSC_IMAGES[0], RSC_IMAGES[0] + 64);
-
-} // namespace
-
 void reset_all() {
     reset();
     modules = Modules{};
-    card_pos = 0;
-    card_count = 0;
-    card_nf_hide = 0;
-    card_nf_shown = 0;
-    std::strcpy(card_default_path, "A:\\PLANOX\\CARDFILE\\STANDARD.DTA");
-    std::strcpy(card_path, "");
-    std::strcpy(office_path, "A:\\PLANOX\\TIMFILE\\00150186");
-    ofc_cal = CAL_STATE{};
-}
-
-void restore_stored_trees() {
-    std::memcpy(RSC_OBJECTS, pristine_objects.data(), sizeof(OBJECT) * RSC_OBJECT_COUNT);
-    std::memcpy(RSC_IMAGES[0], pristine_emblem.data(), sizeof(uint16_t) * 64);
+    acc_reset();
 }
 
 void prepare_trees(int16_t planes) {
-    restore_stored_trees();
+    acc_reset_trees();
     acc_planes = planes;
     acc_prepare_trees();
 }
@@ -90,6 +69,16 @@ int16_t card_pos;
 int16_t card_nf_hide;
 int16_t card_nf_shown;
 
+// The card file's records as the program is loaded.
+void card_reset() {
+    card_pos = 0;
+    card_count = 0;
+    card_nf_hide = 0;
+    card_nf_shown = 0;
+    std::strcpy(card_default_path, "A:\\PLANOX\\CARDFILE\\STANDARD.DTA");
+    std::strcpy(card_path, "");
+}
+
 int16_t card_open_set(int16_t ask) {
     note("card_open_set", {ask});
     return fake::modules.card_open_result;
@@ -126,6 +115,12 @@ void card_edit_show() {
 
 CAL_STATE ofc_cal;
 char office_path[27];
+
+// The office's records as the program is loaded.
+void ofc_reset() {
+    ofc_cal = CAL_STATE{};
+    std::strcpy(office_path, "A:\\PLANOX\\TIMFILE\\00150186");
+}
 
 void ofc_remove_day_file() {
     fake::note_line(std::string("ofc_remove_day_file ") + office_path);

@@ -20,11 +20,10 @@ struct Modules {
 
 extern Modules modules;
 
-// fake::reset(), the stand-ins' answers, and the card file's and office's records afresh.
+// fake::reset(), the stand-ins' answers, and every record of the accessory as the program is
+// loaded (acc_reset, which resets the stand-ins' records too).
 void reset_all();
-// Restores the trees' stored form and the emblem, as the program starts with them.
-void restore_stored_trees();
-// restore_stored_trees, then acc_prepare_trees with planes.
+// The trees' stored form (acc_reset_trees), then acc_prepare_trees with planes.
 void prepare_trees(int16_t planes);
 
 } // namespace fake

@@ -12,12 +12,12 @@ inline constexpr int16_t TREE_COUNTS[RSC_TREE_COUNT] = {MENUTREE_OBJECTS,   CARD
                                                         SEARCHTREE_OBJECTS, INFOTREE_OBJECTS,
                                                         OFFICETREE_OBJECTS, CALTREE_OBJECTS};
 
-inline OBJECT* tree(int t) {
-    return &RSC_OBJECTS[RSC_TREE_INDEX[t]];
+inline const OBJECT* tree(int t) {
+    return &RSC_STORED_OBJECTS[RSC_TREE_INDEX[t]];
 }
 
 // Along ob_next to the object whose ob_tail we came from; NIL for the root.
-inline int16_t parent(OBJECT* tr, int16_t obj) {
+inline int16_t parent(const OBJECT* tr, int16_t obj) {
     if (obj == ROOT)
         return NIL;
     int16_t from = obj, at = tr[obj].ob_next;

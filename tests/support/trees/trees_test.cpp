@@ -75,7 +75,7 @@ TEST(Trees, EachObjectHangsUnderItsParentAndChildrenRunInOrder) {
         {{1, 11, 0}, {12, 53, 11}, {54, 63, 0}, {64, 66, 63}, {67, 68, 0}, {69, 73, 68}},
     };
     for (int t = 0; t < RSC_TREE_COUNT; ++t) {
-        OBJECT* tr = tree(t);
+        const OBJECT* tr = tree(t);
         EXPECT_EQ(tr[ROOT].ob_next, NIL) << "tree " << t;
         for (const ParentRange& r : parents[t])
             for (int16_t obj = r.first; obj <= r.last; ++obj)
@@ -130,7 +130,7 @@ TEST(Trees, MenuItemsByRow) {
           "  T      ", "  U      ", "  V      ", "  W      ", "  X      ", "  Y      ",
           "  Z      "}},
     };
-    OBJECT* m = tree(MENU);
+    const OBJECT* m = tree(MENU);
     for (const auto& b : boxes) {
         for (int16_t c = m[b.box].ob_head; c != b.box; c = m[c].ob_next) {
             int16_t row = cells(m[c].ob_y);
@@ -177,7 +177,7 @@ TEST(Trees, AlarmSlotsAndDayCells) {
     }
     EXPECT_EQ(OFC_ALARM_SLOTS[10], 46);
     EXPECT_EQ(OFC_ALARM_SLOTS[13], 34);
-    OBJECT* cal = tree(CAL);
+    const OBJECT* cal = tree(CAL);
     for (int16_t c = 0; c < 6; ++c)
         for (int16_t r = 0; r < 7; ++r) {
             int16_t obj = int16_t(CAL_CELL_FIRST + 7 * c + r);
