@@ -7,6 +7,7 @@
 // (the dos_calls counter).
 #include "fake_gem.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/display.h"
 #include "cardfile/edit.h"
 #include "cardfile/index.h"
@@ -70,10 +71,9 @@ struct Workspace {
         std::ofstream(dir / "STANDARD.NDX", std::ios::binary) << index;
         std::ofstream(dir / "STANDARD.DTA", std::ios::binary) << std::string(217, '\0');
         std::ofstream(dir / "STANDARD.FRE", std::ios::binary) << word(0);
+        card_reset();
         card_default_path[0] = 'C';
         std::strcpy(card_path, card_default_path);
-        card_pos = 1;
-        card_shown_pos = -1;
         card_open_set(0);
     }
 

@@ -15,9 +15,6 @@ class ShellTest : public ::testing::Test {
     void SetUp() override {
         fake::reset_all();
         fake::prepare_trees(4);
-        acc_card_win = {};
-        acc_office_win = {};
-        acc_menubar_shown = 0;
         acc_desk = fake::state.desk;
         acc_card_menu_id = 0;
         acc_office_menu_id = 1;

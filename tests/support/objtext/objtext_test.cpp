@@ -80,7 +80,6 @@ class ObjText : public ::testing::Test {
     void SetUp() override {
         fake::reset_all();
         fake::prepare_trees(4);
-        acc_card_win = {};
         CARDTREE[ROOT].ob_x = 16;
         CARDTREE[ROOT].ob_y = 80;
         fake::state.log.clear();

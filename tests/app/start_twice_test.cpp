@@ -1,0 +1,128 @@
+// The whole program twice in one process, the host reset and the accessory started afresh each
+// time: the same script over an empty data folder gives the same screens and the same files.
+// A record that the first run left behind and nothing reset would show as a difference.
+#include "app/program.h"
+#include "shell/start.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A card set made and two cards typed in, a card's line edited, then a day page with an
+// appointment and its alarm: the card file, the office and their files all take part.
+constexpr const char* kScript = R"(wait 1s
+menu Desk Cardfile
+wait 500ms
+fsel C:\PLANOX\CARDFILE\STANDARD.DTA
+wait 500ms
+button Create
+wait 500ms
+menu Card "New card"
+wait 200ms
+type Zebra
+key Return
+wait 200ms
+menu Card "New card"
+wait 200ms
+type apple
+key Return
+wait 500ms
+key Return
+type Malus domestica
+key Return
+wait 200ms
+dump cards.json
+screenshot cards.png
+menu Desk Calender
+wait 1s
+click 288 200
+wait 1s
+key Tab
+type Dentist
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+key Tab
+type 0930
+button EXIT
+wait 1s
+dump office.json
+screenshot office.png
+wait 31m
+dump alarm.json
+)";
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Every file under folder by its relative path, with its bytes.
+std::map<std::string, std::string> files_under(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), folder).string()] = read_bytes(e.path());
+    return files;
+}
+
+// One run in its own folder: the script, the dumps and pictures it writes beside it, and the
+// data folder. Returns the program's exit status.
+int run_in(const fs::path& folder) {
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "run.orva") << kScript;
+    fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const char* argv[] = {"orva",    "--headless", "--script",   "run.orva", "--data",
+                          "data",    "--clock",    "1986-09-01T09:00",       "--no-notify",
+                          "--mute"};
+    int status = app::program_main(int(sizeof argv / sizeof argv[0]), argv, acc_start);
+    fs::current_path(before);
+    return status;
+}
+
+TEST(StartTwice, TheSameScriptGivesTheSameScreensAndFiles) {
+    std::string pattern = (fs::temp_directory_path() / "orva-twice-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fs::path root = pattern;
+    ASSERT_EQ(run_in(root / "first"), 0);
+    ASSERT_EQ(run_in(root / "second"), 0);
+    std::map<std::string, std::string> first = files_under(root / "first");
+    std::map<std::string, std::string> second = files_under(root / "second");
+    // What the runs must have made for the comparison to mean anything.
+    for (const char* made : {"cards.json", "office.json", "alarm.json", "cards.png", "office.png",
+                             "data/C/PLANOX/CARDFILE/STANDARD.DTA",
+                             "data/C/PLANOX/CARDFILE/STANDARD.NDX"})
+        EXPECT_TRUE(first.contains(made)) << made;
+    EXPECT_EQ(first.size(), second.size());
+    for (const auto& [name, bytes] : first) {
+        auto other = second.find(name);
+        ASSERT_NE(other, second.end()) << name << " is missing from the second run";
+        EXPECT_TRUE(other->second == bytes) << name << " differs between the runs";
+    }
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+
+} // namespace
