@@ -1,4 +1,4 @@
-// Preparation of the built-in trees for the screen at hand; runs exactly once at start-up,
+// Preparation of the built-in trees for the screen at hand; runs once at each start-up,
 // after the virtual workstation is open and before any window exists.
 #pragma once
 
@@ -6,7 +6,8 @@
 
 // Sets the six tree addresses, turns every stored index into its address and every coordinate
 // into pixels (rsrc_obfix), adapts the colours to acc_planes, then converts INFOTREE's image.
-// Running it twice would read addresses as indices: it must not.
+// It starts from the stored form that acc_reset_trees puts in place; running it again without
+// that reset would read addresses as indices.
 void acc_prepare_trees();
 // Converts in place, with vr_trnfm on acc_vdi_handle, every G_IMAGE among tree's root and its
 // children.

@@ -38,8 +38,9 @@ static char QUESTION_TEXT[39];    // SEARCHTREE 4
 static char TIME_TEXT[5] = "TIME";
 static char WORK_LIST_TEXT[16] = " Work list    :";
 static char WORK_LINES[6][60];    // OFFICETREE 3..8
-static char TIMES[11][5] = {" 800", " 900", "1000", "1100", "1200", "1300",
-                            "1400", "1500", "1600", "1700", "1800"}; // OFFICETREE 9..19
+static const char STORED_TIMES[11][5] = {" 800", " 900", "1000", "1100", "1200", "1300",
+                                         "1400", "1500", "1600", "1700", "1800"};
+static char TIMES[11][5]; // OFFICETREE 9..19
 static char HEADING_TEXT[31];     // OFFICETREE 20
 static char APPOINTMENTS[11][31]; // OFFICETREE 21..31
 static char REMINDERS[3][5];      // OFFICETREE 32..34
@@ -798,8 +799,8 @@ static_assert((sizeof LABELS / sizeof LABELS[0]) + 3 * RSC_TEDINFO_COUNT == RSC_
 
 OBJECT RSC_OBJECTS[RSC_OBJECT_COUNT];
 
-// Every buffer the accessory writes a text into; the strings with a text of their own are
-// never written.
+// Every buffer the accessory writes a text into that starts empty; of the strings with a text
+// of their own only the appointment times are written.
 static char* const WRITTEN_BUFFERS[] = {
     CARD_TITLES[0], CARD_LINES[0], SEARCH_TEXT, QUESTION_TEXT, WORK_LINES[0], HEADING_TEXT,
     APPOINTMENTS[0], REMINDERS[0], ALARMS[0], MONTH_TEXT, YEAR_TEXT, WEEKS[0], DAYS[0],
@@ -826,4 +827,7 @@ void acc_reset_trees() {
     for (uint16_t b = 0; b < sizeof WRITTEN_SIZES / sizeof WRITTEN_SIZES[0]; ++b)
         for (uint16_t i = 0; i < WRITTEN_SIZES[b]; ++i)
             WRITTEN_BUFFERS[b][i] = 0;
+    for (int16_t row = 0; row < 11; ++row)
+        for (int16_t i = 0; i < 5; ++i)
+            TIMES[row][i] = STORED_TIMES[row][i];
 }

@@ -1,10 +1,20 @@
 // The stored trees as the trees' tests walk them: each tree's objects by its number, and the
-// parent of an object found as GEM finds it.
+// parent of an object found as GEM finds it. The texts are read as the program is loaded:
+// acc_reset_trees runs before the tests.
 #pragma once
 
 #include "support/trees/trees.h"
 
+#include <gtest/gtest.h>
+
 namespace stored {
+
+class TreesAsLoaded : public ::testing::Environment {
+  public:
+    void SetUp() override { acc_reset_trees(); }
+};
+inline ::testing::Environment* const AS_LOADED =
+    ::testing::AddGlobalTestEnvironment(new TreesAsLoaded);
 
 enum { MENU, CARD, SEARCH, INFO, OFFICE, CAL };
 
