@@ -781,7 +781,7 @@ const uint8_t* card_next_slot() {
 // disk, is undone by writing back the record as it was last read or written.
 static uint8_t record_bytes[CARD_RECORD_SIZE]; // the record being read or written
 static uint8_t record_kept[CARD_RECORD_SIZE];  // record kept_record as the file holds it
-static int16_t kept_record, kept_length;  // kept_length: its bytes the file holds
+static int16_t kept_record, kept_length;       // kept_length: its bytes the file holds
 
 static char* card_line(int16_t line) {
     return obj_text_ptr(CARDTREE, CARD_LINE1 + line);

@@ -801,18 +801,30 @@ OBJECT RSC_OBJECTS[RSC_OBJECT_COUNT];
 
 // Every buffer the accessory writes a text into that starts empty; of the strings with a text
 // of their own only the appointment times are written.
-static char* const WRITTEN_BUFFERS[] = {
-    CARD_TITLES[0], CARD_LINES[0], SEARCH_TEXT, QUESTION_TEXT, WORK_LINES[0], HEADING_TEXT,
-    APPOINTMENTS[0], REMINDERS[0], ALARMS[0], MONTH_TEXT, YEAR_TEXT, WEEKS[0], DAYS[0],
-    HOURS_TEXT, MINUTES_TEXT, DAY_TEXT, MONTH_NUMBER_TEXT, YEAR_NUMBER_TEXT};
-static const uint16_t WRITTEN_SIZES[] = {
-    sizeof CARD_TITLES, sizeof CARD_LINES, sizeof SEARCH_TEXT, sizeof QUESTION_TEXT,
-    sizeof WORK_LINES, sizeof HEADING_TEXT, sizeof APPOINTMENTS, sizeof REMINDERS,
-    sizeof ALARMS, sizeof MONTH_TEXT, sizeof YEAR_TEXT, sizeof WEEKS, sizeof DAYS,
-    sizeof HOURS_TEXT, sizeof MINUTES_TEXT, sizeof DAY_TEXT, sizeof MONTH_NUMBER_TEXT,
-    sizeof YEAR_NUMBER_TEXT};
-static_assert(sizeof WRITTEN_BUFFERS / sizeof WRITTEN_BUFFERS[0] ==
-              sizeof WRITTEN_SIZES / sizeof WRITTEN_SIZES[0]);
+struct TEXT_BUFFER {
+    char* text;
+    uint16_t size;
+};
+static const TEXT_BUFFER WRITTEN_BUFFERS[] = {
+    {CARD_TITLES[0], sizeof CARD_TITLES},
+    {CARD_LINES[0], sizeof CARD_LINES},
+    {SEARCH_TEXT, sizeof SEARCH_TEXT},
+    {QUESTION_TEXT, sizeof QUESTION_TEXT},
+    {WORK_LINES[0], sizeof WORK_LINES},
+    {HEADING_TEXT, sizeof HEADING_TEXT},
+    {APPOINTMENTS[0], sizeof APPOINTMENTS},
+    {REMINDERS[0], sizeof REMINDERS},
+    {ALARMS[0], sizeof ALARMS},
+    {MONTH_TEXT, sizeof MONTH_TEXT},
+    {YEAR_TEXT, sizeof YEAR_TEXT},
+    {WEEKS[0], sizeof WEEKS},
+    {DAYS[0], sizeof DAYS},
+    {HOURS_TEXT, sizeof HOURS_TEXT},
+    {MINUTES_TEXT, sizeof MINUTES_TEXT},
+    {DAY_TEXT, sizeof DAY_TEXT},
+    {MONTH_NUMBER_TEXT, sizeof MONTH_NUMBER_TEXT},
+    {YEAR_NUMBER_TEXT, sizeof YEAR_NUMBER_TEXT},
+};
 
 void acc_reset_trees() {
     MENUTREE = CARDTREE = SEARCHTREE = INFOTREE = OFFICETREE = CALTREE = nullptr;
@@ -824,9 +836,9 @@ void acc_reset_trees() {
         RSC_BITBLK[i] = BITBLK{};
     for (int16_t i = 0; i < 64; ++i)
         EMBLEM[i] = STORED_EMBLEM[i];
-    for (uint16_t b = 0; b < sizeof WRITTEN_SIZES / sizeof WRITTEN_SIZES[0]; ++b)
-        for (uint16_t i = 0; i < WRITTEN_SIZES[b]; ++i)
-            WRITTEN_BUFFERS[b][i] = 0;
+    for (const TEXT_BUFFER& buffer : WRITTEN_BUFFERS)
+        for (uint16_t i = 0; i < buffer.size; ++i)
+            buffer.text[i] = 0;
     for (int16_t row = 0; row < 11; ++row)
         for (int16_t i = 0; i < 5; ++i)
             TIMES[row][i] = STORED_TIMES[row][i];

@@ -94,9 +94,8 @@ int run_in(const fs::path& folder) {
     std::ofstream(folder / "run.orva") << kScript;
     fs::path before = fs::current_path();
     fs::current_path(folder);
-    const char* argv[] = {"orva",    "--headless", "--script",   "run.orva", "--data",
-                          "data",    "--clock",    "1986-09-01T09:00",       "--no-notify",
-                          "--mute"};
+    const char* argv[] = {"orva", "--headless", "--script",         "run.orva",    "--data",
+                          "data", "--clock",    "1986-09-01T09:00", "--no-notify", "--mute"};
     int status = app::program_main(int(sizeof argv / sizeof argv[0]), argv, acc_start);
     fs::current_path(before);
     return status;
@@ -111,9 +110,10 @@ TEST(StartTwice, TheSameScriptGivesTheSameScreensAndFiles) {
     std::map<std::string, std::string> first = files_under(root / "first");
     std::map<std::string, std::string> second = files_under(root / "second");
     // What the runs must have made for the comparison to mean anything.
-    for (const char* made : {"cards.json", "office.json", "alarm.json", "cards.png", "office.png",
-                             "data/C/PLANOX/CARDFILE/STANDARD.DTA",
-                             "data/C/PLANOX/CARDFILE/STANDARD.NDX"})
+    for (const char* made :
+         {"cards.json", "office.json", "alarm.json", "cards.png", "office.png",
+          "data/C/PLANOX/CARDFILE/STANDARD.DTA", "data/C/PLANOX/CARDFILE/STANDARD.NDX",
+          "data/C/PLANOX/TIMFILE/00010986"})
         EXPECT_TRUE(first.contains(made)) << made;
     EXPECT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first) {

@@ -2,8 +2,8 @@
 // with a scripted person in place of the front end.
 #include "accessory.h"
 
-#include "host/aes/events/gem_reset.h"
 #include "host/aes/events/application.h"
+#include "host/aes/events/gem_reset.h"
 #include "host/aes/queue/queue.h"
 #include "host/core/baton.h"
 #include "host/core/clock.h"

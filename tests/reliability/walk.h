@@ -70,8 +70,8 @@ inline void PrintTo(const WalkCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The files body leaves on an empty drive C, run as the accessory after its start-up (acc_init_without_day) in a
-// child process: fixtures made by the accessory's own writes.
+// The files body leaves on an empty drive C, run as the accessory after its start-up
+// (acc_init_without_day) in a child process: fixtures made by the accessory's own writes.
 Files walk_files_made_by(void (*body)(), const host::dos::DosClock& clock);
 
 // Runs both. Each finding names the call, what it does on the disk and what is wrong:
