@@ -158,3 +158,56 @@ void card_reset_display() {
     card_nf_shown = 0;
     card_nf_hide = 0;
 }
+
+constexpr int16_t CARD_FIND_DEPTH = 10;
+
+// How far a click moves the stack, by object: the titles and the card outlines at the same
+// height of the stack lead to the same card.
+struct CARD_CLICK_MOVE {
+    int16_t object, distance;
+};
+// clang-format off
+static const CARD_CLICK_MOVE CARD_CLICK_MOVES[] = {
+    {25, 5},  {1, 5},   // five places on: the top title and the top card
+    {26, 4},  {2, 4},
+    {27, 3},  {3, 3},
+    {28, 2},  {4, 2},
+    {29, 1},  {5, 1},   // the card right behind the one in front
+    {30, -1}, {17, -1}, // the card right before it
+    {31, -2}, {18, -2},
+    {32, -3}, {19, -3},
+    {33, -4}, {20, -4},
+    {34, -5},           // the lowest title, which has no card outline
+};
+// clang-format on
+
+// 0 for any object that does not move the stack.
+static int16_t card_click_move(int16_t object) {
+    for (const CARD_CLICK_MOVE& move : CARD_CLICK_MOVES)
+        if (move.object == object)
+            return move.distance;
+    return 0;
+}
+
+// Moves are worked in 32 bits and kept within 16: five past card 32767 clamps to the last card.
+static void card_move_stack(int16_t distance) {
+    int32_t target = static_cast<int32_t>(card_pos) + distance;
+    card_pos = static_cast<int16_t>(target > CARD_MAX_COUNT ? CARD_MAX_COUNT : target);
+    card_nf_hide = card_nf_shown;
+    card_display();
+}
+
+void card_click(int16_t x, int16_t y) {
+    int16_t object = objc_find(CARDTREE, ROOT, CARD_FIND_DEPTH, x, y);
+    if (object < 0)
+        object = 0;
+    else if (!graf_watchbox(CARDTREE, object, NORMAL, NORMAL))
+        object = 0;
+    if (object >= CARD_LINE1 && object <= CARD_LINE7) {
+        card_edit_start(object);
+        return;
+    }
+    int16_t distance = card_click_move(object);
+    if (distance != 0)
+        card_move_stack(distance);
+}

@@ -1,5 +1,6 @@
 // The card stack display: eleven titles around the card in front, the pulled-out card with
-// its lines, the moving-box animation, the not-found box and the vertical slider.
+// its lines, the moving-box animation, the not-found box, the vertical slider, and the clicks
+// that bring a card of the stack to the front.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@ void card_reset_display();     // the records above as the program is loaded
 // Clamps card_pos into 1..card_count, updates the not-found box and the slider, and when the
 // position changed rebuilds the stack, ending any edit first.
 void card_display();
+// A click in screen coordinates: a card of the stack comes to the front, a line gets the cursor.
+void card_click(int16_t x, int16_t y);
 
 // The slider arithmetic, in double precision one operation at a time, truncated toward zero;
 // a division by zero gives 0. Position (0 top .. 1000 bottom): 1000 - (pos - 1) / (count - 1)

@@ -1,4 +1,4 @@
-// Editing the seven lines of the card in front in place, and clicks on the card stack.
+// Editing the seven lines of the card in front in place.
 // Every objc_edit names CARDTREE, the edited line and the one shared cursor index.
 #pragma once
 
@@ -12,8 +12,6 @@ void card_reset_edit();       // no edit, as the program is loaded
 // A key from evnt_multi (scan code high, character low): Return or line feed starts editing
 // on line 1 or moves to the next line (7 wraps to 1); other keys go to the edited line.
 void card_key(int16_t key);
-// A click in screen coordinates: a card of the stack comes to the front, a line gets the cursor.
-void card_click(int16_t x, int16_t y);
 void card_edit_start(int16_t object); // object 9..15; nothing with an empty index
 void card_edit_end();                 // writes the card in front back when a line was being edited
 // The edit cursor is drawn in XOR: a redraw of the card window under it erases it, and the

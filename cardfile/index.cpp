@@ -3,7 +3,7 @@
 // any edit of the card in front first and leaves its result in card_pos for the display.
 #include "cardfile/index.h"
 
-#include "cardfile/commands.h"
+#include "cardfile/dialog.h"
 #include "cardfile/display.h"
 #include "cardfile/edit.h"
 #include "cardfile/storage.h"

@@ -5,10 +5,7 @@
 // All numbers in the files are 16-bit words, low byte first.
 #include "cardfile/storage.h"
 
-#include "cardfile/display.h"
-#include "cardfile/edit.h"
 #include "gem/aes.h"
-#include "shell/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
@@ -20,21 +17,10 @@ int16_t card_record;
 int16_t card_read_only;
 
 static const char* const CARD_EXTENSIONS[4] = {"DTA", "NDX", "TMP", "FRE"};
-static const char CARD_TITLE_PREFIX[] = " ORVA Cardfile    : ";
-static const char CARD_CREATE_ALERT[] =
-    "[3][ This cardfile does  | not exist       ! ][ Create  | Cancel  ]";
-static const char CARD_DELETE_ALERT[] =
-    "[3][A T T E N T I O N! | The active cardfile will| be deleted    ][ OK | Cancel  ]";
-static const char CARD_LONG_PATH_ALERT[] =
-    "[3][ The path of this cardfile | is too long       ! ][ GO ON  ]";
 static const char CARD_READ_ONLY_ALERT[] =
     "[3][ This cardfile is read-only: | it cannot be changed    ! ][ GO ON  ]";
 
-constexpr int16_t CARD_TITLE_SIZE = 100;
-constexpr int16_t CARD_TITLE_PATH_MAX = 78; // prefix 20, path, blank and NUL in 100 bytes
-constexpr int16_t CARD_BLOCK_SLOTS = 1024;  // slots moved by one read or write of a scan
-constexpr int16_t CARD_FSEL_PATH_SIZE = 128;
-constexpr int16_t CARD_FSEL_NAME_SIZE = 16;
+constexpr int16_t CARD_BLOCK_SLOTS = 1024; // slots moved by one read or write of a scan
 
 static int16_t data_handle, data_open;
 static int16_t index_handle, index_open;
@@ -42,15 +28,10 @@ static int16_t temp_handle, temp_open, temp_failed, temp_fill;
 static int16_t free_handle, free_count, free_open;
 static int16_t free_checked;            // the open set's list was brought in line with its index
 static char index_name[CARD_PATH_SIZE]; // the index's name while the TMP takes it
-static char window_title[CARD_TITLE_SIZE];
 static uint8_t scan_block[CARD_BLOCK_SLOTS * CARD_SLOT_SIZE];
 static int16_t scan_have, scan_used;
 static uint8_t temp_block[CARD_BLOCK_SLOTS * CARD_SLOT_SIZE];
 static uint8_t record_used[(CARD_MAX_COUNT + 1) / 8]; // one bit for each record 0..32767
-static char kept_path[CARD_PATH_SIZE];
-static char fsel_path[CARD_FSEL_PATH_SIZE];
-static char fsel_name[CARD_FSEL_NAME_SIZE];
-static char chosen_path[CARD_FSEL_PATH_SIZE + CARD_FSEL_NAME_SIZE + 8];
 
 // ---- words and DOS calls with their failures shown ----
 
@@ -137,7 +118,7 @@ static int16_t card_slot_present(int16_t handle, int32_t slot) {
 
 // ---- names ----
 
-static void card_put_extension(char* path, int16_t kind) {
+void card_put_extension(char* path, int16_t kind) {
     int16_t end = str_len(path);
     int16_t i = end;
     while (i > 0 && path[i - 1] != '.' && path[i - 1] != '\\')
@@ -155,61 +136,7 @@ void card_set_extension(int16_t kind) {
     card_put_extension(card_path, kind);
 }
 
-void card_set_window_title() {
-    card_set_extension(CARD_EXT_DTA);
-    const char* shown = card_path;
-    int16_t length = str_len(card_path);
-    str_copy(window_title, CARD_TITLE_PREFIX);
-    if (length > CARD_TITLE_PATH_MAX) {
-        str_append(window_title, "...");
-        shown = card_path + length - (CARD_TITLE_PATH_MAX - 3);
-    }
-    str_append(window_title, shown);
-    str_append(window_title, " ");
-    if (acc_card_win.handle != 0)
-        wind_set(acc_card_win.handle, WF_NAME, window_title);
-}
-
-// The set "x.dta" in the current directory of the current drive, keeping the drive of
-// card_path; at the root no second backslash is put in.
-static void card_fall_back_to_current_dir() {
-    char dir[64];
-    sys_get_dir(0, dir);
-    dir[63] = '\0';
-    card_path[3] = '\0';
-    if (dir[0] != '\0') {
-        str_append(card_path, dir);
-        str_append(card_path, "\\");
-    }
-    str_append(card_path, "x.dta");
-    card_set_window_title();
-}
-
 // ---- opening and closing ----
-
-// The data file is only looked for here: a set that can only be read is there as well.
-int16_t card_open_set(int16_t ask) {
-    card_set_extension(CARD_EXT_DTA);
-    int16_t handle = sys_open(card_path, 0);
-    if (!sys_error) {
-        sys_close(handle);
-    } else if (handle == DOS_FILE_NOT_FOUND || handle == DOS_PATH_NOT_FOUND) {
-        if (handle == DOS_PATH_NOT_FOUND)
-            card_fall_back_to_current_dir();
-        // Open File ends by opening the chosen set itself; what it could not open is not
-        // tried, and shown, a second time.
-        if (ask) {
-            card_cmd_open_file();
-            return card_set_open();
-        }
-    } else {
-        form_error(handle);
-        return 0;
-    }
-    int16_t data = card_open_data();
-    int16_t index = card_open_index();
-    return data && index;
-}
 
 static void card_write_header(int16_t handle, int16_t count) {
     uint8_t header[CARD_SLOT_SIZE] = {};
@@ -426,8 +353,7 @@ int16_t card_set_open() {
     return data_open && index_open;
 }
 
-void card_close_set() {
-    card_edit_end();
+void card_close_files() {
     if (index_open)
         sys_close(index_handle);
     if (data_open)
@@ -437,7 +363,6 @@ void card_close_set() {
     index_open = data_open = 0;
     card_count = 0;
     card_read_only = 0;
-    card_shown_pos = -1;
 }
 
 // ---- the free list ----
@@ -864,110 +789,6 @@ int16_t card_clear_record(int16_t record) {
     return card_write_lines(record) && card_flush_data();
 }
 
-// ---- the File menu ----
-
-// The selector starts in card_path's directory with "*.DTA" and an empty name.
-static void card_prepare_selector() {
-    int16_t cut = str_len(card_path);
-    while (cut > 0 && card_path[cut - 1] != '\\')
-        cut--;
-    for (int16_t i = 0; i < cut; i++)
-        fsel_path[i] = card_path[i];
-    fsel_path[cut] = '\0';
-    str_append(fsel_path, "*.DTA");
-    fsel_name[0] = '\0';
-}
-
-// card_path from the selector's directory and name, with the extension DTA; 0 when the four
-// names would not fit card_path (card_path is then unchanged).
-static int16_t card_take_choice() {
-    fsel_path[CARD_FSEL_PATH_SIZE - 1] = '\0';
-    fsel_name[CARD_FSEL_NAME_SIZE - 1] = '\0';
-    int16_t cut = str_len(fsel_path);
-    while (cut > 0 && fsel_path[cut - 1] != '\\')
-        cut--;
-    for (int16_t i = 0; i < cut; i++)
-        chosen_path[i] = fsel_path[i];
-    chosen_path[cut] = '\0';
-    str_append(chosen_path, fsel_name);
-    card_put_extension(chosen_path, CARD_EXT_DTA);
-    if (str_len(chosen_path) >= CARD_PATH_SIZE)
-        return 0;
-    str_copy(card_path, chosen_path);
-    return 1;
-}
-
-// The selector until a set is chosen (1) or the user gives up (0); a missing set is offered
-// for creation.
-static int16_t card_choose_set() {
-    for (;;) {
-        int16_t button = 0;
-        fsel_input(fsel_path, fsel_name, &button);
-        if (button != 1 || fsel_name[0] == '\0')
-            return 0;
-        if (!card_take_choice()) {
-            form_alert(1, CARD_LONG_PATH_ALERT);
-            return 0;
-        }
-        card_pos = 1;
-        int16_t handle = sys_open(card_path, 0);
-        if (!sys_error) {
-            sys_close(handle);
-            return 1;
-        }
-        if (form_alert(1, CARD_CREATE_ALERT) == 1)
-            return 1;
-    }
-}
-
-void card_cmd_open_file() {
-    card_close_set();
-    str_copy(kept_path, card_path);
-    card_prepare_selector();
-    if (!card_choose_set())
-        str_copy(card_path, kept_path);
-    card_set_window_title();
-    card_open_set(0);
-}
-
-// The set of card_path opened and shown from its first card, the whole stack rebuilt.
-static void card_show_set() {
-    card_open_set(1);
-    card_pos = 1;
-    card_shown_pos = -1;
-    card_nf_hide = card_nf_shown;
-    card_display();
-}
-
-// The data file goes first: once it is gone the set is gone, whatever a kill leaves of the
-// index and the free list, which a set made again under the name starts without. A data file
-// that cannot be deleted keeps the set whole and open, and the user is told; the other two
-// files have no set left to spoil, and their failures are not shown.
-void card_cmd_delete_file() {
-    if (card_refuse_change() || form_alert(2, CARD_DELETE_ALERT) != 1)
-        return;
-    card_close_set();
-    card_set_extension(CARD_EXT_DTA);
-    int16_t code = sys_delete(card_path);
-    if (sys_error && code != DOS_FILE_NOT_FOUND) {
-        form_error(code);
-        card_show_set();
-        return;
-    }
-    card_set_extension(CARD_EXT_NDX);
-    sys_delete(card_path);
-    card_set_extension(CARD_EXT_FRE);
-    sys_delete(card_path);
-    card_cmd_standard();
-}
-
-void card_cmd_standard() {
-    card_close_set();
-    str_copy(card_path, card_default_path);
-    card_set_window_title();
-    card_show_set();
-}
-
 // ---- power-on ----
 
 void card_reset_storage() {
@@ -982,15 +803,10 @@ void card_reset_storage() {
     free_handle = free_count = free_open = 0;
     free_checked = 0;
     str_zero(index_name, sizeof index_name);
-    str_zero(window_title, sizeof window_title);
     str_zero(scan_block, sizeof scan_block);
     scan_have = scan_used = 0;
     str_zero(temp_block, sizeof temp_block);
     str_zero(record_used, sizeof record_used);
-    str_zero(kept_path, sizeof kept_path);
-    str_zero(fsel_path, sizeof fsel_path);
-    str_zero(fsel_name, sizeof fsel_name);
-    str_zero(chosen_path, sizeof chosen_path);
     io_failed = 0;
     str_zero(free_bytes, sizeof free_bytes);
     str_zero(free_new, sizeof free_new);

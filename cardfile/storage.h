@@ -1,5 +1,5 @@
 // The card file set: four files of one base name (DTA data, NDX index, FRE free list, TMP new
-// index), the working path they are named from, opening, creating and closing them, data
+// index), the working path they are named from, opening, creating and closing their files, data
 // records and the free list, and the index replaced through the temporary file.
 // Invariant while no operation is interrupted: the record numbers of the index entries and of
 // the free list are together 0 .. card_count + free count - 1, each once. A TMP found at opening
@@ -32,14 +32,10 @@ extern int16_t card_record; // data record of the card in front
 // path on drive A:.
 void card_reset_storage();
 
-// Rewrites the extension of card_path (CARD_EXT_*), appending one when the name has none.
+// Rewrites the extension of card_path (CARD_EXT_*), appending one when the name has none;
+// card_put_extension does the same to path.
 void card_set_extension(int16_t kind);
-// The card window's title: " ORVA Cardfile    : " + card_path + " "; a path too long for the
-// title's 100 bytes keeps its end. Set only while the window exists.
-void card_set_window_title();
-// Opens the set of card_path (ask 1: a missing set goes through Open File). 1 when both the
-// data and the index file are open.
-int16_t card_open_set(int16_t ask);
+void card_put_extension(char* path, int16_t kind);
 int16_t card_open_data(); // 1 when open (created when missing); 0 after form_error
 // As card_open_data; reads card_count, bounded by the slots present. 0 (shown) as well when
 // the index cannot be read, or a TMP left by an interruption cannot be judged or taken.
@@ -50,7 +46,7 @@ int16_t card_set_open(); // 1 while both files are open
 // the refusal and gives 1 when the set is such a set, else 0.
 extern int16_t card_read_only;
 int16_t card_refuse_change();
-void card_close_set(); // ends an edit (writing the card), closes both files, card_count 0
+void card_close_files(); // closes both files and the free list, card_count 0
 
 // The free list: opened at its first use, closed with the set. card_pop_free gives the record a
 // new card takes (the top of the list, else card_count), -1 when the list cannot be used;
@@ -90,8 +86,3 @@ void card_write_temp_slot(const uint8_t* slot);
 void card_read_lines(int16_t record);
 int16_t card_write_lines(int16_t record);
 int16_t card_clear_record(int16_t record);
-
-// The File menu's commands.
-void card_cmd_open_file();
-void card_cmd_delete_file();
-void card_cmd_standard();

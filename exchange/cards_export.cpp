@@ -2,6 +2,7 @@
 // seven lines of its data record into CARDTREE's line buffers, from where they are copied.
 #include "exchange/cards_export.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/storage.h"
 #include "exchange/accessory_run.h"
 #include "support/objtext/objtext.h"

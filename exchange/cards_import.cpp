@@ -5,6 +5,7 @@
 // written to that record, as the accessory writes back a card typed in.
 #include "exchange/cards_import.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "exchange/accessory_run.h"

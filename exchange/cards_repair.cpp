@@ -5,6 +5,7 @@
 // gains records and the kept originals stay readable side by side with the repaired set.
 #include "exchange/cards_repair.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "exchange/accessory_run.h"

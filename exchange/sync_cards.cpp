@@ -5,6 +5,7 @@
 // just given back.
 #include "exchange/sync_cards.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "exchange/accessory_run.h"

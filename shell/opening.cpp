@@ -5,6 +5,7 @@
 
 #include "shell/opening.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/display.h"
 #include "cardfile/storage.h"
 #include "gem/aes.h"

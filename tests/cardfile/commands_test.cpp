@@ -3,6 +3,7 @@
 #include "card_fixture.h"
 
 #include "cardfile/commands.h"
+#include "cardfile/dialog.h"
 #include "cardfile/index.h"
 #include "shell/start.h"
 

@@ -2,6 +2,7 @@
 // animation between stack and pulled-out card, the not-found box and what a rebuild reads.
 #include "card_fixture.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/index.h"
 
 namespace {

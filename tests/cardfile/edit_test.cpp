@@ -1,6 +1,8 @@
 // Editing the card in front with Return and typing, clicks on the stack and on the lines.
 #include "card_fixture.h"
 
+#include "cardfile/commands.h"
+#include "cardfile/display.h"
 #include "cardfile/index.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Title keys and their order, and insert, delete, search and the letter tabs on a real index.
 #include "card_fixture.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/index.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // the window title, damaged files and interrupted inserts and deletes.
 #include "card_fixture.h"
 
+#include "cardfile/commands.h"
+#include "cardfile/display.h"
 #include "cardfile/index.h"
 
 #include <algorithm>

@@ -19,6 +19,7 @@
 #include "accessory_state.h"
 #include "temp_drive.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/display.h"
 #include "cardfile/index.h"
 #include "cardfile/storage.h"

@@ -11,8 +11,10 @@ import re
 import sys
 
 SUPPORT = ["support/trees", "support/objtext", "support/dos", "support/geometry", "support/tones"]
-ACCESSORY_BELOW_SHELL = ["gem"] + SUPPORT + ["office/calendar", "shell/windows", "cardfile",
-                                             "office"]
+CARDFILE = ["cardfile/window", "cardfile/storage", "cardfile/edit", "cardfile/dialog",
+            "cardfile/display", "cardfile/index", "cardfile"]
+ACCESSORY_BELOW_SHELL = ["gem"] + SUPPORT + ["office/calendar", "shell/windows"] + CARDFILE + [
+    "office"]
 HOST_AES = ["host/aes/queue", "host/aes/objects", "host/aes/windows", "host/aes/menus",
             "host/aes/forms", "host/aes/events"]
 HOST = ["host/core", "host/vdi", "host/dos", "host/lock", "host/notify"] + HOST_AES + [
@@ -31,7 +33,22 @@ LAYERS = {
     "office/calendar": (["office/calendar.h", "office/calendar.cpp"], ["gem"] + SUPPORT),
     "shell/windows": (["shell/windows.h", "shell/windows.cpp"],
                       ["gem"] + SUPPORT + ["office/calendar"]),
-    "cardfile": (["cardfile/"], ["gem"] + SUPPORT + ["shell/windows"]),
+    # The card file bottom up: the files, editing the card in front, the dialogs, the stack,
+    # the index operations, and the menu's commands with the set's opening and closing on top.
+    "cardfile/window": (["cardfile/window.h", "cardfile/window.cpp"],
+                        ["gem"] + SUPPORT + ["shell/windows"]),
+    "cardfile/storage": (["cardfile/storage.h", "cardfile/storage.cpp"], ["gem"] + SUPPORT),
+    "cardfile/edit": (["cardfile/edit.h", "cardfile/edit.cpp"],
+                      ["gem"] + SUPPORT + ["cardfile/storage"]),
+    "cardfile/dialog": (["cardfile/dialog.h", "cardfile/dialog.cpp"],
+                        ["gem"] + SUPPORT + ["shell/windows", "cardfile/edit"]),
+    "cardfile/display": (["cardfile/display.h", "cardfile/display.cpp"],
+                         ["gem"] + SUPPORT + ["shell/windows", "cardfile/window",
+                                              "cardfile/storage", "cardfile/edit"]),
+    "cardfile/index": (["cardfile/index.h", "cardfile/index.cpp"],
+                       ["gem"] + SUPPORT + ["shell/windows", "cardfile/storage", "cardfile/edit",
+                                            "cardfile/dialog", "cardfile/display"]),
+    "cardfile": (["cardfile/"], ["gem"] + SUPPORT + ["shell/windows"] + CARDFILE[:-1]),
     "office": (["office/"], ["gem"] + SUPPORT + ["office/calendar", "shell/windows"]),
     # Start-up, the event loop and the opening and closing of the windows, on top.
     "shell": (["shell/"], ACCESSORY_BELOW_SHELL),

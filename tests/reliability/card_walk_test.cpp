@@ -6,6 +6,7 @@
 #include "card_set.h"
 #include "walk.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/display.h"
 #include "cardfile/edit.h"
 #include "cardfile/index.h"

@@ -3,6 +3,7 @@
 
 #include "shell_fixture.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/display.h"
 #include "cardfile/storage.h"
 #include "shell/loop.h"

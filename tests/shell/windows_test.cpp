@@ -3,6 +3,7 @@
 
 #include "shell_fixture.h"
 
+#include "cardfile/commands.h"
 #include "cardfile/display.h"
 #include "office/calendar.h"
 #include "support/trees/trees.h"

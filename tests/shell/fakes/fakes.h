@@ -4,6 +4,7 @@
 // fake::prepare_trees() gives freshly prepared trees.
 #pragma once
 
+#include "cardfile/commands.h"
 #include "tests/accfakes/gem_fake.h"
 
 #include <cstdint>
