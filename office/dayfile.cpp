@@ -16,7 +16,7 @@ ALARMREC ofc_alarm;
 
 static constexpr int16_t NAME_OFFSET = 18; // the eight name characters after the directory
 static constexpr int16_t SLOT_COUNT = 14;
-static constexpr uint8_t GIVEN = 65; // a given flag as the file stores it ("A")
+static constexpr uint8_t GIVEN = 65; // an alarm that went off, as the file stores it ("A")
 static constexpr int16_t MAX_CAPACITY = 59;
 static constexpr uint16_t ALARM_BYTES = 8;
 

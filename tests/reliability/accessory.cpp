@@ -1,5 +1,5 @@
-// The host side of one operation: the run loop of the program cut down to what a walk needs,
-// with a scripted person in place of the front end.
+// The host side of one operation: the run loop of the program cut down to what a fault-injection
+// run needs, with a scripted person in place of the front end.
 #include "accessory.h"
 
 #include "host/aes/events/application.h"

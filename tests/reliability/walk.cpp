@@ -221,7 +221,7 @@ struct When {
     std::string effect;
 };
 
-// Findings that say the same about a run of calls are given once, with the calls listed.
+// Findings that say the same about a run of calls are reported once, with the calls listed.
 class Findings {
   public:
     void add(const When& when, const std::string& what, const std::string& detail) {
