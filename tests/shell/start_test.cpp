@@ -123,4 +123,22 @@ TEST_F(StartTest, BothPathsNameTheDriveCurrentAtStartUp) {
     }
 }
 
+// acc_init returns at the pause before the first event, and a second one in the same process
+// does the same as the first: nothing of the first, such as a drive letter already added to
+// the paths, is left over.
+TEST_F(StartTest, InitReturnsBeforeTheLoopAndStartsAgainTheSameWay) {
+    fake::modules.drive = 2;
+    acc_init();
+    const Log first = fake::state.log;
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.back(), "evnt_timer 200 0");
+    fake::reset();
+    acc_init();
+    EXPECT_EQ(fake::state.log, first);
+    EXPECT_EQ(office_path[0], 'C');
+    EXPECT_STREQ(card_path, "C:\\PLANOX\\CARDFILE\\STANDARD.DTA");
+    EXPECT_TRUE(CARDTREE[CARD_FRONT].ob_flags & HIDETREE);
+    EXPECT_EQ(acc_card_win.outer.g_x, 15);
+}
+
 } // namespace
