@@ -1,126 +1,193 @@
-// The accessory's thread and the host's hand control to each other through one baton: a turn
-// flag under a mutex. Only the side whose turn it is runs. Each start() begins a new
-// generation, so a thread left waiting by an earlier run never wakes again.
+// The accessory runs on a stack of its own on the host's thread: handing the baton over is a
+// switch of stacks (ucontext), with no other thread to wake and no scheduler in between. The
+// accessory's stack is made at the first start and runs one body after another; a body the
+// host abandons keeps its stack, never switched to again, and the next start makes a new one.
+// Under AddressSanitizer every switch is announced, so that it knows which stack is in use,
+// and each stack is a root of the leak check, so that what a waiting body holds is not a leak.
 #include "host/core/baton.h"
 
 #include "host/core/clock.h"
 
-#include <condition_variable>
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
-#include <thread>
+#include <memory>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVA_ASAN 1
+#endif
+#endif
+#ifdef ORVA_ASAN
+#include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace host::baton {
 namespace {
 
-enum class Turn { Host, Accessory };
+// The size of a thread's stack by default, so that the accessory has the room it would have
+// on a thread; only the pages it touches take memory.
+constexpr size_t kStackSize = size_t(8) << 20;
+
+struct Stack {
+    ucontext_t context;
+    char* bottom = nullptr; // above the guard page
+    size_t size = 0;
+    void* fake_stack = nullptr; // AddressSanitizer's, while switched away
+};
 
 struct State {
-    std::mutex mutex;
-    std::condition_variable turn_changed;
-    Turn turn = Turn::Host;
-    unsigned generation = 0;
+    ucontext_t host;
+    const void* host_bottom = nullptr; // AddressSanitizer learns them at each switch
+    size_t host_size = 0;
+    std::unique_ptr<Stack> accessory; // of the current run; its body waits, or it has finished
+    std::vector<std::unique_ptr<Stack>> abandoned; // kept, never switched to again
+    bool on_accessory = false;
+    void (*body)() = nullptr;
     bool finished = false;
     std::optional<uint64_t> deadline;
     Wake wake;
 };
 
-// Never destroyed: a thread left waiting at the program's end must not find it gone.
+// Never destroyed: an accessory left waiting at the program's end must not find it gone.
 State& state() {
     static State* s = new State;
     return *s;
 }
 
-thread_local unsigned accessory_generation = 0; // 0: not an accessory thread
-
-void hand_to_host_and_wait(std::unique_lock<std::mutex>& lock, unsigned generation) {
-    State& s = state();
-    s.turn = Turn::Host;
-    s.turn_changed.notify_all();
-    s.turn_changed.wait(lock, [&] { return s.generation == generation && s.turn == Turn::Accessory; });
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "orva: %s\n", what);
+    std::abort();
 }
 
-void wait_for_host_turn(std::unique_lock<std::mutex>& lock) {
+void switch_to_accessory() {
     State& s = state();
-    s.turn_changed.wait(lock, [&] { return s.turn == Turn::Host; });
+    Stack& a = *s.accessory;
+    void* fake = nullptr;
+#ifdef ORVA_ASAN
+    __sanitizer_start_switch_fiber(&fake, a.bottom, a.size);
+#endif
+    s.on_accessory = true;
+    if (swapcontext(&s.host, &a.context) != 0)
+        fail("cannot switch to the accessory");
+    s.on_accessory = false;
+#ifdef ORVA_ASAN
+    __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
+#else
+    (void)fake;
+#endif
+}
+
+void switch_to_host() {
+    State& s = state();
+    Stack& a = *s.accessory;
+#ifdef ORVA_ASAN
+    __sanitizer_start_switch_fiber(&a.fake_stack, s.host_bottom, s.host_size);
+#endif
+    if (swapcontext(&a.context, &s.host) != 0)
+        fail("cannot switch to the host");
+#ifdef ORVA_ASAN
+    __sanitizer_finish_switch_fiber(a.fake_stack, &s.host_bottom, &s.host_size);
+#endif
+}
+
+// The accessory stack's bottom frame: each start hands it a body to run.
+void run_bodies() {
+    State& s = state();
+#ifdef ORVA_ASAN
+    __sanitizer_finish_switch_fiber(nullptr, &s.host_bottom, &s.host_size);
+#endif
+    for (;;) {
+        s.body();
+        s.finished = true;
+        switch_to_host();
+    }
+}
+
+std::unique_ptr<Stack> make_stack() {
+    size_t page = size_t(sysconf(_SC_PAGESIZE));
+    void* mem = mmap(nullptr, kStackSize + page, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (mem == MAP_FAILED)
+        fail("cannot make the accessory's stack");
+    // The lowest page stays unmapped for access, so that running out of stack faults at once.
+    if (mprotect(mem, page, PROT_NONE) != 0)
+        fail("cannot guard the accessory's stack");
+    auto stack = std::make_unique<Stack>();
+    stack->bottom = static_cast<char*>(mem) + page;
+    stack->size = kStackSize;
+#ifdef ORVA_ASAN
+    __lsan_register_root_region(stack->bottom, stack->size);
+#endif
+    if (getcontext(&stack->context) != 0)
+        fail("cannot make the accessory's context");
+    stack->context.uc_stack.ss_sp = stack->bottom;
+    stack->context.uc_stack.ss_size = stack->size;
+    stack->context.uc_link = nullptr;
+    makecontext(&stack->context, run_bodies, 0);
+    return stack;
 }
 
 } // namespace
 
 void start(void (*body)()) {
     State& s = state();
-    std::unique_lock lock(s.mutex);
-    unsigned generation = ++s.generation;
+    if (s.on_accessory)
+        fail("the accessory cannot start another run");
+    if (s.accessory && !s.finished) {
+        s.abandoned.push_back(std::move(s.accessory));
+    }
+    if (!s.accessory)
+        s.accessory = make_stack();
+    s.body = body;
     s.finished = false;
     s.deadline.reset();
-    s.turn = Turn::Accessory;
-    std::thread([body, generation] {
-        accessory_generation = generation;
-        body();
-        State& st = state();
-        std::lock_guard done(st.mutex);
-        if (st.generation == generation) {
-            st.finished = true;
-            st.turn = Turn::Host;
-            st.turn_changed.notify_all();
-        }
-    }).detach();
-    wait_for_host_turn(lock);
+    switch_to_accessory();
 }
 
-bool finished() {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.finished;
-}
+bool finished() { return state().finished; }
 
-std::optional<uint64_t> deadline_ms() {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.deadline;
-}
+std::optional<uint64_t> deadline_ms() { return state().deadline; }
 
 void resume(const Wake& wake) {
     State& s = state();
-    std::unique_lock lock(s.mutex);
-    if (s.finished || s.generation == 0)
+    if (s.finished || !s.accessory || s.on_accessory)
         return;
     s.wake = wake;
-    s.turn = Turn::Accessory;
-    s.turn_changed.notify_all();
-    wait_for_host_turn(lock);
+    switch_to_accessory();
 }
 
-bool on_accessory_thread() {
-    return accessory_generation != 0 && accessory_generation == state().generation;
-}
+bool on_accessory_thread() { return state().on_accessory; }
 
 Wake wait(std::optional<uint64_t> deadline_ms) {
-    if (!on_accessory_thread()) {
+    State& s = state();
+    if (!s.on_accessory) {
         // No host to hand to (a unit test calling a waiting AES function directly): the
         // wait can only end by its deadline.
-        if (!deadline_ms) {
-            std::fprintf(stderr, "orva: an AES call waits forever outside the accessory thread\n");
-            std::abort();
-        }
+        if (!deadline_ms)
+            fail("an AES call waits forever outside the accessory thread");
         clock::advance_to(*deadline_ms);
         return Wake{true, {}};
     }
-    State& s = state();
-    std::unique_lock lock(s.mutex);
     s.deadline = deadline_ms;
-    hand_to_host_and_wait(lock, accessory_generation);
+    switch_to_host();
     s.deadline.reset();
     return s.wake;
 }
 
 void abandon() {
     State& s = state();
-    std::lock_guard lock(s.mutex);
-    ++s.generation; // the waiting thread's generation no longer matches: it never runs again
+    if (s.accessory && !s.finished) {
+        s.abandoned.push_back(std::move(s.accessory));
+    }
     s.finished = true;
-    s.turn = Turn::Host;
 }
 
 } // namespace host::baton

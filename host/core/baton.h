@@ -1,4 +1,4 @@
-// The accessory runs on a thread of its own; exactly one of it and the host runs at any moment.
+// The accessory runs on a stack of its own; exactly one of it and the host runs at any moment.
 // The accessory gives up control only inside the AES calls that wait (baton::wait); the host
 // resumes it with the next input event or with the end of its wait.
 #pragma once
@@ -25,7 +25,7 @@ bool on_accessory_thread();
 // Accessory side: hand control to the host until an input event or the deadline.
 Wake wait(std::optional<uint64_t> deadline_ms);
 
-// Ends the accessory's thread without running it further (the process is ending).
+// Leaves the accessory where it waits, never to run it further (the process is ending).
 void abandon();
 
 } // namespace host::baton
