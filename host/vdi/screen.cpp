@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -56,11 +57,10 @@ constexpr uint8_t kDither[7][4] = {
     {0x7, 0xF, 0xD, 0xF},
 };
 
-bool pattern_bit(int pattern, int x, int y) {
-    if (pattern <= 0) return false;
-    if (pattern >= 7) return true;
-    return (kDither[pattern][y & 3] >> (3 - (x & 3))) & 1;
-}
+// The four pixels' bits of a dither's row y, repeating from x = 0 (bit 3 leftmost).
+unsigned pattern_row(int pattern, int y) { return kDither[pattern][y & 3]; }
+
+bool pattern_bit(unsigned bits, int x) { return (bits >> (3 - (x & 3))) & 1; }
 
 uint8_t ink(int color) {
     if (g_screen.planes == 1) return color == 0 ? 0 : 1;
@@ -80,18 +80,49 @@ void paint_rect(GRECT r, uint8_t color) {
     text_layer_cover(r);
 }
 
+// Byte i of kSpread[b] is 0xFF where bit 7 - i of b is set: eight pixels' mask, leftmost first.
+using Eight = std::array<uint8_t, 8>;
+constexpr std::array<Eight, 256> make_spread() {
+    std::array<Eight, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i)
+            if (b & (0x80 >> i)) table[size_t(b)][size_t(i)] = 0xFF;
+    return table;
+}
+constexpr std::array<Eight, 256> kSpread = make_spread();
+
+// Sets those of eight pixels whose bits are set in b (MSB leftmost), as one word.
+void paint_eight(uint8_t* dst, unsigned b, uint8_t color) {
+    uint64_t mask, pixels;
+    std::memcpy(&mask, kSpread[b].data(), 8);
+    std::memcpy(&pixels, dst, 8);
+    pixels = (pixels & ~mask) | (uint64_t(0x0101010101010101) * color & mask);
+    std::memcpy(dst, &pixels, 8);
+    g_screen.painted += unsigned(std::popcount(b));
+}
+
 // Inside the clip, set pixels of a one-bit row (MSB leftmost, starting at pixel bit0 of bits).
+// Eight pixels go at a time; bytes of the row that hold none of the pixels are never read.
 void paint_bits(int x, int y, const uint8_t* bits, int first_bit, int count, uint8_t color) {
     const GRECT& c = g_screen.clip;
     if (y < c.g_y || y >= c.g_y + c.g_h) return;
     int from = std::max(0, c.g_x - x), to = std::min(count, c.g_x + c.g_w - x);
     uint8_t* dst = row(y) + x;
-    for (int i = from; i < to; ++i) {
-        int bit = first_bit + i;
-        if (bits[bit >> 3] & (0x80 >> (bit & 7))) {
-            dst[i] = color;
-            ++g_screen.painted;
+    for (int i = from; i < to; i += 8) {
+        int bit = first_bit + i, shift = bit & 7, n = std::min(8, to - i);
+        unsigned b = unsigned(bits[bit >> 3]) << shift;
+        if (shift + n > 8) b |= bits[(bit >> 3) + 1] >> (8 - shift);
+        b &= 0xFF00u >> n & 0xFF; // the n pixels' bits only
+        if (b == 0) continue;
+        if (n == 8) {
+            paint_eight(dst + i, b, color);
+            continue;
         }
+        for (int k = 0; k < n; ++k)
+            if (b & (0x80u >> k)) {
+                dst[i + k] = color;
+                ++g_screen.painted;
+            }
     }
 }
 
@@ -133,7 +164,10 @@ void cover_line_rows(int x1, int y1, int x2, int y2) {
 } // namespace
 
 void screen_reset(int planes) {
-    g_screen = {};
+    // The framebuffer is kept, only cleared: a reset costs no new memory.
+    std::fill(g_screen.pixels.begin(), g_screen.pixels.end(), 0);
+    g_screen.clip = {0, 0, kScreenW, kScreenH};
+    g_screen.painted = 0;
     g_screen.planes = planes == 1 ? 1 : 4;
     text_layer_reset();
 }
@@ -171,11 +205,17 @@ void fill(GRECT r, int pattern, int color) {
         paint_rect(area, pattern <= 0 ? 0 : ink(color));
         return;
     }
+    // A dither repeats every four rows: each of the four is made once, then copied.
     uint8_t on = ink(color);
-    for (int y = area.g_y; y < area.g_y + area.g_h; ++y) {
-        uint8_t* p = row(y);
-        for (int x = area.g_x; x < area.g_x + area.g_w; ++x) p[x] = pattern_bit(pattern, x, y) ? on : 0;
+    std::array<std::array<uint8_t, kScreenW>, 4> lines;
+    int x1 = area.g_x, x2 = area.g_x + area.g_w;
+    for (int y = area.g_y; y < area.g_y + std::min<int>(area.g_h, 4); ++y) {
+        unsigned bits = pattern_row(pattern, y);
+        uint8_t* line = lines[size_t(y & 3)].data();
+        for (int x = x1; x < x2; ++x) line[x] = pattern_bit(bits, x) ? on : 0;
     }
+    for (int y = area.g_y; y < area.g_y + area.g_h; ++y)
+        std::memcpy(row(y) + x1, lines[size_t(y & 3)].data() + x1, size_t(area.g_w));
     g_screen.painted += uint64_t(area.g_w) * area.g_h;
     text_layer_cover(area);
 }
@@ -188,13 +228,16 @@ void fill_transparent(GRECT r, int pattern, int color) {
         paint_rect(area, ink(color));
         return;
     }
+    // Each of a row's four columns of the pattern is painted or skipped as a whole.
     uint8_t on = ink(color);
+    int x1 = area.g_x, x2 = area.g_x + area.g_w;
     for (int y = area.g_y; y < area.g_y + area.g_h; ++y) {
+        unsigned bits = pattern_row(pattern, y);
         uint8_t* p = row(y);
-        for (int x = area.g_x; x < area.g_x + area.g_w; ++x) {
-            if (!pattern_bit(pattern, x, y)) continue;
-            p[x] = on;
-            ++g_screen.painted;
+        for (int x0 = x1; x0 < std::min(x1 + 4, x2); ++x0) {
+            if (!pattern_bit(bits, x0)) continue;
+            for (int x = x0; x < x2; x += 4) p[x] = on;
+            g_screen.painted += uint64_t((x2 - x0 + 3) / 4);
         }
     }
 }
@@ -258,23 +301,29 @@ void xor_frame_dotted(GRECT r) {
     if (rect_empty(r))
         return;
     bool mono = g_screen.planes == 1;
-    auto invert = [&](int x, int y) {
-        if (((x + y) & 1) || !rect_contains(g_screen.clip, x, y))
-            return;
-        uint8_t& p = row(y)[x];
-        p = mono ? p ^ 1 : kXorOfIndex[p & 15];
+    const GRECT& c = g_screen.clip;
+    // The pixels of the outline with x + y even that lie inside the clip, of a row's part
+    // [x1, x2] or a column's part [y1, y2].
+    auto invert = [&](uint8_t* p) {
+        *p = mono ? *p ^ 1 : kXorOfIndex[*p & 15];
         ++g_screen.painted;
+    };
+    auto invert_row = [&](int y, int x1, int x2) {
+        if (y < c.g_y || y >= c.g_y + c.g_h) return;
+        x1 = std::max<int>(x1, c.g_x), x2 = std::min(x2, c.g_x + c.g_w - 1);
+        for (int x = x1 + ((x1 + y) & 1); x <= x2; x += 2) invert(row(y) + x);
+    };
+    auto invert_column = [&](int x, int y1, int y2) {
+        if (x < c.g_x || x >= c.g_x + c.g_w) return;
+        y1 = std::max<int>(y1, c.g_y), y2 = std::min(y2, c.g_y + c.g_h - 1);
+        for (int y = y1 + ((x + y1) & 1); y <= y2; y += 2) invert(row(y) + x);
     };
     int right = r.g_x + r.g_w - 1, bottom = r.g_y + r.g_h - 1;
     // Each outline pixel once, so corners are not inverted twice.
-    for (int x = r.g_x; x <= right; ++x) {
-        invert(x, r.g_y);
-        if (bottom != r.g_y) invert(x, bottom);
-    }
-    for (int y = r.g_y + 1; y < bottom; ++y) {
-        invert(r.g_x, y);
-        if (right != r.g_x) invert(right, y);
-    }
+    invert_row(r.g_y, r.g_x, right);
+    if (bottom != r.g_y) invert_row(bottom, r.g_x, right);
+    invert_column(r.g_x, r.g_y + 1, bottom - 1);
+    if (right != r.g_x) invert_column(right, r.g_y + 1, bottom - 1);
 }
 
 void text(int x, int y, const char* s, int len, Font font, int color, bool replace) {
@@ -337,8 +386,12 @@ void restore_area(const SavedArea& saved) {
     for (int y = 0; y < a.g_h; ++y) {
         const uint8_t* src = saved.pixels.data() + size_t(y) * a.g_w;
         uint8_t* dst = row(a.g_y + y) + a.g_x;
-        // A saved area may come from a screen of more planes than now; keep indices valid.
-        for (int x = 0; x < a.g_w; ++x) dst[x] = ink(src[x]);
+        // The screen only ever holds valid indices, so on four planes the saved ones go back
+        // as they are; a saved area may come from a screen of more planes than now.
+        if (g_screen.planes != 1)
+            std::memcpy(dst, src, size_t(a.g_w));
+        else
+            for (int x = 0; x < a.g_w; ++x) dst[x] = ink(src[x]);
     }
     g_screen.painted += uint64_t(a.g_w) * a.g_h;
     text_layer_cover(a);
