@@ -106,10 +106,13 @@ bool name_matches(std::string_view name, std::string_view pattern) {
     return true;
 }
 
-std::optional<std::string> find_host_entry(const std::string& host_dir, std::string_view dos_form) {
-    struct stat st;
+std::optional<std::string> find_host_entry(const std::string& host_dir, std::string_view dos_form,
+                                           struct stat* st) {
+    struct stat own;
+    if (!st)
+        st = &own;
     std::string exact(dos_form);
-    if (lstat((host_dir + "/" + exact).c_str(), &st) == 0)
+    if (lstat((host_dir + "/" + exact).c_str(), st) == 0)
         return exact;
     std::unique_ptr<DIR, DirCloser> dir(opendir(host_dir.c_str()));
     if (!dir)
@@ -120,6 +123,8 @@ std::optional<std::string> find_host_entry(const std::string& host_dir, std::str
         if (!found && dos_name(host_name) == dos_form)
             found = std::string(host_name);
     }
+    if (found && st != &own && lstat((host_dir + "/" + *found).c_str(), st) != 0)
+        return std::nullopt;
     return found;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace host::dos {
 
 // The DOS form of one path component ("standard.dta" gives "STANDARD.DTA", "NAME." gives
@@ -22,7 +24,9 @@ std::optional<std::string> dos_pattern(std::string_view pattern);
 bool name_matches(std::string_view name, std::string_view pattern);
 
 // The host name of the entry of host_dir whose DOS form is dos_form, preferring the entry
-// spelt exactly so; nullopt when there is none.
-std::optional<std::string> find_host_entry(const std::string& host_dir, std::string_view dos_form);
+// spelt exactly so; nullopt when there is none. With st, st receives the entry's lstat, and
+// an entry that cannot be looked at counts as none.
+std::optional<std::string> find_host_entry(const std::string& host_dir, std::string_view dos_form,
+                                           struct stat* st = nullptr);
 
 } // namespace host::dos

@@ -84,16 +84,20 @@ MappedPath map_dos_path(std::string_view dos_path) {
     out.exists = out.is_dir = true;
     for (size_t i = 0; i < out.parts.size(); ++i) {
         bool last = i + 1 == out.parts.size();
-        std::optional<std::string> entry = find_host_entry(out.host, out.parts[i]);
-        std::string next = out.host + "/" + (entry ? *entry : out.parts[i]);
         struct stat link_stat, target_stat;
-        if (!entry || lstat(next.c_str(), &link_stat) != 0) {
+        std::optional<std::string> entry = find_host_entry(out.host, out.parts[i], &link_stat);
+        std::string next = out.host + "/" + (entry ? *entry : out.parts[i]);
+        if (!entry) {
             out.exists = out.is_dir = false;
             out.host = std::move(next);
             out.error = last ? 0 : DOS_PATH_NOT_FOUND;
             return out;
         }
-        if (!confined(drive->root, next, link_stat) || stat(next.c_str(), &target_stat) != 0) {
+        // Only a link has a target other than itself to look at.
+        if (!S_ISLNK(link_stat.st_mode))
+            target_stat = link_stat;
+        if (!confined(drive->root, next, link_stat) ||
+            (S_ISLNK(link_stat.st_mode) && stat(next.c_str(), &target_stat) != 0)) {
             out.error = DOS_PATH_NOT_FOUND;
             return out;
         }
