@@ -70,7 +70,7 @@ uint8_t ink(int color) {
 uint8_t* row(int y) { return g_screen.pixels.data() + y * kScreenW; }
 
 void paint_span(int x1, int x2, int y, uint8_t color) {
-    std::fill(row(y) + x1, row(y) + x2, color);
+    std::memset(row(y) + x1, color, size_t(x2 - x1));
     g_screen.painted += uint64_t(x2 - x1);
 }
 
@@ -126,13 +126,24 @@ void paint_bits(int x, int y, const uint8_t* bits, int first_bit, int count, uin
     }
 }
 
+// A glyph is one byte a row: the rows inside the clip are painted eight pixels at a time,
+// masked to the columns inside it.
 void draw_glyph(int x, int y, const uint8_t* rows, int height, uint8_t color, bool replace) {
-    if (replace) {
-        GRECT cell = rect_intersect({int16_t(x), int16_t(y), 8, int16_t(height)}, g_screen.clip);
-        if (!rect_empty(cell))
-            for (int r = cell.g_y; r < cell.g_y + cell.g_h; ++r) paint_span(cell.g_x, cell.g_x + cell.g_w, r, 0);
+    GRECT cell = rect_intersect({int16_t(x), int16_t(y), 8, int16_t(height)}, g_screen.clip);
+    if (rect_empty(cell))
+        return;
+    if (replace)
+        for (int r = cell.g_y; r < cell.g_y + cell.g_h; ++r) paint_span(cell.g_x, cell.g_x + cell.g_w, r, 0);
+    unsigned shown = (0xFFu >> (cell.g_x - x)) & (0xFFu << (x + 8 - cell.g_x - cell.g_w));
+    for (int r = cell.g_y; r < cell.g_y + cell.g_h; ++r) {
+        unsigned b = rows[r - y] & shown;
+        if (b == 0)
+            continue;
+        if (shown == 0xFF)
+            paint_eight(row(r) + x, b, color);
+        else
+            paint_bits(x, r, &rows[r - y], 0, 8, color);
     }
-    for (int r = 0; r < height; ++r) paint_bits(x, y + r, &rows[r], 0, 8, color);
 }
 
 // The pixels of a line within each row form one span; covering them keeps lines from
@@ -165,7 +176,7 @@ void cover_line_rows(int x1, int y1, int x2, int y2) {
 
 void screen_reset(int planes) {
     // The framebuffer is kept, only cleared: a reset costs no new memory.
-    std::fill(g_screen.pixels.begin(), g_screen.pixels.end(), 0);
+    std::memset(g_screen.pixels.data(), 0, g_screen.pixels.size());
     g_screen.clip = {0, 0, kScreenW, kScreenH};
     g_screen.painted = 0;
     g_screen.planes = planes == 1 ? 1 : 4;
