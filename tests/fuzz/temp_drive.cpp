@@ -1,14 +1,21 @@
 // The temporary disk of the fuzz targets. Resetting it empties the drives rather than making
-// a new folder, so that a long run does not litter the temporary folder.
+// a new folder, so that a long run does not litter the temporary folder; what the last reset
+// left (the accessory's folders, the links) stays where it is still as it was, so that a reset
+// costs little more than removing what the input wrote.
 #include "temp_drive.h"
 
 #include "host/core/clock.h"
 #include "host/dos/config.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace fuzz {
 namespace {
@@ -68,6 +75,53 @@ void empty_folder(const fs::path& dir) {
         fail("cannot make " + dir.string());
 }
 
+// What a reset leaves on drive C: besides the folders the DOS services make, the two links.
+struct Link {
+    const char* name;
+    fs::path target;
+};
+std::array<Link, 2> links() {
+    return {{{"LINK", base() / "outside"}, {"INLINK", "PLANOX"}}};
+}
+
+bool is_link_to(const fs::path& link, const fs::path& target) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(link, ec)) && fs::read_symlink(link, ec) == target &&
+           !ec;
+}
+
+bool is_real_folder(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(dir, ec));
+}
+
+// Removes every entry of dir but those named in kept; false when one cannot be removed.
+bool remove_all_but(const fs::path& dir, std::initializer_list<std::string_view> kept) {
+    std::error_code ec;
+    std::vector<fs::path> gone;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
+        if (std::find(kept.begin(), kept.end(), e.path().filename().string()) == kept.end())
+            gone.push_back(e.path());
+    for (const fs::path& p : gone)
+        fs::remove_all(p, ec);
+    return !ec;
+}
+
+// Empties the drives down to what the last reset left, when that is all still in place.
+bool empty_in_place() {
+    const fs::path c = drive_folder('C'), planox = c / "PLANOX";
+    for (const fs::path& dir : {c, drive_folder('D'), planox, planox / "CARDFILE", planox / "TIMFILE"})
+        if (!is_real_folder(dir))
+            return false;
+    for (const Link& link : links())
+        if (!is_link_to(c / link.name, link.target))
+            return false;
+    return remove_all_but(c, {"PLANOX", "LINK", "INLINK"}) &&
+           remove_all_but(planox, {"CARDFILE", "TIMFILE"}) &&
+           remove_all_but(planox / "CARDFILE", {}) && remove_all_but(planox / "TIMFILE", {}) &&
+           remove_all_but(drive_folder('D'), {});
+}
+
 } // namespace
 
 fs::path drive_folder(char letter) {
@@ -75,11 +129,13 @@ fs::path drive_folder(char letter) {
 }
 
 void drive_reset() {
-    empty_folder(drive_folder('C'));
-    empty_folder(drive_folder('D'));
-    std::error_code ec;
-    fs::create_directory_symlink(base() / "outside", drive_folder('C') / "LINK", ec);
-    fs::create_directory_symlink("PLANOX", drive_folder('C') / "INLINK", ec);
+    if (!empty_in_place()) {
+        empty_folder(drive_folder('C'));
+        empty_folder(drive_folder('D'));
+        std::error_code ec;
+        for (const Link& link : links())
+            fs::create_directory_symlink(link.target, drive_folder('C') / link.name, ec);
+    }
     host::clock::use_virtual(true);
     host::dos::DosConfig config;
     config.data_dir = (base() / "root").string();
