@@ -70,7 +70,12 @@ uint8_t ink(int color) {
 uint8_t* row(int y) { return g_screen.pixels.data() + y * kScreenW; }
 
 void paint_span(int x1, int x2, int y, uint8_t color) {
-    std::memset(row(y) + x1, color, size_t(x2 - x1));
+    // A short span (a glyph's cell, a line's pixel) is cheaper stored than handed to memset.
+    uint8_t* p = row(y);
+    if (x2 - x1 <= 8)
+        for (int x = x1; x < x2; ++x) p[x] = color;
+    else
+        std::memset(p + x1, color, size_t(x2 - x1));
     g_screen.painted += uint64_t(x2 - x1);
 }
 
@@ -129,13 +134,15 @@ void paint_bits(int x, int y, const uint8_t* bits, int first_bit, int count, uin
 // A glyph is one byte a row: the rows inside the clip are painted eight pixels at a time,
 // masked to the columns inside it.
 void draw_glyph(int x, int y, const uint8_t* rows, int height, uint8_t color, bool replace) {
-    GRECT cell = rect_intersect({int16_t(x), int16_t(y), 8, int16_t(height)}, g_screen.clip);
-    if (rect_empty(cell))
+    const GRECT& c = g_screen.clip;
+    int x1 = std::max<int>(x, c.g_x), x2 = std::min(x + 8, c.g_x + c.g_w);
+    int y1 = std::max<int>(y, c.g_y), y2 = std::min(y + height, c.g_y + c.g_h);
+    if (x1 >= x2 || y1 >= y2)
         return;
     if (replace)
-        for (int r = cell.g_y; r < cell.g_y + cell.g_h; ++r) paint_span(cell.g_x, cell.g_x + cell.g_w, r, 0);
-    unsigned shown = (0xFFu >> (cell.g_x - x)) & (0xFFu << (x + 8 - cell.g_x - cell.g_w));
-    for (int r = cell.g_y; r < cell.g_y + cell.g_h; ++r) {
+        for (int r = y1; r < y2; ++r) paint_span(x1, x2, r, 0);
+    unsigned shown = (0xFFu >> (x1 - x)) & (0xFFu << (x + 8 - x2));
+    for (int r = y1; r < y2; ++r) {
         unsigned b = rows[r - y] & shown;
         if (b == 0)
             continue;

@@ -28,20 +28,23 @@ int run_end_x(const TextRun& run) { return run.x + kCellW * int(run.s.size()); }
 // A character is covered when paint meets the inside of its cell. The outermost pixel rows
 // and columns of a cell hold no ink in our fonts, so a one-pixel border drawn along the edge
 // of a neighbouring object leaves the text as readable as before.
-bool rows_meet(const TextRun& run, GRECT r) {
-    return r.g_w > 0 && r.g_h > 0 && run.y + 1 < r.g_y + r.g_h && run.y + cell_h(run) - 1 > r.g_y;
+bool rows_meet(int y, Font font, GRECT r) {
+    return r.g_w > 0 && r.g_h > 0 && y + 1 < r.g_y + r.g_h && y + font_h(font) - 1 > r.g_y;
 }
+
+bool rows_meet(const TextRun& run, GRECT r) { return rows_meet(run.y, run.font, r); }
 
 // The characters [first, last) of run whose cells' insides meet r horizontally.
 struct Span {
     int first, last;
 };
-Span columns_meeting(const TextRun& run, GRECT r) {
-    int n = int(run.s.size());
-    int first = std::max(0, floor_div(r.g_x - run.x - (kCellW - 1), kCellW) + 1);
-    int last = std::min(n, ceil_div(r.g_x + r.g_w - run.x - 1, kCellW));
+Span columns_meeting(int x, int n, GRECT r) {
+    int first = std::max(0, floor_div(r.g_x - x - (kCellW - 1), kCellW) + 1);
+    int last = std::min(n, ceil_div(r.g_x + r.g_w - x - 1, kCellW));
     return {first, std::max(first, last)};
 }
+
+Span columns_meeting(const TextRun& run, GRECT r) { return columns_meeting(run.x, int(run.s.size()), r); }
 
 bool meets(const TextRun& run, GRECT r) {
     if (!rows_meet(run, r)) return false;
@@ -76,11 +79,11 @@ void text_layer_cover(GRECT r) {
 }
 
 void text_layer_add(int x, int y, Font font, std::string_view s, GRECT clip) {
-    TextRun whole{int16_t(x), int16_t(y), std::string(s), font};
-    if (!rows_meet(whole, clip)) return;
-    Span shown = columns_meeting(whole, clip);
+    if (!rows_meet(int16_t(y), font, clip)) return;
+    Span shown = columns_meeting(int16_t(x), int(s.size()), clip);
     if (shown.first >= shown.last) return;
-    TextRun run = piece(whole, shown.first, shown.last);
+    TextRun run{int16_t(x + kCellW * shown.first), int16_t(y),
+                std::string(s.substr(size_t(shown.first), size_t(shown.last - shown.first))), font};
     text_layer_cover({run.x, run.y, int16_t(kCellW * run.s.size()), int16_t(cell_h(run))});
     g_layer.runs.push_back(std::move(run));
 }
