@@ -1,9 +1,15 @@
 // The accessory runs on a stack of its own on the host's thread: handing the baton over is a
-// switch of stacks (ucontext), with no other thread to wake and no scheduler in between. The
+// jump between stacks, with no other thread to wake and no scheduler in between. The
 // accessory's stack is made at the first start and runs one body after another; a body the
-// host abandons keeps its stack, never switched to again, and the next start makes a new one.
-// Under AddressSanitizer every switch is announced, so that it knows which stack is in use,
-// and each stack is a root of the leak check, so that what a waiting body holds is not a leak.
+// host abandons keeps its stack, never jumped to again, and the next start makes a new one.
+// A stack is entered the first time through its ucontext (setcontext), and from then on both
+// sides leave and resume through _setjmp/_longjmp, which cost no system call; under
+// AddressSanitizer every jump is announced, so that it knows which stack is in use, and each
+// stack is a root of the leak check, so that what a waiting body holds is not a leak.
+
+// The checked longjmp of a fortified build refuses to jump to another stack.
+#undef _FORTIFY_SOURCE
+
 #include "host/core/baton.h"
 
 #include "host/core/clock.h"
@@ -12,6 +18,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -37,14 +44,17 @@ namespace {
 constexpr size_t kStackSize = size_t(8) << 20;
 
 struct Stack {
-    ucontext_t context;
+    ucontext_t entry{}; // its first entry, into run_bodies
+    bool entered = false;
+    jmp_buf resume_at; // where the accessory left off
     char* bottom = nullptr; // above the guard page
     size_t size = 0;
-    void* fake_stack = nullptr; // AddressSanitizer's, while switched away
+    void* fake_stack = nullptr; // AddressSanitizer's, while the host runs
 };
 
 struct State {
-    ucontext_t host;
+    jmp_buf host; // where the host left off
+    void* host_fake_stack = nullptr;
     const void* host_bottom = nullptr; // AddressSanitizer learns them at each switch
     size_t host_size = 0;
     std::unique_ptr<Stack> accessory; // of the current run; its body waits, or it has finished
@@ -70,18 +80,20 @@ State& state() {
 void switch_to_accessory() {
     State& s = state();
     Stack& a = *s.accessory;
-    void* fake = nullptr;
 #ifdef ORVA_ASAN
-    __sanitizer_start_switch_fiber(&fake, a.bottom, a.size);
+    __sanitizer_start_switch_fiber(&s.host_fake_stack, a.bottom, a.size);
 #endif
     s.on_accessory = true;
-    if (swapcontext(&s.host, &a.context) != 0)
-        fail("cannot switch to the accessory");
+    if (_setjmp(s.host) == 0) {
+        if (a.entered)
+            _longjmp(a.resume_at, 1);
+        a.entered = true;
+        setcontext(&a.entry);
+        fail("cannot enter the accessory's stack");
+    }
     s.on_accessory = false;
 #ifdef ORVA_ASAN
-    __sanitizer_finish_switch_fiber(fake, nullptr, nullptr);
-#else
-    (void)fake;
+    __sanitizer_finish_switch_fiber(s.host_fake_stack, nullptr, nullptr);
 #endif
 }
 
@@ -91,8 +103,8 @@ void switch_to_host() {
 #ifdef ORVA_ASAN
     __sanitizer_start_switch_fiber(&a.fake_stack, s.host_bottom, s.host_size);
 #endif
-    if (swapcontext(&a.context, &s.host) != 0)
-        fail("cannot switch to the host");
+    if (_setjmp(a.resume_at) == 0)
+        _longjmp(s.host, 1);
 #ifdef ORVA_ASAN
     __sanitizer_finish_switch_fiber(a.fake_stack, &s.host_bottom, &s.host_size);
 #endif
@@ -126,12 +138,12 @@ std::unique_ptr<Stack> make_stack() {
 #ifdef ORVA_ASAN
     __lsan_register_root_region(stack->bottom, stack->size);
 #endif
-    if (getcontext(&stack->context) != 0)
+    if (getcontext(&stack->entry) != 0)
         fail("cannot make the accessory's context");
-    stack->context.uc_stack.ss_sp = stack->bottom;
-    stack->context.uc_stack.ss_size = stack->size;
-    stack->context.uc_link = nullptr;
-    makecontext(&stack->context, run_bodies, 0);
+    stack->entry.uc_stack.ss_sp = stack->bottom;
+    stack->entry.uc_stack.ss_size = stack->size;
+    stack->entry.uc_link = nullptr;
+    makecontext(&stack->entry, run_bodies, 0);
     return stack;
 }
 
