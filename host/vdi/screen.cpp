@@ -106,6 +106,16 @@ void paint_eight(uint8_t* dst, unsigned b, uint8_t color) {
     g_screen.painted += unsigned(std::popcount(b));
 }
 
+// Paints eight pixels, those whose bits are set in b in color and the others in colour 0, as
+// a cell painted in colour 0 and then its glyph would (and counted so).
+void set_eight(uint8_t* dst, unsigned b, uint8_t color) {
+    uint64_t mask, pixels;
+    std::memcpy(&mask, kSpread[b].data(), 8);
+    pixels = uint64_t(0x0101010101010101) * color & mask;
+    std::memcpy(dst, &pixels, 8);
+    g_screen.painted += 8 + unsigned(std::popcount(b));
+}
+
 // Inside the clip, set pixels of a one-bit row (MSB leftmost, starting at pixel bit0 of bits).
 // Eight pixels go at a time; bytes of the row that hold none of the pixels are never read.
 void paint_bits(int x, int y, const uint8_t* bits, int first_bit, int count, uint8_t color) {
@@ -139,18 +149,20 @@ void draw_glyph(int x, int y, const uint8_t* rows, int height, uint8_t color, bo
     int y1 = std::max<int>(y, c.g_y), y2 = std::min(y + height, c.g_y + c.g_h);
     if (x1 >= x2 || y1 >= y2)
         return;
+    unsigned shown = (0xFFu >> (x1 - x)) & (0xFFu << (x + 8 - x2));
+    if (shown == 0xFF) {
+        for (int r = y1; r < y2; ++r)
+            if (replace)
+                set_eight(row(r) + x, rows[r - y], color);
+            else if (rows[r - y] != 0)
+                paint_eight(row(r) + x, rows[r - y], color);
+        return;
+    }
     if (replace)
         for (int r = y1; r < y2; ++r) paint_span(x1, x2, r, 0);
-    unsigned shown = (0xFFu >> (x1 - x)) & (0xFFu << (x + 8 - x2));
-    for (int r = y1; r < y2; ++r) {
-        unsigned b = rows[r - y] & shown;
-        if (b == 0)
-            continue;
-        if (shown == 0xFF)
-            paint_eight(row(r) + x, b, color);
-        else
+    for (int r = y1; r < y2; ++r)
+        if ((rows[r - y] & shown) != 0)
             paint_bits(x, r, &rows[r - y], 0, 8, color);
-    }
 }
 
 // The pixels of a line within each row form one span; covering them keeps lines from
