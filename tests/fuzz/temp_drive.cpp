@@ -7,14 +7,21 @@
 #include "host/core/clock.h"
 #include "host/dos/config.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace fuzz {
@@ -54,17 +61,55 @@ const fs::path& base() {
     return base_path();
 }
 
-std::set<std::string> names_in(const fs::path& dir) {
+// A folder's entries but "." and "..", read straight from the directory: each input lists
+// several folders, and opendir's or a directory_iterator's buffer is a large allocation each
+// time under the sanitizers.
+struct Entry {
+    std::string name;
+    bool is_dir; // a folder itself, not a link to one
+};
+
+std::vector<Entry> entries_of(const std::string& dir) {
+    std::vector<Entry> entries;
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return entries;
+    alignas(8) char buffer[4096];
+    for (ssize_t n; (n = getdents64(fd, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+            at += e->d_reclen;
+            std::string_view name = e->d_name;
+            if (name == "." || name == "..")
+                continue;
+            bool is_dir = e->d_type == DT_DIR;
+            if (e->d_type == DT_UNKNOWN) {
+                struct stat st;
+                is_dir = lstat((dir + "/" + e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            }
+            entries.push_back({std::string(name), is_dir});
+        }
+    close(fd);
+    return entries;
+}
+
+std::set<std::string> names_in(const std::string& dir) {
     std::set<std::string> names;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
-        names.insert(e.path().filename().string());
+    for (Entry& e : entries_of(dir))
+        names.insert(std::move(e.name));
     return names;
 }
 
-std::string read_all(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string read_all(const std::string& file) {
+    std::string bytes;
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char buffer[256];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, size_t(n));
+    close(fd);
+    return bytes;
 }
 
 void empty_folder(const fs::path& dir) {
@@ -78,48 +123,54 @@ void empty_folder(const fs::path& dir) {
 // What a reset leaves on drive C: besides the folders the DOS services make, the two links.
 struct Link {
     const char* name;
-    fs::path target;
+    std::string target;
 };
 std::array<Link, 2> links() {
-    return {{{"LINK", base() / "outside"}, {"INLINK", "PLANOX"}}};
+    return {{{"LINK", (base() / "outside").string()}, {"INLINK", "PLANOX"}}};
 }
 
-bool is_link_to(const fs::path& link, const fs::path& target) {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(link, ec)) && fs::read_symlink(link, ec) == target &&
-           !ec;
+bool is_link_to(const std::string& link, const std::string& target) {
+    char text[4096];
+    ssize_t n = readlink(link.c_str(), text, sizeof text);
+    return n >= 0 && std::string_view(text, size_t(n)) == target;
 }
 
-bool is_real_folder(const fs::path& dir) {
-    std::error_code ec;
-    return fs::is_directory(fs::symlink_status(dir, ec));
+bool is_real_folder(const std::string& dir) {
+    struct stat st;
+    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Removes every entry of dir but those named in kept; false when one cannot be removed.
-bool remove_all_but(const fs::path& dir, std::initializer_list<std::string_view> kept) {
-    std::error_code ec;
-    std::vector<fs::path> gone;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
-        if (std::find(kept.begin(), kept.end(), e.path().filename().string()) == kept.end())
-            gone.push_back(e.path());
-    for (const fs::path& p : gone)
-        fs::remove_all(p, ec);
-    return !ec;
+bool remove_all_but(const std::string& dir, std::initializer_list<std::string_view> kept) {
+    bool removed = true;
+    for (const Entry& e : entries_of(dir)) {
+        if (std::find(kept.begin(), kept.end(), e.name) != kept.end())
+            continue;
+        std::string path = dir + "/" + e.name;
+        std::error_code ec;
+        if (e.is_dir)
+            fs::remove_all(path, ec);
+        else if (unlink(path.c_str()) != 0)
+            ec = std::error_code(errno, std::generic_category());
+        removed = removed && !ec;
+    }
+    return removed;
 }
 
 // Empties the drives down to what the last reset left, when that is all still in place.
 bool empty_in_place() {
-    const fs::path c = drive_folder('C'), planox = c / "PLANOX";
-    for (const fs::path& dir : {c, drive_folder('D'), planox, planox / "CARDFILE", planox / "TIMFILE"})
+    const std::string c = drive_folder('C').string(), d = drive_folder('D').string();
+    const std::string planox = c + "/PLANOX", cards = planox + "/CARDFILE",
+                      days = planox + "/TIMFILE";
+    for (const std::string& dir : {c, d, planox, cards, days})
         if (!is_real_folder(dir))
             return false;
     for (const Link& link : links())
-        if (!is_link_to(c / link.name, link.target))
+        if (!is_link_to(c + "/" + link.name, link.target))
             return false;
     return remove_all_but(c, {"PLANOX", "LINK", "INLINK"}) &&
-           remove_all_but(planox, {"CARDFILE", "TIMFILE"}) &&
-           remove_all_but(planox / "CARDFILE", {}) && remove_all_but(planox / "TIMFILE", {}) &&
-           remove_all_but(drive_folder('D'), {});
+           remove_all_but(planox, {"CARDFILE", "TIMFILE"}) && remove_all_but(cards, {}) &&
+           remove_all_but(days, {}) && remove_all_but(d, {});
 }
 
 } // namespace
@@ -145,22 +196,29 @@ void drive_reset() {
 }
 
 void drive_write(const std::string& relative, const std::string& bytes) {
-    std::ofstream out(drive_folder('C') / relative, std::ios::binary);
-    out << bytes;
-    if (!out)
+    std::string path = (drive_folder('C') / relative).string();
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool written = fd >= 0;
+    for (size_t at = 0; written && at < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        written = n > 0;
+        at += written ? size_t(n) : 0;
+    }
+    if (fd < 0 || close(fd) != 0 || !written)
         fail("cannot write " + relative);
 }
 
 void drive_check_confined() {
-    if (names_in(base()) != std::set<std::string>{"outside", "root"})
+    const std::string folder = base().string();
+    if (names_in(folder) != std::set<std::string>{"outside", "root"})
         fail("the temporary folder holds more than root and outside");
-    if (names_in(base() / "root") != std::set<std::string>{"C", "D"})
+    if (names_in(folder + "/root") != std::set<std::string>{"C", "D"})
         fail("the drives' folder holds more than C and D");
     for (char letter : {'C', 'D'})
-        if (!fs::is_directory(fs::symlink_status(drive_folder(letter))))
+        if (!is_real_folder(drive_folder(letter).string()))
             fail(std::string("drive ") + letter + "'s folder is no folder any more");
-    if (names_in(base() / "outside") != std::set<std::string>{kCanary} ||
-        read_all(base() / "outside" / kCanary) != kCanaryText)
+    if (names_in(folder + "/outside") != std::set<std::string>{kCanary} ||
+        read_all(folder + "/outside/" + kCanary) != kCanaryText)
         fail("the folder outside the drives changed");
 }
 
