@@ -15,12 +15,12 @@ struct Wake {
     InputEvent event;
 };
 
-// Host side. start runs body on the accessory's thread until it first waits (or returns).
+// Host side. start runs body on the accessory's stack until it first waits (or returns).
 void start(void (*body)());
 bool finished(); // body returned
 std::optional<uint64_t> deadline_ms(); // of the accessory's current wait (host clock)
 void resume(const Wake& wake);         // runs the accessory until it waits again
-bool on_accessory_thread();
+bool on_accessory_thread(); // the caller runs on the accessory's stack, in its thread of control
 
 // Accessory side: hand control to the host until an input event or the deadline.
 Wake wait(std::optional<uint64_t> deadline_ms);

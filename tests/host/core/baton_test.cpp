@@ -51,6 +51,27 @@ TEST(Baton, AbandonedAccessoryNeverRunsAgain) {
     host::baton::abandon();
 }
 
+// A deep body: a megabyte of its own stack in use across a wait, as a thread would allow.
+void deep_wait() {
+    volatile char block[1 << 20];
+    block[0] = 1;
+    block[sizeof block - 1] = 2;
+    host::baton::wait(std::nullopt);
+    trace.push_back(block[0] + block[sizeof block - 1]);
+}
+
+TEST(Baton, RunAfterRunEachStartsAfresh) {
+    trace.clear();
+    for (int run = 0; run < 3; ++run) {
+        host::baton::start(deep_wait);
+        EXPECT_FALSE(host::baton::finished());
+        host::baton::resume({false, {}});
+        EXPECT_TRUE(host::baton::finished());
+        host::baton::resume({false, {}}); // a finished body is not run again
+    }
+    EXPECT_EQ(trace, std::vector<int>({3, 3, 3}));
+}
+
 TEST(Baton, WaitOutsideTheAccessoryEndsAtItsDeadline) {
     host::clock::use_virtual(true);
     host::baton::Wake w = host::baton::wait(1234);
