@@ -64,7 +64,7 @@ std::string repeat(char c, int n) {
 // Every object of tree t once, each as its row says.
 void expect_objects(int t, const std::vector<Obj>& rows) {
     ASSERT_EQ(rows.size(), size_t(TREE_COUNTS[t])) << "tree " << t;
-    std::vector<bool> seen(size_t(TREE_COUNTS[t]));
+    std::vector<bool> seen(static_cast<size_t>(TREE_COUNTS[t]));
     for (const Obj& r : rows) {
         SCOPED_TRACE("tree " + std::to_string(t) + " object " + std::to_string(r.obj));
         ASSERT_LT(r.obj, TREE_COUNTS[t]);
