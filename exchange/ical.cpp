@@ -166,9 +166,44 @@ struct Local {
     std::optional<int> minutes; // nullopt for a date without a time
 };
 
-// The zone a TZID names: the calendar's own VTIMEZONE first, then libical's built-in zones.
+// How many values a BY list of a recurrence holds.
+template <size_t N> size_t by_count(const short (&list)[N]) {
+    size_t n = 0;
+    while (n < N && list[n] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++n;
+    return n;
+}
+
+// A rule of a zone's observance: once a year, in one month, on one weekday (as the last Sunday)
+// or one day of up to a week of month days (as the Sunday from the 8th to the 14th).
+bool is_zone_rule(const icalrecurrencetype& r) {
+    return r.freq == ICAL_YEARLY_RECURRENCE && r.interval >= 1 && by_count(r.by_second) == 0 &&
+           by_count(r.by_minute) == 0 && by_count(r.by_hour) == 0 &&
+           by_count(r.by_year_day) == 0 && by_count(r.by_week_no) == 0 &&
+           by_count(r.by_set_pos) <= 1 && by_count(r.by_month) <= 1 && by_count(r.by_day) <= 1 &&
+           by_count(r.by_month_day) <= 7;
+}
+
+// A zone's observances change at most a few times a year. A definition whose rules repeat more
+// often is damaged, and libical would expand it change by change up to the event's year (for a
+// rule of minutes, past any time or memory), so it is not used.
+bool changes_at_most_yearly(icaltimezone* zone) {
+    icalcomponent* definition = icaltimezone_get_component(zone);
+    if (!definition)
+        return false;
+    for (icalcomponent* c = icalcomponent_get_first_component(definition, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(definition, ICAL_ANY_COMPONENT))
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY))
+            if (!is_zone_rule(icalproperty_get_rrule(p)))
+                return false;
+    return true;
+}
+
+// The zone a TZID names: the calendar's own VTIMEZONE first, unless it is damaged, then
+// libical's built-in zones.
 icaltimezone* zone_of(icalcomponent* calendar, const char* tzid) {
-    if (icaltimezone* z = icalcomponent_get_timezone(calendar, tzid))
+    if (icaltimezone* z = icalcomponent_get_timezone(calendar, tzid); z && changes_at_most_yearly(z))
         return z;
     if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid))
         return z;

@@ -261,6 +261,12 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
         {"a line libical cannot read",
          event("DTSTART:20261222T090000\r\nSUMMARY:Odd\r\nDTEND:soon\r\n"), "2026-12-22",
          "    9:00  Odd\n", "a line that cannot be read is left out"},
+        {"a zone whose rule repeats every minute, not used (libical would expand it for ever)",
+         "BEGIN:VTIMEZONE\r\nTZID:My/Zone\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\n"
+         "TZOFFSETFROM:+0500\r\nTZOFFSETTO:+0500\r\nRRULE:FREQ=MINUTELY\r\nEND:STANDARD\r\n"
+         "END:VTIMEZONE\r\n" +
+             event("DTSTART;TZID=My/Zone:20261222T090000\r\nSUMMARY:Zoned\r\n"),
+         "2026-12-22", "    9:00  Zoned\n", "My/Zone"},
         {"a cancelled event",
          event("DTSTART:20261222T090000\r\nSUMMARY:Off\r\nSTATUS:CANCELLED\r\n"), "2026-12-22",
          "    9:00\n", "is cancelled"},
