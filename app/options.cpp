@@ -4,8 +4,8 @@
 #include "host/dos/dos_clock.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 namespace app {
@@ -14,18 +14,21 @@ namespace {
 std::optional<int> parse_int(std::string_view s) {
     int v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    if (ec != std::errc{} || end != s.data() + s.size() || s.empty())
+        return std::nullopt;
     return v;
 }
 
 std::optional<char> drive_letter(std::string_view s) {
-    if (s.size() != 1 || !std::isalpha(static_cast<unsigned char>(s[0]))) return std::nullopt;
+    if (s.size() != 1 || !std::isalpha(static_cast<unsigned char>(s[0])))
+        return std::nullopt;
     return static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
 }
 
 std::string set_drive(Options& o, const std::string& v) {
     size_t eq = v.find('=');
-    auto letter = drive_letter(std::string_view(v).substr(0, eq == std::string::npos ? v.size() : eq));
+    auto letter =
+        drive_letter(std::string_view(v).substr(0, eq == std::string::npos ? v.size() : eq));
     if (eq == std::string::npos || !letter || eq + 1 == v.size())
         return "--drive wants X=FOLDER, not '" + v + "'";
     o.drives.emplace_back(*letter, v.substr(eq + 1));
@@ -34,7 +37,8 @@ std::string set_drive(Options& o, const std::string& v) {
 
 std::string set_current_drive(Options& o, const std::string& v) {
     std::string_view s = v;
-    if (s.size() == 2 && s[1] == ':') s.remove_suffix(1);
+    if (s.size() == 2 && s[1] == ':')
+        s.remove_suffix(1);
     o.current_drive = drive_letter(s);
     return o.current_drive ? "" : "--current-drive wants a drive letter, not '" + v + "'";
 }
@@ -46,14 +50,16 @@ std::string set_clock(Options& o, const std::string& v) {
 
 std::string set_planes(Options& o, const std::string& v) {
     auto n = parse_int(v);
-    if (!n || (*n != 1 && *n != 4)) return "--planes wants 1 or 4, not '" + v + "'";
+    if (!n || (*n != 1 && *n != 4))
+        return "--planes wants 1 or 4, not '" + v + "'";
     o.planes = *n;
     return "";
 }
 
 std::string set_scale(Options& o, const std::string& v) {
     auto n = parse_int(v);
-    if (!n || *n < 1 || *n > 8) return "--scale wants a whole number from 1 to 8, not '" + v + "'";
+    if (!n || *n < 1 || *n > 8)
+        return "--scale wants a whole number from 1 to 8, not '" + v + "'";
     o.scale = *n;
     return "";
 }
@@ -75,8 +81,7 @@ std::vector<OptionRow> options_rows(Options& o) {
          }},
         {"--data", 0, "DIR", "folder holding one folder per drive (DIR/C is drive C:)",
          option_text(o.data, "--data")},
-        {"--drive", 0, "X=DIR", "drive X: is the folder DIR (may be given again)",
-         with(set_drive)},
+        {"--drive", 0, "X=DIR", "drive X: is the folder DIR (may be given again)", with(set_drive)},
         {"--current-drive", 0, "X", "the drive current at start-up", with(set_current_drive)},
         {"--clock", 0, "YYYY-MM-DDTHH:MM[:SS]", "the DOS clock at start-up", with(set_clock)},
         {"--planes", 0, "1|4", "colour planes of the screen: 1 monochrome, 4 sixteen colours",
@@ -93,9 +98,11 @@ std::vector<OptionRow> options_rows(Options& o) {
 namespace {
 
 std::optional<int> field(std::string_view text, size_t at, size_t len) {
-    if (at + len > text.size()) return std::nullopt;
+    if (at + len > text.size())
+        return std::nullopt;
     for (char c : text.substr(at, len))
-        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
     return parse_int(text.substr(at, len));
 }
 
@@ -103,13 +110,17 @@ std::optional<int> field(std::string_view text, size_t at, size_t len) {
 
 std::optional<ClockSetting> options_parse_clock(const std::string& text) {
     std::string_view t = text;
-    if (t.size() != 16 && t.size() != 19) return std::nullopt;
-    if (t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':') return std::nullopt;
-    if (t.size() == 19 && t[16] != ':') return std::nullopt;
+    if (t.size() != 16 && t.size() != 19)
+        return std::nullopt;
+    if (t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':')
+        return std::nullopt;
+    if (t.size() == 19 && t[16] != ':')
+        return std::nullopt;
     auto y = field(t, 0, 4), mo = field(t, 5, 2), d = field(t, 8, 2);
     auto h = field(t, 11, 2), mi = field(t, 14, 2);
     auto s = t.size() == 19 ? field(t, 17, 2) : std::optional<int>(0);
-    if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
+    if (!y || !mo || !d || !h || !mi || !s)
+        return std::nullopt;
     // The DOS clock's own check, so that every setting taken here is one it can start at.
     if (!host::dos::clock_valid_date(*y, *mo, *d) || *h > 23 || *mi > 59 || *s > 59)
         return std::nullopt;
@@ -124,7 +135,8 @@ ParsedOptions options_parse(int argc, const char* const* argv) {
         out.error = scan.error + (scan.unknown.empty() ? "" : " (see --help)");
         return out;
     }
-    if (out.options.help || out.options.version) return out;
+    if (out.options.help || out.options.version)
+        return out;
     if (!scan.operands.empty())
         out.error = "unexpected argument '" + scan.operands[0] + "' (see --help)";
     else if (out.options.headless && out.options.script.empty())
@@ -142,6 +154,8 @@ std::string options_help() {
     return text + options_help_lines(options_rows(unused));
 }
 
-std::string options_version() { return std::string("orva ") + ORVA_VERSION; }
+std::string options_version() {
+    return std::string("orva ") + ORVA_VERSION;
+}
 
 } // namespace app

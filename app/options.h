@@ -18,8 +18,8 @@ struct ClockSetting {
 struct Options {
     bool help = false, version = false;
     bool headless = false;
-    std::string script;                              // "-": standard input
-    std::string data;                                // folder of the drives
+    std::string script;                               // "-": standard input
+    std::string data;                                 // folder of the drives
     std::vector<std::pair<char, std::string>> drives; // drive letter (upper case), folder
     std::optional<char> current_drive;
     std::optional<ClockSetting> clock;
@@ -44,7 +44,7 @@ ParsedOptions options_parse(int argc, const char* const* argv);
 // "YYYY-MM-DDTHH:MM[:SS]" with a date DOS can hold (1980..2099); nullopt otherwise.
 std::optional<ClockSetting> options_parse_clock(const std::string& text);
 
-std::string options_help(); // the text --help prints
+std::string options_help();    // the text --help prints
 std::string options_version(); // "orva 1.0.0"
 
 } // namespace app

@@ -36,14 +36,17 @@ void reset_host(const Options& o) {
 bool configure_dos(const Options& o) {
     host::dos::DosConfig config;
     config.data_dir = o.data;
-    for (const auto& [letter, dir] : o.drives) config.drives.emplace_back(letter, dir);
-    if (o.current_drive) config.current_drive = *o.current_drive;
+    for (const auto& [letter, dir] : o.drives)
+        config.drives.emplace_back(letter, dir);
+    if (o.current_drive)
+        config.current_drive = *o.current_drive;
     if (o.clock) {
         const ClockSetting& c = *o.clock;
         config.clock = host::dos::DosClock{c.year, c.month, c.day, c.hour, c.minute, c.second};
     }
     std::string error = host::dos::dos_configure(config);
-    if (!error.empty()) std::fprintf(stderr, "orva: %s\n", error.c_str());
+    if (!error.empty())
+        std::fprintf(stderr, "orva: %s\n", error.c_str());
     return error.empty();
 }
 
@@ -60,12 +63,15 @@ void draw_desktop() {
 // Opens the headless script before anything else is set up, so a bad one changes nothing;
 // false when it cannot be read, with the reason reported.
 bool open_script(const Options& o, std::ifstream* file) {
-    if (!o.headless || o.script == "-") return true;
+    if (!o.headless || o.script == "-")
+        return true;
     // A folder opens as a file here but reads as nothing, which would run no line at all.
     std::error_code ec;
     bool folder = std::filesystem::is_directory(o.script, ec);
-    if (!folder) file->open(o.script, std::ios::binary);
-    if (!folder && *file) return true;
+    if (!folder)
+        file->open(o.script, std::ios::binary);
+    if (!folder && *file)
+        return true;
     std::fprintf(stderr, "orva: cannot read the script %s: %s\n", o.script.c_str(),
                  folder ? "it is a folder" : std::strerror(errno));
     return false;
@@ -74,7 +80,8 @@ bool open_script(const Options& o, std::ifstream* file) {
 // An alert that opens while the window lacks the focus goes to the desktop as well; picking
 // the notification brings the window to the front.
 int run_front(const Options& o, host::front::Frontend& fe, void (*accessory)()) {
-    if (o.no_notify) return host::front::run(fe, accessory);
+    if (o.no_notify)
+        return host::front::run(fe, accessory);
     host::notify::DesktopNotifier notifier([&fe] { fe.to_front(); });
     host::front::DesktopNotices notices{
         [&notifier](const std::vector<std::string>& lines) { notifier.show(lines); },
@@ -92,7 +99,8 @@ int run_headless(const Options& o, std::ifstream& file, void (*accessory)()) {
 int run_window(const Options& o, void (*accessory)()) {
 #ifdef ORVA_WITH_SDL
     std::unique_ptr<host::front::SdlFrontend> fe = host::front::SdlFrontend::open(o.scale);
-    if (!fe) return 1;
+    if (!fe)
+        return 1;
     return run_front(o, *fe, accessory);
 #else
     (void)o;
@@ -120,11 +128,13 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         return 0;
     }
     std::ifstream script;
-    if (!open_script(o, &script)) return kBadCommandLine;
+    if (!open_script(o, &script))
+        return kBadCommandLine;
     reset_host(o);
     // A folder that cannot serve as a drive, or a log that cannot be written, is a bad value
     // on the command line like any other.
-    if (!configure_dos(o) || !configure_sound(o)) return kBadCommandLine;
+    if (!configure_dos(o) || !configure_sound(o))
+        return kBadCommandLine;
     // Held until the program ends, in whatever way: the commands wait for it.
     host::lock::LockResult lock = data_lock(o.headless ? "orva --headless" : "orva in a window");
     if (!lock.error.empty()) {

@@ -263,7 +263,8 @@ RepairResult cards_repair(CardSet* set) {
                        accessory_failure(run);
         return result;
     }
-    if (result.error = card_set_keep_originals(*set, work.path, &result.kept); !result.error.empty())
+    if (result.error = card_set_keep_originals(*set, work.path, &result.kept);
+        !result.error.empty())
         return result;
     if (result.error = card_set_replace(set, work.path); !result.error.empty())
         return result;

@@ -7,25 +7,25 @@
 #include "app/options.h"
 #include "cardfile/storage.h"
 #include "exchange/card_formats.h"
+#include "exchange/card_identity.h"
 #include "exchange/cards_check.h"
 #include "exchange/cards_export.h"
 #include "exchange/cards_import.h"
-#include "exchange/card_identity.h"
 #include "exchange/cards_repair.h"
 #include "exchange/days.h"
 #include "exchange/days_import.h"
 #include "exchange/ical.h"
+#include "exchange/installation.h"
 #include "exchange/sync_command.h"
 #include "exchange/vdir.h"
-#include "exchange/installation.h"
 #include "host/dos/config.h"
 #include "host/lock/folder_lock.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -94,11 +94,12 @@ app::OptionRow date_row(std::string_view name, std::string_view help,
             }};
 }
 
-Rows no_options(CommandLine&) { return {}; }
+Rows no_options(CommandLine&) {
+    return {};
+}
 
 app::OptionRow data_row(CommandLine& c) {
-    return {"--data", 0, "DIR",
-            "the data folder, which keeps the installation id",
+    return {"--data", 0, "DIR", "the data folder, which keeps the installation id",
             app::option_text(c.data, "--data")};
 }
 
@@ -126,8 +127,7 @@ Rows import_options(CommandLine& c) {
          app::option_flag(c.strict)},
         {"--skip-existing", 0, "", "leave out the cards the set already has",
          app::option_flag(c.skip_existing)},
-        {"--encoding", 0, "utf-8|latin1|cp1252",
-         "the bytes of SOURCE; utf-8 by default",
+        {"--encoding", 0, "utf-8|latin1|cp1252", "the bytes of SOURCE; utf-8 by default",
          [&c](const std::string& v) {
              std::optional<TextEncoding> e = text_encoding_named(v);
              c.encoding = e.value_or(TextEncoding::Utf8);
@@ -152,7 +152,9 @@ Rows drive_options(CommandLine& c) {
     return rows;
 }
 
-Rows days_list_options(CommandLine& c) { return drive_options(c); }
+Rows days_list_options(CommandLine& c) {
+    return drive_options(c);
+}
 
 Rows sync_options(CommandLine& c) {
     Rows rows{
@@ -173,9 +175,11 @@ Rows sync_options(CommandLine& c) {
 }
 
 Rows days_export_options(CommandLine& c) {
-    Rows rows{date_row("--from", "the first day to export", c.from),
-              date_row("--to", "the last day to export", c.to), output_row(c),
-              {"--floating", 0, "", "local times without a time zone", app::option_flag(c.floating)}};
+    Rows rows{
+        date_row("--from", "the first day to export", c.from),
+        date_row("--to", "the last day to export", c.to),
+        output_row(c),
+        {"--floating", 0, "", "local times without a time zone", app::option_flag(c.floating)}};
     for (app::OptionRow& row : drive_options(c))
         rows.push_back(std::move(row));
     return rows;
@@ -198,7 +202,9 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
-std::string reason() { return std::strerror(errno); }
+std::string reason() {
+    return std::strerror(errno);
+}
 
 // Writes text to file (through a temporary file beside it, renamed at the end, so an existing
 // file is never left half written), or to standard output for "" or "-". "" or what went wrong.
@@ -554,9 +560,8 @@ int run_days_import(const CommandLine& c) {
     if (std::filesystem::path data = days_data_dir(c); std::filesystem::is_directory(data, ec))
         if (std::string error = installation_id(data, &id); !error.empty())
             std::fprintf(stderr, "orva: %s\n", error.c_str());
-    std::printf("%d %s put onto %d day %s\n", result.items,
-                result.items == 1 ? "item" : "items", result.days,
-                result.days == 1 ? "page" : "pages");
+    std::printf("%d %s put onto %d day %s\n", result.items, result.items == 1 ? "item" : "items",
+                result.days, result.days == 1 ? "page" : "pages");
     return kDone;
 }
 
@@ -723,8 +728,8 @@ std::string group_help(std::string_view group) {
     text += commands + "\n" + app::options_help_lines(help_rows(unused));
     if (group == "days")
         text += "\n" + std::string(kDaysOutro);
-    return text + "\nStatus: 0 done" + (group == "cards" ? " (check: sound)" : "") +
-           ", 1 failed" + (group == "cards" ? " or broken" : "") + ", 2 bad command line.\n";
+    return text + "\nStatus: 0 done" + (group == "cards" ? " (check: sound)" : "") + ", 1 failed" +
+           (group == "cards" ? " or broken" : "") + ", 2 bad command line.\n";
 }
 
 std::vector<std::string> arguments(int argc, const char* const* argv, int first) {
@@ -776,7 +781,9 @@ bool command_named(int argc, const char* const* argv) {
                         std::string_view(argv[1]) == "days" || std::string_view(argv[1]) == "sync");
 }
 
-std::string command_help(std::string_view group) { return group_help(group); }
+std::string command_help(std::string_view group) {
+    return group_help(group);
+}
 
 int command_main(int argc, const char* const* argv) {
     std::string_view group = argv[1];

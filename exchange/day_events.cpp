@@ -139,7 +139,8 @@ bool place_line(Placing* p, const std::string& name, const std::string& line, in
     if (at < 0 || !work[at].empty()) {
         auto free = std::find(work.begin(), work.end(), std::string());
         if (free == work.end()) {
-            p->problem(name, "the line '" + line + "' finds no free line in the work list; left out");
+            p->problem(name,
+                       "the line '" + line + "' finds no free line in the work list; left out");
             return false;
         }
         at = static_cast<int>(free - work.begin());
@@ -230,8 +231,8 @@ std::optional<DayTodo> day_todo(const DayPage& page, std::vector<std::string>* w
         if (rem.time.valid)
             todo.reminders.push_back(DayAlarm{rem.time.minutes(), rem.given});
         else if (!rem.time.text.empty())
-            warnings->push_back(time_warning(page.date, "reminder " + std::to_string(m + 1),
-                                             rem.time, "left out"));
+            warnings->push_back(
+                time_warning(page.date, "reminder " + std::to_string(m + 1), rem.time, "left out"));
     }
     if (used == 0 && !any_reminder)
         return std::nullopt;

@@ -9,8 +9,8 @@
 
 #include "exchange/accessory_run.h"
 #include "exchange/card_text.h"
-#include "host/core/calendar.h"
 #include "exchange/set_files.h"
+#include "host/core/calendar.h"
 #include "host/dos/drives.h"
 #include "host/dos/names.h"
 #include "host/dos/paths.h"
@@ -158,7 +158,6 @@ std::string without_trailing_blanks(std::string s) {
         s.pop_back();
     return s;
 }
-
 
 // ----- the day files' folder, and scratch drives beside it -----
 

@@ -25,8 +25,8 @@ constexpr int kSecondsPerMinute = 60, kMinutesPerDay = 24 * 60;
 // ----- the host's zone -----
 
 bool names_utc(const std::string& name) {
-    static const std::set<std::string> kUtc{"UTC", "UTC0", "Etc/UTC", "Etc/UCT", "UCT",
-                                            "Etc/GMT", "GMT", "GMT0", "Universal", "Zulu"};
+    static const std::set<std::string> kUtc{"UTC",     "UTC0", "Etc/UTC", "Etc/UCT",   "UCT",
+                                            "Etc/GMT", "GMT",  "GMT0",    "Universal", "Zulu"};
     return kUtc.count(name) != 0;
 }
 
@@ -50,7 +50,8 @@ IcalZone zone_named(const std::string& name, std::string* note) {
         return IcalZone{IcalZone::Kind::Utc, ""};
     if (icaltimezone_get_builtin_timezone(name.c_str()))
         return IcalZone{IcalZone::Kind::Named, name};
-    *note = "the time zone '" + name + "' is none that libical knows by name: the times go out "
+    *note = "the time zone '" + name +
+            "' is none that libical knows by name: the times go out "
             "without a zone";
     return IcalZone{};
 }
@@ -178,10 +179,9 @@ template <size_t N> size_t by_count(const short (&list)[N]) {
 // or one day of up to a week of month days (as the Sunday from the 8th to the 14th).
 bool is_zone_rule(const icalrecurrencetype& r) {
     return r.freq == ICAL_YEARLY_RECURRENCE && r.interval >= 1 && by_count(r.by_second) == 0 &&
-           by_count(r.by_minute) == 0 && by_count(r.by_hour) == 0 &&
-           by_count(r.by_year_day) == 0 && by_count(r.by_week_no) == 0 &&
-           by_count(r.by_set_pos) <= 1 && by_count(r.by_month) <= 1 && by_count(r.by_day) <= 1 &&
-           by_count(r.by_month_day) <= 7;
+           by_count(r.by_minute) == 0 && by_count(r.by_hour) == 0 && by_count(r.by_year_day) == 0 &&
+           by_count(r.by_week_no) == 0 && by_count(r.by_set_pos) <= 1 &&
+           by_count(r.by_month) <= 1 && by_count(r.by_day) <= 1 && by_count(r.by_month_day) <= 7;
 }
 
 // A zone's observances change at most a few times a year. A definition whose rules repeat more
@@ -203,7 +203,8 @@ bool changes_at_most_yearly(icaltimezone* zone) {
 // The zone a TZID names: the calendar's own VTIMEZONE first, unless it is damaged, then
 // libical's built-in zones.
 icaltimezone* zone_of(icalcomponent* calendar, const char* tzid) {
-    if (icaltimezone* z = icalcomponent_get_timezone(calendar, tzid); z && changes_at_most_yearly(z))
+    if (icaltimezone* z = icalcomponent_get_timezone(calendar, tzid);
+        z && changes_at_most_yearly(z))
         return z;
     if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid))
         return z;
@@ -338,7 +339,8 @@ std::vector<DayAlarm> alarms_of(Reader* r, icalcomponent* c, const Local& start,
 // Our own UID: the row (0..10) it names, or 11 for the work list; -1 for another UID, or when
 // it names another day than date.
 int row_named(icalcomponent* c, const DayDate& date) {
-    static const std::regex kOurs("orva-(?:[0-9a-f]{32}-)?([0-9]{8})-(?:row([0-9]{1,2})|worklist)@orva");
+    static const std::regex kOurs(
+        "orva-(?:[0-9a-f]{32}-)?([0-9]{8})-(?:row([0-9]{1,2})|worklist)@orva");
     const char* uid = icalcomponent_get_uid(c);
     std::cmatch m;
     if (!uid || !std::regex_match(uid, m, kOurs) || m[1].str() != compact_date(date))
@@ -490,9 +492,8 @@ void read_event(Reader* r, icalcomponent* ev) {
     name_unread_lines(r, ev, number + " ('" + summary_of(ev) + "')");
     icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
     std::string unknown;
-    icaltimetype start =
-        p ? time_with_zone(r->calendar, p, icalproperty_get_dtstart(p), &unknown)
-          : icaltime_null_time();
+    icaltimetype start = p ? time_with_zone(r->calendar, p, icalproperty_get_dtstart(p), &unknown)
+                           : icaltime_null_time();
     if (!unknown.empty())
         r->problem(number + " ('" + summary_of(ev) + "')",
                    "its time zone '" + unknown + "' is not known; its time is taken as it stands");
@@ -504,8 +505,8 @@ void read_event(Reader* r, icalcomponent* ev) {
     read_one_event(r, ev, start, end, number);
     if (!usable(start) || icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
         return;
-    struct icaldurationtype length = usable(end) ? icaltime_subtract(end, start)
-                                                 : icaldurationtype_null_duration();
+    struct icaldurationtype length =
+        usable(end) ? icaltime_subtract(end, start) : icaldurationtype_null_duration();
     for (const icaltimetype& t : repeats_of(r, ev, start, number + " ('" + summary_of(ev) + "')"))
         read_one_event(r, ev, t, icaltime_add(t, length), number);
 }
@@ -517,8 +518,8 @@ void read_todo(Reader* r, icalcomponent* c) {
     icaltimetype start = p ? icalproperty_get_dtstart(p) : icaltime_null_time();
     if (!p && (p = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY)))
         start = icalproperty_get_due(p);
-    std::optional<Local> local = p ? local_of(time_with_zone(r->calendar, p, start, nullptr))
-                                   : std::nullopt;
+    std::optional<Local> local =
+        p ? local_of(time_with_zone(r->calendar, p, start, nullptr)) : std::nullopt;
     std::string name = number + " ('" + summary + "')";
     name_unread_lines(r, c, name);
     if (!local) {

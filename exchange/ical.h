@@ -42,8 +42,8 @@ struct IcalText {
 IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& options);
 
 struct IcalReadOptions {
-    DayDate today;         // decides the years the day files can name
-    int repeat_days = 366; // a repeating event is taken this many days from its first start
+    DayDate today;          // decides the years the day files can name
+    int repeat_days = 366;  // a repeating event is taken this many days from its first start
     int repeat_most = 1000; // and at most this many times
 };
 

@@ -103,7 +103,7 @@ std::string installation_id(const fs::path& folder, std::string* id) {
 std::string installation_id_known(const fs::path& folder) {
     std::string id;
     return !folder.empty() && read_id(folder / kInstallationIdFile, &id) == 1 ? id
-                                                                               : derived_id(folder);
+                                                                              : derived_id(folder);
 }
 
 } // namespace exchange

@@ -74,8 +74,7 @@ bool is_work_folder_name(const std::string& name) {
 // rest in its work folder: they are moved after the others while their names are free. When
 // none of the set's kept names is beside it, the repair had not begun to move them and had
 // not touched the set: its copies go with the work folder.
-void finish_keeping(const CardSet& set, const fs::path& staging,
-                    std::vector<std::string>* notes) {
+void finish_keeping(const CardSet& set, const fs::path& staging, std::vector<std::string>* notes) {
     std::error_code ec;
     bool begun = false, free = true;
     std::vector<std::string> rest;

@@ -16,8 +16,8 @@ struct SyncCommand {
     std::string contacts, calendar; // the vdirs; "" leaves that side out
     std::optional<DayDate> from, to;
     bool dry_run = false;
-    host::dos::DosConfig drives;    // as the drive options give them; make_folders false for a
-                                    // dry run, which makes nothing
+    host::dos::DosConfig drives; // as the drive options give them; make_folders false for a
+                                 // dry run, which makes nothing
 };
 
 // Runs it and prints each conflict and each item left alone, and a summary line for each side;

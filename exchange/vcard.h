@@ -38,7 +38,7 @@ struct VcardCard {
     ContactCard card;
     std::string uid;                   // a UUID without "urn:uuid:"
     std::vector<std::string> not_kept; // properties a card has no place for
-    std::string error; // not exactly one vCard, or one that cannot be read
+    std::string error;                 // not exactly one vCard, or one that cannot be read
 };
 VcardCard vcard_to_card(std::string_view text);
 

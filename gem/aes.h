@@ -14,12 +14,11 @@ int16_t appl_init();
 
 // Events. evnt_multi returns the events that occurred (several bits possible).
 // The timer is tlc (low word) + thc (high word) milliseconds; 0 polls.
-int16_t evnt_multi(int16_t flags, int16_t bclicks, int16_t bmask, int16_t bstate,
-                   int16_t m1flags, int16_t m1x, int16_t m1y, int16_t m1w, int16_t m1h,
-                   int16_t m2flags, int16_t m2x, int16_t m2y, int16_t m2w, int16_t m2h,
-                   int16_t* msg, uint16_t tlc, uint16_t thc,
-                   int16_t* mx, int16_t* my, int16_t* mbutton, int16_t* kstate,
-                   int16_t* key, int16_t* clicks);
+int16_t evnt_multi(int16_t flags, int16_t bclicks, int16_t bmask, int16_t bstate, int16_t m1flags,
+                   int16_t m1x, int16_t m1y, int16_t m1w, int16_t m1h, int16_t m2flags, int16_t m2x,
+                   int16_t m2y, int16_t m2w, int16_t m2h, int16_t* msg, uint16_t tlc, uint16_t thc,
+                   int16_t* mx, int16_t* my, int16_t* mbutton, int16_t* kstate, int16_t* key,
+                   int16_t* clicks);
 int16_t evnt_timer(uint16_t tlc, uint16_t thc);
 
 // Menus
@@ -28,19 +27,19 @@ int16_t menu_bar(OBJECT* tree, int16_t show);           // 1 install, 0 remove
 int16_t menu_tnormal(OBJECT* tree, int16_t title, int16_t normal);
 
 // Objects
-int16_t objc_draw(OBJECT* tree, int16_t start, int16_t depth, int16_t cx, int16_t cy,
-                  int16_t cw, int16_t ch);
+int16_t objc_draw(OBJECT* tree, int16_t start, int16_t depth, int16_t cx, int16_t cy, int16_t cw,
+                  int16_t ch);
 int16_t objc_find(OBJECT* tree, int16_t start, int16_t depth, int16_t mx, int16_t my);
 int16_t objc_offset(OBJECT* tree, int16_t obj, int16_t* x, int16_t* y);
-int16_t objc_change(OBJECT* tree, int16_t obj, int16_t resvd, int16_t cx, int16_t cy,
-                    int16_t cw, int16_t ch, int16_t newstate, int16_t redraw);
+int16_t objc_change(OBJECT* tree, int16_t obj, int16_t resvd, int16_t cx, int16_t cy, int16_t cw,
+                    int16_t ch, int16_t newstate, int16_t redraw);
 // idx is read and written: the cursor index into te_ptext.
 int16_t objc_edit(OBJECT* tree, int16_t obj, int16_t key, int16_t* idx, int16_t kind);
 
 // Forms
 int16_t form_do(OBJECT* tree, int16_t start);
-int16_t form_dial(int16_t flag, int16_t lx, int16_t ly, int16_t lw, int16_t lh,
-                  int16_t bx, int16_t by, int16_t bw, int16_t bh);
+int16_t form_dial(int16_t flag, int16_t lx, int16_t ly, int16_t lw, int16_t lh, int16_t bx,
+                  int16_t by, int16_t bw, int16_t bh);
 int16_t form_center(OBJECT* tree, int16_t* x, int16_t* y, int16_t* w, int16_t* h);
 int16_t form_alert(int16_t defbutton, const char* text); // chosen button from 1
 int16_t form_error(int16_t doserror);

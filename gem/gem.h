@@ -10,13 +10,13 @@ struct GRECT {
 };
 
 struct TEDINFO {
-    char* te_ptext;    // the typed characters only
-    char* te_ptmplt;   // template: '_' marks an input position, anything else is literal
-    char* te_pvalid;   // one validation character per '_'
-    int16_t te_font;   // 3 system font (8 x 16), 5 small font (8 x 8)
+    char* te_ptext;  // the typed characters only
+    char* te_ptmplt; // template: '_' marks an input position, anything else is literal
+    char* te_pvalid; // one validation character per '_'
+    int16_t te_font; // 3 system font (8 x 16), 5 small font (8 x 8)
     int16_t te_junk1;
-    int16_t te_just;   // 0 left, 1 right, 2 centre
-    int16_t te_color;  // colour word
+    int16_t te_just;  // 0 left, 1 right, 2 centre
+    int16_t te_color; // colour word
     int16_t te_junk2;
     int16_t te_thickness;
     int16_t te_txtlen; // size of te_ptext including the NUL
@@ -49,10 +49,18 @@ struct MFDB {
 };
 
 // ob_spec accessors: the host never stores anything but these four kinds.
-inline TEDINFO* ob_tedinfo(const OBJECT& o) { return reinterpret_cast<TEDINFO*>(o.ob_spec); }
-inline char* ob_string(const OBJECT& o) { return reinterpret_cast<char*>(o.ob_spec); }
-inline BITBLK* ob_bitblk(const OBJECT& o) { return reinterpret_cast<BITBLK*>(o.ob_spec); }
-inline uint32_t ob_packed(const OBJECT& o) { return static_cast<uint32_t>(o.ob_spec); }
+inline TEDINFO* ob_tedinfo(const OBJECT& o) {
+    return reinterpret_cast<TEDINFO*>(o.ob_spec);
+}
+inline char* ob_string(const OBJECT& o) {
+    return reinterpret_cast<char*>(o.ob_spec);
+}
+inline BITBLK* ob_bitblk(const OBJECT& o) {
+    return reinterpret_cast<BITBLK*>(o.ob_spec);
+}
+inline uint32_t ob_packed(const OBJECT& o) {
+    return static_cast<uint32_t>(o.ob_spec);
+}
 
 constexpr int16_t ROOT = 0;
 constexpr int16_t NIL = -1;

@@ -6,11 +6,11 @@
 // pages. The times are the process's CPU time, the accessory's thread included.
 #include "exchange/accessory_run.h"
 #include "exchange/days.h"
-#include "office/dayfile.h"
 #include "exchange/days_import.h"
 #include "exchange/ical.h"
 #include "host/core/clock.h"
 #include "host/dos/config.h"
+#include "office/dayfile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -138,7 +138,27 @@ void BM_ReadThePages(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ReadInPlace)->Arg(91)->Arg(365)->Arg(730)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadThePages)->Arg(91)->Arg(365)->Arg(730)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadTheDayFiles)->Arg(91)->Arg(365)->Arg(730)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportTheDayFiles)->Arg(91)->Arg(365)->Arg(730)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadInPlace)
+    ->Arg(91)
+    ->Arg(365)
+    ->Arg(730)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadThePages)
+    ->Arg(91)
+    ->Arg(365)
+    ->Arg(730)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTheDayFiles)
+    ->Arg(91)
+    ->Arg(365)
+    ->Arg(730)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTheDayFiles)
+    ->Arg(91)
+    ->Arg(365)
+    ->Arg(730)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);

@@ -46,7 +46,7 @@ constexpr size_t kStackSize = size_t(8) << 20;
 struct Stack {
     ucontext_t entry{}; // its first entry, into run_bodies
     bool entered = false;
-    jmp_buf resume_at; // where the accessory left off
+    jmp_buf resume_at;      // where the accessory left off
     char* bottom = nullptr; // above the guard page
     size_t size = 0;
     void* fake_stack = nullptr; // AddressSanitizer's, while the host runs
@@ -164,9 +164,13 @@ void start(void (*body)()) {
     switch_to_accessory();
 }
 
-bool finished() { return state().finished; }
+bool finished() {
+    return state().finished;
+}
 
-std::optional<uint64_t> deadline_ms() { return state().deadline; }
+std::optional<uint64_t> deadline_ms() {
+    return state().deadline;
+}
 
 void resume(const Wake& wake) {
     State& s = state();
@@ -176,7 +180,9 @@ void resume(const Wake& wake) {
     switch_to_accessory();
 }
 
-bool on_accessory_thread() { return state().on_accessory; }
+bool on_accessory_thread() {
+    return state().on_accessory;
+}
 
 Wake wait(std::optional<uint64_t> deadline_ms) {
     State& s = state();

@@ -17,7 +17,7 @@ struct Wake {
 
 // Host side. start runs body on the accessory's stack until it first waits (or returns).
 void start(void (*body)());
-bool finished(); // body returned
+bool finished();                       // body returned
 std::optional<uint64_t> deadline_ms(); // of the accessory's current wait (host clock)
 void resume(const Wake& wake);         // runs the accessory until it waits again
 bool on_accessory_thread(); // the caller runs on the accessory's stack, in its thread of control

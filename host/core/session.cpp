@@ -19,10 +19,18 @@ State& state() {
 
 } // namespace
 
-void request_quit() { state().quit = true; }
-bool quit_requested() { return state().quit; }
-void mark_ac_close_sent() { state().ac_close = true; }
-bool ac_close_sent() { return state().ac_close; }
+void request_quit() {
+    state().quit = true;
+}
+bool quit_requested() {
+    return state().quit;
+}
+void mark_ac_close_sent() {
+    state().ac_close = true;
+}
+bool ac_close_sent() {
+    return state().ac_close;
+}
 
 void reset() {
     state().quit = false;

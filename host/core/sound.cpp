@@ -38,8 +38,12 @@ void play(int freq_hz, int duration_ms) {
 
 } // namespace
 
-void set_sink(Sink sink) { state().sink = sink; }
-void set_mute(bool mute) { state().mute = mute; }
+void set_sink(Sink sink) {
+    state().sink = sink;
+}
+void set_mute(bool mute) {
+    state().mute = mute;
+}
 
 bool open_log(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "w");

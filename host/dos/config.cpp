@@ -96,8 +96,9 @@ std::string make_installed_folders(char current) {
         if (path.error || ec || !fs::is_directory(path.host))
             return std::string("cannot make the folder ") + current + ":" + folder +
                    " on the host: " +
-                   (ec ? ec.message() : path.error ? "a folder on its way is missing"
-                                                   : "a file has its name");
+                   (ec           ? ec.message()
+                    : path.error ? "a folder on its way is missing"
+                                 : "a file has its name");
     }
     return "";
 }

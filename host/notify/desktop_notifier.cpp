@@ -41,7 +41,8 @@ bool server_reads_markup() {
     GList* caps = notify_get_server_caps();
     bool markup = false;
     for (GList* c = caps; c; c = c->next)
-        if (g_strcmp0(static_cast<const char*>(c->data), "body-markup") == 0) markup = true;
+        if (g_strcmp0(static_cast<const char*>(c->data), "body-markup") == 0)
+            markup = true;
     g_list_free_full(caps, g_free);
     return markup;
 }
@@ -50,7 +51,8 @@ bool server_reads_markup() {
 std::string one_line(const char* text) {
     std::string s = text ? text : "unknown error";
     for (char& c : s)
-        if (c == '\n' || c == '\r') c = ' ';
+        if (c == '\n' || c == '\r')
+            c = ' ';
     return s;
 }
 
@@ -83,7 +85,8 @@ struct DesktopNotifier::Impl {
 };
 
 void DesktopNotifier::Impl::post(Request request) {
-    if (!thread.joinable()) start();
+    if (!thread.joinable())
+        start();
     {
         std::lock_guard lock(mutex);
         requests.push_back(std::move(request));
@@ -107,7 +110,8 @@ void DesktopNotifier::Impl::run_thread() {
     g_main_context_push_thread_default(context);
     g_main_loop_run(loop);
     withdraw();
-    if (connected) notify_uninit();
+    if (connected)
+        notify_uninit();
     g_main_context_pop_thread_default(context);
 }
 
@@ -128,9 +132,14 @@ gboolean DesktopNotifier::Impl::drain(gpointer self) {
 
 bool DesktopNotifier::Impl::handle(const Request& r) {
     switch (r.kind) {
-    case Request::Kind::Show: show(r.lines); return true;
-    case Request::Kind::Withdraw: withdraw(); return true;
-    case Request::Kind::Stop: return false;
+    case Request::Kind::Show:
+        show(r.lines);
+        return true;
+    case Request::Kind::Withdraw:
+        withdraw();
+        return true;
+    case Request::Kind::Stop:
+        return false;
     }
     return true;
 }
@@ -140,7 +149,8 @@ bool DesktopNotifier::Impl::handle(const Request& r) {
 static void libnotify_message_dropped(const char*, GLogLevelFlags, const char*, gpointer) {}
 
 bool DesktopNotifier::Impl::connect() {
-    if (connected) return true;
+    if (connected)
+        return true;
     g_log_set_handler("libnotify",
                       static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
                       &libnotify_message_dropped, nullptr);
@@ -159,10 +169,12 @@ void DesktopNotifier::Impl::give_up(const char* reason) {
 }
 
 void DesktopNotifier::Impl::show(const std::vector<std::string>& lines) {
-    if (given_up || !connect()) return;
+    if (given_up || !connect())
+        return;
     withdraw();
     NoticeText text = notice_text(lines, markup);
-    NotifyNotification* n = notify_notification_new(text.summary.c_str(), text.body.c_str(), kIconName);
+    NotifyNotification* n =
+        notify_notification_new(text.summary.c_str(), text.body.c_str(), kIconName);
     notify_notification_set_hint(n, "image-data", icon_hint());
     notify_notification_set_hint_string(n, "desktop-entry", "orva");
     // It stays up until the alert is answered, which withdraws it.
@@ -181,7 +193,8 @@ void DesktopNotifier::Impl::show(const std::vector<std::string>& lines) {
 }
 
 void DesktopNotifier::Impl::withdraw() {
-    if (!current) return;
+    if (!current)
+        return;
     // Closing one the service has closed already only earns an error.
     if (!current_closed) {
         GError* error = nullptr;
@@ -194,13 +207,15 @@ void DesktopNotifier::Impl::withdraw() {
 
 void DesktopNotifier::Impl::on_action(NotifyNotification*, char*, gpointer self) {
     Impl& m = *static_cast<Impl*>(self);
-    if (m.on_activate) m.on_activate();
+    if (m.on_activate)
+        m.on_activate();
 }
 
 // The object stays until withdraw(): it is in the middle of its own signal here.
 void DesktopNotifier::Impl::on_closed(NotifyNotification* n, gpointer self) {
     Impl& m = *static_cast<Impl*>(self);
-    if (n == m.current) m.current_closed = true;
+    if (n == m.current)
+        m.current_closed = true;
 }
 
 DesktopNotifier::DesktopNotifier(std::function<void()> on_activate)
@@ -209,7 +224,8 @@ DesktopNotifier::DesktopNotifier(std::function<void()> on_activate)
 }
 
 DesktopNotifier::~DesktopNotifier() {
-    if (!impl_->thread.joinable()) return;
+    if (!impl_->thread.joinable())
+        return;
     impl_->post(Request{Request::Kind::Stop, {}});
     impl_->thread.join();
     g_main_loop_unref(impl_->loop);
@@ -221,7 +237,8 @@ void DesktopNotifier::show(const std::vector<std::string>& cp437_lines) {
 }
 
 void DesktopNotifier::withdraw() {
-    if (impl_->thread.joinable()) impl_->post(Request{Request::Kind::Withdraw, {}});
+    if (impl_->thread.joinable())
+        impl_->post(Request{Request::Kind::Withdraw, {}});
 }
 
 } // namespace host::notify

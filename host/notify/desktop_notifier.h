@@ -12,7 +12,7 @@
 namespace host::notify {
 
 class DesktopNotifier {
-public:
+  public:
     // on_activate runs on the notifier's thread when the person picks a notification.
     explicit DesktopNotifier(std::function<void()> on_activate);
     // Withdraws what is still shown and ends the thread.
@@ -27,7 +27,7 @@ public:
     // Withdraws the notification shown last, if it is still there.
     void withdraw();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

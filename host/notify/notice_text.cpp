@@ -15,7 +15,8 @@ std::string tidied(const std::string& cp437) {
             blank = !out.empty();
             continue;
         }
-        if (blank) out += ' ';
+        if (blank)
+            out += ' ';
         blank = false;
         out += c;
     }
@@ -25,10 +26,14 @@ std::string tidied(const std::string& cp437) {
 std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -39,12 +44,14 @@ NoticeText notice_text(const std::vector<std::string>& cp437_lines, bool markup)
     NoticeText notice;
     for (const std::string& line : cp437_lines) {
         std::string text = tidied(line);
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         if (notice.summary.empty()) {
             notice.summary = text;
             continue;
         }
-        if (!notice.body.empty()) notice.body += '\n';
+        if (!notice.body.empty())
+            notice.body += '\n';
         notice.body += markup ? escaped(text) : text;
     }
     return notice;

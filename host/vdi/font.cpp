@@ -10,16 +10,15 @@ namespace host::vdi {
 
 namespace {
 
-template <size_t N>
-using Rows = std::array<uint8_t, N>;
+template <size_t N> using Rows = std::array<uint8_t, N>;
 
 // "#" is a set pixel; each string is one row of eight.
-template <size_t N>
-constexpr Rows<N> art(const char* const (&lines)[N]) {
+template <size_t N> constexpr Rows<N> art(const char* const (&lines)[N]) {
     Rows<N> rows{};
     for (size_t r = 0; r < N; ++r)
         for (int x = 0; x < 8; ++x)
-            if (lines[r][x] == '#') rows[r] |= uint8_t(0x80 >> x);
+            if (lines[r][x] == '#')
+                rows[r] |= uint8_t(0x80 >> x);
     return rows;
 }
 
@@ -45,18 +44,18 @@ constexpr const char* kTick16[] = {
     "........", "........", "........", "........", ".......#", "......##", ".....##.", "#...##..",
     "##.##...", ".###....", "..#.....", "........", "........", "........", "........", "........"};
 
-constexpr const char* kUp8[] = {
-    "...#....", "..###...", ".#####..", "#######.", "..###...", "..###...", "..###...", "........"};
-constexpr const char* kDown8[] = {
-    "..###...", "..###...", "..###...", "#######.", ".#####..", "..###...", "...#....", "........"};
-constexpr const char* kClock8[] = {
-    "..###...", ".#.#.#..", "#..#..#.", "#..##.#.", "#.....#.", ".#...#..", "..###...", "........"};
-constexpr const char* kBell8[] = {
-    "...##...", "..####..", "..####..", "..####..", ".######.", ".######.", "...##...", "........"};
-constexpr const char* kAlarmOff8[] = {
-    "#..##...", ".#####..", "...###..", "..#.##..", ".###.##.", ".####.#.", "...##.#.", ".......#"};
-constexpr const char* kAlarmOn8[] = {
-    "...##...", "..####..", "#.####.#", "#.####.#", ".######.", ".######.", "...##...", "........"};
+constexpr const char* kUp8[] = {"...#....", "..###...", ".#####..", "#######.",
+                                "..###...", "..###...", "..###...", "........"};
+constexpr const char* kDown8[] = {"..###...", "..###...", "..###...", "#######.",
+                                  ".#####..", "..###...", "...#....", "........"};
+constexpr const char* kClock8[] = {"..###...", ".#.#.#..", "#..#..#.", "#..##.#.",
+                                   "#.....#.", ".#...#..", "..###...", "........"};
+constexpr const char* kBell8[] = {"...##...", "..####..", "..####..", "..####..",
+                                  ".######.", ".######.", "...##...", "........"};
+constexpr const char* kAlarmOff8[] = {"#..##...", ".#####..", "...###..", "..#.##..",
+                                      ".###.##.", ".####.#.", "...##.#.", ".......#"};
+constexpr const char* kAlarmOn8[] = {"...##...", "..####..", "#.####.#", "#.####.#",
+                                     ".######.", ".######.", "...##...", "........"};
 
 struct Symbol {
     uint8_t code;
@@ -82,15 +81,22 @@ constexpr Rows<16> kTick = art(kTick16);
 const uint8_t* glyph_rows(Font font, uint8_t c) {
     if (c < 15) {
         for (const auto& sym : kSymbols)
-            if (sym.code == c) return font == Font::System ? sym.system.data() : sym.small.data();
+            if (sym.code == c)
+                return font == Font::System ? sym.system.data() : sym.small.data();
     }
     return font == Font::System ? font_data::kSystem[c] : font_data::kSmall[c];
 }
 
-const uint8_t* tick_rows() { return kTick.data(); }
+const uint8_t* tick_rows() {
+    return kTick.data();
+}
 
-int font_w(Font) { return 8; }
+int font_w(Font) {
+    return 8;
+}
 
-int font_h(Font font) { return font == Font::System ? 16 : 8; }
+int font_h(Font font) {
+    return font == Font::System ? 16 : 8;
+}
 
 } // namespace host::vdi

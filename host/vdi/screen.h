@@ -21,10 +21,12 @@ void screen_reset(int planes); // clears to white, empties the text layer, clip 
 int screen_w();
 int screen_h();
 int screen_planes();
-uint8_t pixel(int x, int y); // colour index
+uint8_t pixel(int x, int y);          // colour index
 const std::vector<uint8_t>& pixels(); // row after row
-struct Rgb { uint8_t r, g, b; };
-Rgb palette(int index);      // a one-plane screen shows 0 white and anything else black
+struct Rgb {
+    uint8_t r, g, b;
+};
+Rgb palette(int index); // a one-plane screen shows 0 white and anything else black
 
 void set_clip(const GRECT* clip); // nullptr: off
 GRECT clip();
@@ -35,12 +37,12 @@ void fill(GRECT r, int pattern, int color);
 // Transparent pattern: only the 1-bits paint (DISABLED lays pattern 4 in white this way).
 // Text under a dither stays readable; only pattern 7 removes it from the text layer.
 void fill_transparent(GRECT r, int pattern, int color);
-void frame(GRECT r, int color);          // 1-pixel outline along the rectangle's edge
+void frame(GRECT r, int color); // 1-pixel outline along the rectangle's edge
 void hline(int x1, int x2, int y, int color);
 void vline(int x, int y1, int y2, int color);
 void line(int x1, int y1, int x2, int y2, int color);
-void xor_rect(GRECT r);                  // inverts every pixel (white <-> black)
-void xor_frame_dotted(GRECT r);          // every other pixel of the outline, inverted
+void xor_rect(GRECT r);         // inverts every pixel (white <-> black)
+void xor_frame_dotted(GRECT r); // every other pixel of the outline, inverted
 
 // Text in code page 437 at x, y (top left of the first cell): len characters, fewer if a NUL
 // comes first (len < 0: up to the NUL). Transparent draws only the glyphs' pixels; replace

@@ -17,13 +17,21 @@ struct TextLayer {
 };
 TextLayer g_layer;
 
-int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int floor_div(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
-int ceil_div(int a, int b) { return -floor_div(-a, b); }
+int ceil_div(int a, int b) {
+    return -floor_div(-a, b);
+}
 
-int cell_h(const TextRun& run) { return font_h(run.font); }
+int cell_h(const TextRun& run) {
+    return font_h(run.font);
+}
 
-int run_end_x(const TextRun& run) { return run.x + kCellW * int(run.s.size()); }
+int run_end_x(const TextRun& run) {
+    return run.x + kCellW * int(run.s.size());
+}
 
 // A character is covered when paint meets the inside of its cell. The outermost pixel rows
 // and columns of a cell hold no ink in our fonts, so a one-pixel border drawn along the edge
@@ -32,7 +40,9 @@ bool rows_meet(int y, Font font, GRECT r) {
     return r.g_w > 0 && r.g_h > 0 && y + 1 < r.g_y + r.g_h && y + font_h(font) - 1 > r.g_y;
 }
 
-bool rows_meet(const TextRun& run, GRECT r) { return rows_meet(run.y, run.font, r); }
+bool rows_meet(const TextRun& run, GRECT r) {
+    return rows_meet(run.y, run.font, r);
+}
 
 // The characters [first, last) of run whose cells' insides meet r horizontally.
 struct Span {
@@ -44,10 +54,13 @@ Span columns_meeting(int x, int n, GRECT r) {
     return {first, std::max(first, last)};
 }
 
-Span columns_meeting(const TextRun& run, GRECT r) { return columns_meeting(run.x, int(run.s.size()), r); }
+Span columns_meeting(const TextRun& run, GRECT r) {
+    return columns_meeting(run.x, int(run.s.size()), r);
+}
 
 bool meets(const TextRun& run, GRECT r) {
-    if (!rows_meet(run, r)) return false;
+    if (!rows_meet(run, r))
+        return false;
     Span s = columns_meeting(run, r);
     return s.first < s.last;
 }
@@ -58,7 +71,9 @@ TextRun piece(const TextRun& run, int first, int last) {
 
 } // namespace
 
-void text_layer_reset() { g_layer = {}; }
+void text_layer_reset() {
+    g_layer = {};
+}
 
 void text_layer_cover(GRECT r) {
     auto& runs = g_layer.runs;
@@ -72,16 +87,20 @@ void text_layer_cover(GRECT r) {
             continue;
         }
         Span gone = columns_meeting(run, r);
-        if (gone.first > 0) kept.push_back(piece(run, 0, gone.first));
-        if (gone.last < int(run.s.size())) kept.push_back(piece(run, gone.last, int(run.s.size())));
+        if (gone.first > 0)
+            kept.push_back(piece(run, 0, gone.first));
+        if (gone.last < int(run.s.size()))
+            kept.push_back(piece(run, gone.last, int(run.s.size())));
     }
     runs = std::move(kept);
 }
 
 void text_layer_add(int x, int y, Font font, std::string_view s, GRECT clip) {
-    if (!rows_meet(int16_t(y), font, clip)) return;
+    if (!rows_meet(int16_t(y), font, clip))
+        return;
     Span shown = columns_meeting(int16_t(x), int(s.size()), clip);
-    if (shown.first >= shown.last) return;
+    if (shown.first >= shown.last)
+        return;
     TextRun run{int16_t(x + kCellW * shown.first), int16_t(y),
                 std::string(s.substr(size_t(shown.first), size_t(shown.last - shown.first))), font};
     text_layer_cover({run.x, run.y, int16_t(kCellW * run.s.size()), int16_t(cell_h(run))});
@@ -100,13 +119,15 @@ std::vector<TextRun> text_layer_runs() {
     std::vector<size_t> right_of(runs.size(), runs.size());
     for (size_t i = 0; i < runs.size(); ++i) {
         auto next = starting_at.find({runs[i].y, int(runs[i].font), run_end_x(runs[i])});
-        if (next == starting_at.end()) continue;
+        if (next == starting_at.end())
+            continue;
         right_of[i] = next->second;
         has_left[next->second] = true;
     }
     std::vector<std::pair<size_t, TextRun>> chains; // earliest member, joined run
     for (size_t i = 0; i < runs.size(); ++i) {
-        if (has_left[i]) continue;
+        if (has_left[i])
+            continue;
         TextRun joined = runs[i];
         size_t earliest = i;
         for (size_t k = right_of[i]; k < runs.size(); k = right_of[k]) {
@@ -115,17 +136,20 @@ std::vector<TextRun> text_layer_runs() {
         }
         chains.emplace_back(earliest, std::move(joined));
     }
-    std::sort(chains.begin(), chains.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(chains.begin(), chains.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<TextRun> out;
     out.reserve(chains.size());
-    for (auto& chain : chains) out.push_back(std::move(chain.second));
+    for (auto& chain : chains)
+        out.push_back(std::move(chain.second));
     return out;
 }
 
 std::vector<TextRun> text_layer_inside(GRECT r) {
     std::vector<TextRun> out;
     for (const auto& run : g_layer.runs) {
-        if (!meets(run, r)) continue;
+        if (!meets(run, r))
+            continue;
         Span s = columns_meeting(run, r);
         out.push_back(piece(run, s.first, s.last));
     }
@@ -134,7 +158,8 @@ std::vector<TextRun> text_layer_inside(GRECT r) {
 
 void text_layer_put(const std::vector<TextRun>& runs) {
     for (const auto& run : runs) {
-        if (run.s.empty()) continue;
+        if (run.s.empty())
+            continue;
         text_layer_cover({run.x, run.y, int16_t(kCellW * run.s.size()), int16_t(cell_h(run))});
         g_layer.runs.push_back(run);
     }

@@ -37,15 +37,16 @@ void fill_work_out(int16_t* out) {
     out[11] = 24;          // patterns
     out[12] = 12;          // hatch styles
     out[13] = colour ? 16 : 2;
-    out[14] = 10;          // GDPs
-    for (int i = 0; i < 10; ++i) out[15 + i] = int16_t(i + 1);
+    out[14] = 10; // GDPs
+    for (int i = 0; i < 10; ++i)
+        out[15 + i] = int16_t(i + 1);
     out[35] = colour ? 1 : 0;
-    out[37] = 1;           // fill area
+    out[37] = 1; // fill area
     out[39] = colour ? 64 : 2;
-    out[40] = 1;           // locator
-    out[42] = 1;           // choice
-    out[43] = 1;           // string
-    out[44] = 2;           // input and output
+    out[40] = 1; // locator
+    out[42] = 1; // choice
+    out[43] = 1; // string
+    out[44] = 2; // input and output
     const int16_t sizes[12] = {8, 8, 8, 16, 1, 0, 39, 0, 15, 11, 120, 88};
     std::memcpy(out + 45, sizes, sizeof sizes);
 }
@@ -66,7 +67,9 @@ void convert_word(const uint8_t* from, uint8_t* to, bool to_device) {
 
 } // namespace
 
-void workstation_reset() { g_stations = {}; }
+void workstation_reset() {
+    g_stations = {};
+}
 
 bool workstation_open(int16_t handle) {
     int slot = handle - kFirstVirtual;
@@ -78,33 +81,40 @@ bool workstation_open(int16_t handle) {
 using namespace host::vdi;
 
 void v_opnvwk(int16_t* /*work_in*/, int16_t* handle, int16_t* work_out) {
-    if (!handle) return;
+    if (!handle)
+        return;
     if (*handle != kPhysicalHandle) {
         *handle = 0;
         return;
     }
     *handle = 0;
     for (int slot = 0; slot < kMaxWorkstations; ++slot) {
-        if (g_stations.open[slot]) continue;
+        if (g_stations.open[slot])
+            continue;
         g_stations.open[slot] = true;
         *handle = int16_t(kFirstVirtual + slot);
         break;
     }
-    if (*handle && work_out) fill_work_out(work_out);
+    if (*handle && work_out)
+        fill_work_out(work_out);
 }
 
 void v_clsvwk(int16_t handle) {
-    if (workstation_open(handle)) g_stations.open[handle - kFirstVirtual] = false;
+    if (workstation_open(handle))
+        g_stations.open[handle - kFirstVirtual] = false;
 }
 
 void vr_trnfm(int16_t /*handle*/, MFDB* src, MFDB* dst) {
-    if (!src || !dst || !src->fd_addr || !dst->fd_addr) return;
-    if (src->fd_wdwidth <= 0 || src->fd_h <= 0 || src->fd_nplanes <= 0) return;
+    if (!src || !dst || !src->fd_addr || !dst->fd_addr)
+        return;
+    if (src->fd_wdwidth <= 0 || src->fd_h <= 0 || src->fd_nplanes <= 0)
+        return;
     long words = long(src->fd_wdwidth) * src->fd_h * src->fd_nplanes;
     auto* from = static_cast<const uint8_t*>(src->fd_addr);
     auto* to = static_cast<uint8_t*>(dst->fd_addr);
     bool to_device = src->fd_stand != 0;
-    for (long i = 0; i < words; ++i) convert_word(from + 2 * i, to + 2 * i, to_device);
+    for (long i = 0; i < words; ++i)
+        convert_word(from + 2 * i, to + 2 * i, to_device);
     dst->fd_stand = to_device ? 0 : 1;
 }
 

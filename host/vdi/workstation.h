@@ -14,7 +14,7 @@ namespace host::vdi {
 constexpr int16_t kPhysicalHandle = 1; // what graf_handle reports
 constexpr int kMaxWorkstations = 8;
 
-void workstation_reset(); // closes every virtual workstation
+void workstation_reset();              // closes every virtual workstation
 bool workstation_open(int16_t handle); // a virtual handle from v_opnvwk, not yet closed
 
 } // namespace host::vdi

@@ -15,9 +15,8 @@ ParsedOptions parse(std::vector<const char*> args) {
 
 TEST(Options, EveryOptionTakesItsValue) {
     ParsedOptions p = parse({"--script", "s.orva", "--data", "d", "--drive", "a=floppy",
-                             "--drive=D=cd", "--current-drive", "d:", "--clock",
-                             "1986-09-01T09:00", "--planes", "1", "--scale=3", "--mute",
-                             "--sound-log", "tones.log"});
+                             "--drive=D=cd", "--current-drive", "d:", "--clock", "1986-09-01T09:00",
+                             "--planes", "1", "--scale=3", "--mute", "--sound-log", "tones.log"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.headless); // a script means no window
@@ -77,23 +76,21 @@ TEST(Options, ClockTexts) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"1986-09-01T09:00", true},     {"1986-09-01T09:00:59", true},
-        {"2000-02-29T23:59", true},     {"1980-01-01T00:00", true},
-        {"2099-12-31T23:59:59", true},  {"1900-02-29T00:00", false},
-        {"1979-12-31T23:59", false},    {"2100-01-01T00:00", false},
-        {"1986-13-01T09:00", false},    {"1986-09-01 09:00", false},
-        {"1986-09-01T24:00", false},    {"1986-09-01T09:60", false},
-        {"1986-9-1T9:00", false},       {"1986-09-01T09:00:", false},
-        {"+986-09-01T09:00", false},
+        {"1986-09-01T09:00", true},  {"1986-09-01T09:00:59", true}, {"2000-02-29T23:59", true},
+        {"1980-01-01T00:00", true},  {"2099-12-31T23:59:59", true}, {"1900-02-29T00:00", false},
+        {"1979-12-31T23:59", false}, {"2100-01-01T00:00", false},   {"1986-13-01T09:00", false},
+        {"1986-09-01 09:00", false}, {"1986-09-01T24:00", false},   {"1986-09-01T09:60", false},
+        {"1986-9-1T9:00", false},    {"1986-09-01T09:00:", false},  {"+986-09-01T09:00", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(options_parse_clock(c.text).has_value(), c.valid) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(options_parse_clock(c.text).has_value(), c.valid) << c.text;
 }
 
 TEST(Options, HelpListsEveryOption) {
     std::string help = options_help();
-    for (const char* name : {"--help", "--version", "--headless", "--script", "--data", "--drive",
-                             "--current-drive", "--clock", "--planes", "--scale", "--mute",
-                             "--sound-log"})
+    for (const char* name :
+         {"--help", "--version", "--headless", "--script", "--data", "--drive", "--current-drive",
+          "--clock", "--planes", "--scale", "--mute", "--sound-log"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
     EXPECT_EQ(options_version().rfind("orva ", 0), 0u);
 }

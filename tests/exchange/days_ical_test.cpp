@@ -103,10 +103,10 @@ TEST_F(ExchangeTest, ExportNamesTheInstallationTheZoneAndTheEndOfEachAppointment
     EXPECT_EQ(uids.size(), 8u); // six appointments, two work lists
     EXPECT_TRUE(uids.count("orva-" + id + "-20261222-row3@orva"));
     EXPECT_TRUE(uids.count("orva-" + id + "-20270105-worklist@orva"));
-    for (const char* line : {"DTSTART;TZID=Europe/Berlin:20261222T080000\r\nDURATION:PT1H\r\n",
-                             "DTSTART;TZID=Europe/Berlin:20261222T123000\r\nDURATION:PT30M\r\n",
-                             "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n",
-                             "DTSTART;VALUE=DATE:20270105\r\n"})
+    for (const char* line :
+         {"DTSTART;TZID=Europe/Berlin:20261222T080000\r\nDURATION:PT1H\r\n",
+          "DTSTART;TZID=Europe/Berlin:20261222T123000\r\nDURATION:PT30M\r\n",
+          "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n", "DTSTART;VALUE=DATE:20270105\r\n"})
         EXPECT_NE(first.out.find(line), std::string::npos) << line;
 
     // The same pages in another installation are other appointments.
@@ -150,8 +150,8 @@ TEST(DaysIcal, TheHostZoneComesFromTzOrTheSystemsZoneFile) {
 TEST(DaysIcal, AnAppointmentLastsUpToTheNextRowsTimeAndAtMostAnHour) {
     exchange::DayPage page;
     page.date = {2026, 12, 22};
-    const int times[] = {8 * 60, 8 * 60 + 20, 9 * 60, 11 * 60, 10 * 60, 12 * 60,
-                         13 * 60, 14 * 60, 15 * 60, 16 * 60, 23 * 60 + 30};
+    const int times[] = {8 * 60,  8 * 60 + 20, 9 * 60,  11 * 60, 10 * 60,     12 * 60,
+                         13 * 60, 14 * 60,     15 * 60, 16 * 60, 23 * 60 + 30};
     for (int r = 0; r < exchange::kPageRows; ++r) {
         page.rows[r].time.value = static_cast<uint16_t>((times[r] / 60) << 8 | times[r] % 60);
         page.rows[r].time.valid = true;
@@ -196,24 +196,23 @@ TEST_F(ExchangeTest, AnExportImportedGivesBackTheSameDayFiles) {
 struct ImportCase {
     const char* what;
     std::string ics;
-    const char* day;      // the page to look at
-    const char* shows;    // a part of days list's page
-    const char* problem;  // a part of the message, "" for none
+    const char* day;     // the page to look at
+    const char* shows;   // a part of days list's page
+    const char* problem; // a part of the message, "" for none
 };
 
 TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
     Zone berlin("Europe/Berlin");
     std::string twelve;
     for (int h = 6; h < 18; ++h)
-        twelve += event("DTSTART:20261228T" + std::string(h < 10 ? "0" : "") +
-                        std::to_string(h) + "0000\r\nSUMMARY:Slot " + std::to_string(h) + "\r\n");
+        twelve += event("DTSTART:20261228T" + std::string(h < 10 ? "0" : "") + std::to_string(h) +
+                        "0000\r\nSUMMARY:Slot " + std::to_string(h) + "\r\n");
     const ImportCase cases[] = {
         {"a zone's time, into the nearest free row",
          event("DTSTART;TZID=Europe/Berlin:20261222T103000\r\nSUMMARY:Plumber\r\n"), "2026-12-22",
          "   10:30  Plumber\n   11:00\n", ""},
-        {"UTC, at the local time",
-         event("DTSTART:20261222T081500Z\r\nSUMMARY:Call\r\n"), "2026-12-22", "    9:15  Call\n",
-         ""},
+        {"UTC, at the local time", event("DTSTART:20261222T081500Z\r\nSUMMARY:Call\r\n"),
+         "2026-12-22", "    9:15  Call\n", ""},
         {"another zone (New York's 8:00 is 14:00 here)",
          event("DTSTART;TZID=America/New_York:20261222T080000\r\nSUMMARY:NY\r\n"), "2026-12-22",
          "   14:00  NY\n", ""},
@@ -246,16 +245,16 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
          "BEGIN:VTODO\r\nDUE;VALUE=DATE:20261222\r\nSUMMARY:Buy milk\r\nBEGIN:VALARM\r\n"
          "ACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:PT16H\r\nEND:VALARM\r\nEND:VTODO\r\n",
          "2026-12-22", "  1. Buy milk\n", ""},
-        {"a day the day files cannot name",
-         event("DTSTART:20900101T090000\r\nSUMMARY:Far\r\n"), "2026-12-22", "    9:00\n",
+        {"a day the day files cannot name", event("DTSTART:20900101T090000\r\nSUMMARY:Far\r\n"),
+         "2026-12-22", "    9:00\n",
          "lies outside the years the day files can name (1976 to 2075)"},
         {"a repeating event, its exceptions left out",
          event("DTSTART:20261222T090000\r\nSUMMARY:Run\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
                "EXDATE:20261223T090000\r\n"),
          "2026-12-24", "    9:00  Run\n", ""},
         {"a repetition beyond its span",
-         event("DTSTART:20261222T090000\r\nSUMMARY:Daily\r\nRRULE:FREQ=DAILY\r\n"),
-         "2027-12-22", "    9:00  Daily\n", "repeats beyond 366 days"},
+         event("DTSTART:20261222T090000\r\nSUMMARY:Daily\r\nRRULE:FREQ=DAILY\r\n"), "2027-12-22",
+         "    9:00  Daily\n", "repeats beyond 366 days"},
         {"a twelfth event of a day", twelve, "2026-12-28", "   16:00  Slot 16\n",
          "'Slot 17': its day has no free appointment row"},
         {"a line libical cannot read",

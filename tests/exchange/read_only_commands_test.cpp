@@ -167,7 +167,8 @@ TEST_F(ExchangeTest, ImportAndRepairRefuseAReadOnlySet) {
     fs::path folder = dir / "cards";
     fs::create_directories(folder);
     fs::path dta = folder / "STANDARD.DTA";
-    fx::write_bytes(dir / "in.csv", "title,line1,line2,line3,line4,line5,line6,line7\r\nNeu,,,,,,,\r\n");
+    fx::write_bytes(dir / "in.csv",
+                    "title,line1,line2,line3,line4,line5,line6,line7\r\nNeu,,,,,,,\r\n");
     for (const fs::path& read_only : {folder, with(dta, ".NDX")}) {
         fx::SetBytes s = three_cards();
         s.count = 9;

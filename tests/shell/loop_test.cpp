@@ -153,9 +153,9 @@ TEST_F(LoopTest, ARedrawOfTheCardWindowKeepsTheEditCursorOutOfTheWay) {
     fake::state.rects = {{0, 0, 640, 480}};
     fake::state.log.clear();
     dispatch(message(WM_REDRAW, 1, 10, 20, 30, 40));
-    EXPECT_EQ(fake::state.log,
-              (Log{"card_edit_hide", "graf_mouse 256", "wind_get 1 11", "objc_draw 0 10 10 20 30 40",
-                   "wind_get 1 12", "graf_mouse 257", "card_edit_show", "card_display 0 0"}));
+    EXPECT_EQ(fake::state.log, (Log{"card_edit_hide", "graf_mouse 256", "wind_get 1 11",
+                                    "objc_draw 0 10 10 20 30 40", "wind_get 1 12", "graf_mouse 257",
+                                    "card_edit_show", "card_display 0 0"}));
 }
 
 TEST_F(LoopTest, RedrawTopMoveAndCloseReachTheirWindow) {

@@ -2,4 +2,6 @@
 #include "app/program.h"
 #include "tests/testacc/testacc.h"
 
-int main(int argc, char** argv) { return app::program_main(argc, argv, testacc_start); }
+int main(int argc, char** argv) {
+    return app::program_main(argc, argv, testacc_start);
+}

@@ -45,8 +45,25 @@ std::array<TestWindow, 2> wins{{
 
 // The menu bar installed while window one is on top, shaped like a GEM menu tree.
 enum : int16_t {
-    M_ROOT, M_BAR, M_TITLES, M_DESK, M_TEST, M_BOXES, M_DESKBOX, M_ABOUT, M_SEP,
-    M_ACC1, M_ACC2, M_ACC3, M_ACC4, M_ACC5, M_ACC6, M_TESTBOX, M_RESET, M_OFF_ITEM, M_COUNT
+    M_ROOT,
+    M_BAR,
+    M_TITLES,
+    M_DESK,
+    M_TEST,
+    M_BOXES,
+    M_DESKBOX,
+    M_ABOUT,
+    M_SEP,
+    M_ACC1,
+    M_ACC2,
+    M_ACC3,
+    M_ACC4,
+    M_ACC5,
+    M_ACC6,
+    M_TESTBOX,
+    M_RESET,
+    M_OFF_ITEM,
+    M_COUNT
 };
 std::array<OBJECT, M_COUNT> menu{};
 int16_t menu_shown = 0;
@@ -55,7 +72,8 @@ int16_t ap_id, log_handle = -1;
 int16_t msg[8];
 
 void log_line(const char* text) {
-    if (log_handle < 0) return;
+    if (log_handle < 0)
+        return;
     sys_write(log_handle, static_cast<uint16_t>(std::strlen(text)), text);
     sys_write(log_handle, 2, "\r\n");
 }
@@ -66,10 +84,12 @@ template <typename... Args> void logf(const char* format, Args... args) {
     log_line(line);
 }
 
-uintptr_t spec_of(const char* s) { return reinterpret_cast<uintptr_t>(s); }
+uintptr_t spec_of(const char* s) {
+    return reinterpret_cast<uintptr_t>(s);
+}
 
-OBJECT object(int16_t next, int16_t head, int16_t tail, uint16_t type, uintptr_t spec,
-              GRECT r, uint16_t state = NORMAL) {
+OBJECT object(int16_t next, int16_t head, int16_t tail, uint16_t type, uintptr_t spec, GRECT r,
+              uint16_t state = NORMAL) {
     return OBJECT{next, head, tail, type, NONE, state, spec, r.g_x, r.g_y, r.g_w, r.g_h};
 }
 
@@ -83,8 +103,8 @@ void build_window_tree(TestWindow& w) {
 }
 
 void build_menu() {
-    static const char* desk_items[] = {"  About Test  ", "--------------", "1", "2", "3", "4",
-                                       "5", "6"};
+    static const char* desk_items[] = {
+        "  About Test  ", "--------------", "1", "2", "3", "4", "5", "6"};
     menu[M_ROOT] = object(NIL, M_BAR, M_BOXES, G_IBOX, 0, {0, 0, 640, 480});
     menu[M_BAR] = object(M_BOXES, M_TITLES, M_TITLES, G_BOX, 0x00001100, {0, 0, 640, 19});
     menu[M_TITLES] = object(M_BAR, M_DESK, M_TEST, G_IBOX, 0, {16, 0, 96, 19});
@@ -94,20 +114,21 @@ void build_menu() {
     menu[M_DESKBOX] = object(M_TESTBOX, M_ABOUT, M_ACC6, G_BOX, 0x00FF1100, {16, 0, 112, 128});
     for (int16_t i = M_ABOUT; i <= M_ACC6; ++i) {
         int16_t k = static_cast<int16_t>(i - M_ABOUT);
-        menu[i] = object(static_cast<int16_t>(i == M_ACC6 ? M_DESKBOX : i + 1), NIL, NIL,
-                         G_STRING, spec_of(desk_items[k]), {0, static_cast<int16_t>(16 * k), 112, 16},
+        menu[i] = object(static_cast<int16_t>(i == M_ACC6 ? M_DESKBOX : i + 1), NIL, NIL, G_STRING,
+                         spec_of(desk_items[k]), {0, static_cast<int16_t>(16 * k), 112, 16},
                          i == M_SEP ? DISABLED : NORMAL);
     }
     menu[M_TESTBOX] = object(M_BOXES, M_RESET, M_OFF_ITEM, G_BOX, 0x00FF1100, {64, 0, 112, 32});
     menu[M_RESET] = object(M_OFF_ITEM, NIL, NIL, G_STRING, spec_of("  Reset"), {0, 0, 112, 16});
-    menu[M_OFF_ITEM] = object(M_TESTBOX, NIL, NIL, G_STRING, spec_of("  Disabled"),
-                              {0, 16, 112, 16}, DISABLED);
+    menu[M_OFF_ITEM] =
+        object(M_TESTBOX, NIL, NIL, G_STRING, spec_of("  Disabled"), {0, 16, 112, 16}, DISABLED);
     menu[M_OFF_ITEM].ob_flags = LASTOB;
 }
 
 TestWindow* window_of(int16_t handle) {
     for (TestWindow& w : wins)
-        if (handle != 0 && w.handle == handle) return &w;
+        if (handle != 0 && w.handle == handle)
+            return &w;
     return nullptr;
 }
 
@@ -139,7 +160,8 @@ void redraw(TestWindow& w, int16_t start, GRECT clip) {
 }
 
 void redraw_object(TestWindow& w, int16_t obj) {
-    if (w.handle == 0) return;
+    if (w.handle == 0)
+        return;
     int16_t x, y;
     objc_offset(w.tree.data(), obj, &x, &y);
     redraw(w, ROOT, GRECT{x, y, w.tree[obj].ob_width, w.tree[obj].ob_height});
@@ -147,7 +169,8 @@ void redraw_object(TestWindow& w, int16_t obj) {
 
 void show_position(TestWindow& w) {
     std::snprintf(w.pos_text, sizeof w.pos_text, "Position %d, across %d", w.pos, w.hpos);
-    if (w.handle == 0) return;
+    if (w.handle == 0)
+        return;
     wind_set(w.handle, WF_VSLIDE, static_cast<int16_t>(w.pos), 0, 0, 0);
     wind_set(w.handle, WF_HSLIDE, static_cast<int16_t>(w.hpos), 0, 0, 0);
     redraw_object(w, W_POS);
@@ -207,16 +230,35 @@ void window_message(TestWindow& w) {
     char text[48];
     std::snprintf(text, sizeof text, "message %d %d", msg[0], msg[4]);
     switch (msg[0]) {
-    case WM_REDRAW: redraw(w, ROOT, GRECT{msg[4], msg[5], msg[6], msg[7]}); return;
-    case WM_TOPPED: wind_set(w.handle, WF_TOP, 0, 0, 0, 0); break;
-    case WM_CLOSED: close_window(w); return;
-    case WM_FULLED: toggle_full(w); break;
-    case WM_ARROWED: scroll(w, msg[4]); break;
-    case WM_VSLID: w.pos = msg[4]; show_position(w); break;
-    case WM_HSLID: w.hpos = msg[4]; show_position(w); break;
+    case WM_REDRAW:
+        redraw(w, ROOT, GRECT{msg[4], msg[5], msg[6], msg[7]});
+        return;
+    case WM_TOPPED:
+        wind_set(w.handle, WF_TOP, 0, 0, 0, 0);
+        break;
+    case WM_CLOSED:
+        close_window(w);
+        return;
+    case WM_FULLED:
+        toggle_full(w);
+        break;
+    case WM_ARROWED:
+        scroll(w, msg[4]);
+        break;
+    case WM_VSLID:
+        w.pos = msg[4];
+        show_position(w);
+        break;
+    case WM_HSLID:
+        w.hpos = msg[4];
+        show_position(w);
+        break;
     case WM_MOVED:
-    case WM_SIZED: wind_set(w.handle, WF_CURRXYWH, msg[4], msg[5], msg[6], msg[7]); break;
-    default: return;
+    case WM_SIZED:
+        wind_set(w.handle, WF_CURRXYWH, msg[4], msg[5], msg[6], msg[7]);
+        break;
+    default:
+        return;
     }
     show_last(w, text);
 }
@@ -225,9 +267,11 @@ void dispatch() {
     logf("MSG %d %d %d %d %d %d", msg[0], msg[3], msg[4], msg[5], msg[6], msg[7]);
     if (msg[0] == AC_OPEN) {
         for (TestWindow& w : wins)
-            if (w.menu_id == msg[4]) open_window(w);
+            if (w.menu_id == msg[4])
+                open_window(w);
     } else if (msg[0] == AC_CLOSE) {
-        for (TestWindow& w : wins) w.handle = 0; // the AES has taken the windows
+        for (TestWindow& w : wins)
+            w.handle = 0; // the AES has taken the windows
     } else if (msg[0] == MN_SELECTED) {
         if (msg[4] == M_RESET) {
             wins[0].pos = wins[0].hpos = 0;
@@ -266,10 +310,14 @@ void beep() {
 
 void key(TestWindow& w, uint16_t code) {
     logf("KEY %04x", code);
-    if (code == KEY_F1) return ask_alert();
-    if (code == kKeyF2) return ask_file();
-    if (code == kKeyF3) return beep();
-    if (code == KEY_UP || code == KEY_DOWN) return scroll(w, code == KEY_UP ? WA_UPLINE : WA_DNLINE);
+    if (code == KEY_F1)
+        return ask_alert();
+    if (code == kKeyF2)
+        return ask_file();
+    if (code == kKeyF3)
+        return beep();
+    if (code == KEY_UP || code == KEY_DOWN)
+        return scroll(w, code == KEY_UP ? WA_UPLINE : WA_DNLINE);
     char text[32];
     std::snprintf(text, sizeof text, "key %04x '%c'", code, code & 0xFF ? code & 0xFF : ' ');
     show_last(w, text);
@@ -293,14 +341,16 @@ void timer() {
     logf("TIMER %02d:%02d:%02d", h, m, s);
     char text[32];
     std::snprintf(text, sizeof text, "timer %02d:%02d:%02d", h, m, s);
-    for (TestWindow& w : wins) show_last(w, text);
+    for (TestWindow& w : wins)
+        show_last(w, text);
 }
 
 void start_log() {
     char name[] = "A:\\TESTACC.LOG";
     name[0] = static_cast<char>('A' + sys_get_drive());
     log_handle = sys_create(name);
-    if (sys_error) log_handle = -1;
+    if (sys_error)
+        log_handle = -1;
 }
 
 } // namespace
@@ -323,25 +373,28 @@ void testacc_start() {
     logf("START ap=%d planes=%d version=%04x", ap_id, aes_global[10], aes_global[0]);
     logf("MENUIDS %d %d", wins[0].menu_id, wins[1].menu_id);
     wind_update(END_UPDATE);
-    for (int i = 0; i < 4; ++i) evnt_timer(200, 0);
+    for (int i = 0; i < 4; ++i)
+        evnt_timer(200, 0);
     for (;;) {
         int16_t mx, my, mb, ks, k, clicks;
-        int16_t ev = evnt_multi(MU_KEYBD | MU_BUTTON | MU_MESAG | MU_TIMER, 1, 1, 1, 0, 0, 0, 0,
-                                0, 0, 0, 0, 0, 0, msg, kTimer_ms, 0, &mx, &my, &mb, &ks, &k,
-                                &clicks);
+        int16_t ev = evnt_multi(MU_KEYBD | MU_BUTTON | MU_MESAG | MU_TIMER, 1, 1, 1, 0, 0, 0, 0, 0,
+                                0, 0, 0, 0, 0, msg, kTimer_ms, 0, &mx, &my, &mb, &ks, &k, &clicks);
         wind_update(BEG_UPDATE);
         int16_t top, dummy;
         wind_get(0, WF_TOP, &top, &dummy, &dummy, &dummy);
         TestWindow* on_top = window_of(top);
-        if (ev & MU_MESAG) dispatch();
-        if ((ev & MU_KEYBD) && on_top) key(*on_top, static_cast<uint16_t>(k));
+        if (ev & MU_MESAG)
+            dispatch();
+        if ((ev & MU_KEYBD) && on_top)
+            key(*on_top, static_cast<uint16_t>(k));
         if ((ev & MU_BUTTON) && on_top) {
             logf("BUTTON %d %d", mx, my);
             char text[32];
             std::snprintf(text, sizeof text, "click %d %d", mx, my);
             show_last(*on_top, text);
         }
-        if (ev & MU_TIMER) timer();
+        if (ev & MU_TIMER)
+            timer();
         follow_top();
         wind_update(END_UPDATE);
     }

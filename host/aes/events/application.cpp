@@ -4,8 +4,8 @@
 
 #include "gem/aes.h"
 #include "host/aes/queue/queue.h"
-#include "host/vdi/screen.h"
 #include "host/aes/windows/windows.h"
+#include "host/vdi/screen.h"
 
 #include <algorithm>
 
@@ -13,7 +13,9 @@ int16_t aes_global[15];
 
 namespace host::aes {
 
-void application_reset() { std::fill(std::begin(aes_global), std::end(aes_global), 0); }
+void application_reset() {
+    std::fill(std::begin(aes_global), std::end(aes_global), 0);
+}
 
 } // namespace host::aes
 
@@ -39,9 +41,15 @@ int16_t graf_handle(int16_t* wchar, int16_t* hchar, int16_t* wbox, int16_t* hbox
 int16_t graf_mouse(int16_t form, void* /*mform*/) {
     using namespace host::aes;
     switch (form) {
-    case M_OFF: mouse_hide(); break;
-    case M_ON: mouse_show(); break;
-    default: set_mouse_form(form); break;
+    case M_OFF:
+        mouse_hide();
+        break;
+    case M_ON:
+        mouse_show();
+        break;
+    default:
+        set_mouse_form(form);
+        break;
     }
     return 1;
 }
@@ -49,12 +57,18 @@ int16_t graf_mouse(int16_t form, void* /*mform*/) {
 int16_t wind_update(int16_t mode) {
     using namespace host::aes;
     switch (mode) {
-    case BEG_UPDATE: update_begin(); return 1;
-    case END_UPDATE: update_end(); return 1;
+    case BEG_UPDATE:
+        update_begin();
+        return 1;
+    case END_UPDATE:
+        update_end();
+        return 1;
     // Mouse control matters only with several processes asking for the mouse; the accessory
     // is the only one here, so it always has it.
     case BEG_MCTRL:
-    case END_MCTRL: return 1;
-    default: return 0;
+    case END_MCTRL:
+        return 1;
+    default:
+        return 0;
     }
 }

@@ -3,7 +3,9 @@
 
 namespace host::aes {
 
-ModalScope::ModalScope() : saved_(modal_info()) { modal_note_begun(); }
+ModalScope::ModalScope() : saved_(modal_info()) {
+    modal_note_begun();
+}
 
 ModalScope::~ModalScope() {
     if (saved_.kind == ModalInfo::Kind::None)

@@ -35,35 +35,50 @@ ColorWord decode_colors(uint16_t word) {
 // Buttons ignore any colour: black border, white hollow interior.
 constexpr ColorWord kButtonColors{BLACK, BLACK, false, 0, WHITE};
 
-int16_t clamp16(int v) { return int16_t(std::clamp(v, -32768, 32767)); }
+int16_t clamp16(int v) {
+    return int16_t(std::clamp(v, -32768, 32767));
+}
 
 GRECT grow(GRECT r, int by) {
-    return {clamp16(r.g_x - by), clamp16(r.g_y - by), clamp16(r.g_w + 2 * by), clamp16(r.g_h + 2 * by)};
+    return {clamp16(r.g_x - by), clamp16(r.g_y - by), clamp16(r.g_w + 2 * by),
+            clamp16(r.g_h + 2 * by)};
 }
 
 GRECT unite(GRECT a, GRECT b) {
-    if (b.g_w <= 0 || b.g_h <= 0) return a;
+    if (b.g_w <= 0 || b.g_h <= 0)
+        return a;
     int x1 = std::min(a.g_x, b.g_x), y1 = std::min(a.g_y, b.g_y);
     int x2 = std::max(a.g_x + a.g_w, b.g_x + b.g_w), y2 = std::max(a.g_y + a.g_h, b.g_y + b.g_h);
     return {clamp16(x1), clamp16(y1), clamp16(x2 - x1), clamp16(y2 - y1)};
 }
 
-int border_of(const OBJECT& o) { return std::clamp<int>(object_thickness(o), -kMaxBorder, kMaxBorder); }
+int border_of(const OBJECT& o) {
+    return std::clamp<int>(object_thickness(o), -kMaxBorder, kMaxBorder);
+}
 
-uint16_t type_of(const OBJECT& o) { return o.ob_type & 0xFF; }
+uint16_t type_of(const OBJECT& o) {
+    return o.ob_type & 0xFF;
+}
 
-const TEDINFO* ted_of(const OBJECT& o) { return reinterpret_cast<const TEDINFO*>(object_spec(o)); }
+const TEDINFO* ted_of(const OBJECT& o) {
+    return reinterpret_cast<const TEDINFO*>(object_spec(o));
+}
 
-const char* string_of(const OBJECT& o) { return reinterpret_cast<const char*>(object_spec(o)); }
+const char* string_of(const OBJECT& o) {
+    return reinterpret_cast<const char*>(object_spec(o));
+}
 
 // Border rings: t > 0 from the edge inwards; t < 0 the edge ring and |t| rings outside.
 // The fill covers the interior, or with t <= 0 the whole rectangle (over the edge ring).
 void draw_box(GRECT r, int t, const ColorWord& c, bool filled) {
     if (t > 0)
-        for (int i = 0; i < t; ++i) vdi::frame(grow(r, -i), c.border);
+        for (int i = 0; i < t; ++i)
+            vdi::frame(grow(r, -i), c.border);
     else if (t < 0)
-        for (int i = 0; i <= -t; ++i) vdi::frame(grow(r, i), c.border);
-    if (filled) vdi::fill(t > 0 ? grow(r, -t) : r, c.pattern, c.fill);
+        for (int i = 0; i <= -t; ++i)
+            vdi::frame(grow(r, i), c.border);
+    if (filled)
+        vdi::fill(t > 0 ? grow(r, -t) : r, c.pattern, c.fill);
 }
 
 // G_STRING, G_TITLE and G_BUTTON text: black, transparent, system font, never cut.
@@ -76,7 +91,8 @@ GRECT plain_text_rect(const OBJECT& o, GRECT r) {
 
 void draw_plain_text(const OBJECT& o, GRECT r) {
     const char* s = string_of(o);
-    if (!s) return;
+    if (!s)
+        return;
     GRECT at = plain_text_rect(o, r);
     vdi::text(at.g_x, at.g_y, s, -1, Font::System, BLACK, false);
 }
@@ -86,23 +102,29 @@ void draw_packed_box(const OBJECT& o, GRECT r) {
     ColorWord c = decode_colors(uint16_t(packed));
     int t = border_of(o);
     draw_box(r, t, c, type_of(o) != G_IBOX);
-    if (type_of(o) != G_BOXCHAR) return;
+    if (type_of(o) != G_BOXCHAR)
+        return;
     const char ch[2] = {char(packed >> 24), 0};
     TextPlace at = text_place(object_interior(o, r), 1, Font::System, 2);
-    if (at.count) vdi::text(at.x, at.y, ch, 1, Font::System, c.text, c.replace);
+    if (at.count)
+        vdi::text(at.x, at.y, ch, 1, Font::System, c.text, c.replace);
 }
 
 // G_TEXT and G_FTEXT draw no box, whatever their thickness; the boxed kinds do.
 void draw_ted(const OBJECT& o, GRECT r, bool boxed) {
     const TEDINFO* ted = ted_of(o);
-    if (!ted) return;
+    if (!ted)
+        return;
     ColorWord c = decode_colors(uint16_t(ted->te_color));
-    if (boxed) draw_box(r, border_of(o), c, true);
+    if (boxed)
+        draw_box(r, border_of(o), c, true);
     auto font = ted_font(ted->te_font);
-    if (!font) return;
+    if (!font)
+        return;
     std::string shown = ted_display(*ted, type_of(o));
     TextPlace at = text_place(object_interior(o, r), int(shown.size()), *font, ted->te_just);
-    if (at.count) vdi::text(at.x, at.y, shown.data(), at.count, *font, c.text, c.replace);
+    if (at.count)
+        vdi::text(at.x, at.y, shown.data(), at.count, *font, c.text, c.replace);
 }
 
 void draw_button(const OBJECT& o, GRECT r) {
@@ -117,33 +139,41 @@ GRECT image_rect(const BITBLK& b, GRECT r) {
 
 void draw_image(const OBJECT& o, GRECT r) {
     auto* b = reinterpret_cast<const BITBLK*>(object_spec(o));
-    if (!b || !b->bi_pdata) return;
-    vdi::blit_mono_from(r.g_x, r.g_y, reinterpret_cast<const uint8_t*>(b->bi_pdata), b->bi_wb, b->bi_hl,
-                        b->bi_x, b->bi_y, b->bi_color);
+    if (!b || !b->bi_pdata)
+        return;
+    vdi::blit_mono_from(r.g_x, r.g_y, reinterpret_cast<const uint8_t*>(b->bi_pdata), b->bi_wb,
+                        b->bi_hl, b->bi_x, b->bi_y, b->bi_color);
 }
 
 int border_color(const OBJECT& o) {
     switch (type_of(o)) {
     case G_BOX:
     case G_IBOX:
-    case G_BOXCHAR: return decode_colors(uint16_t(object_spec(o))).border;
+    case G_BOXCHAR:
+        return decode_colors(uint16_t(object_spec(o))).border;
     case G_TEXT:
     case G_BOXTEXT:
     case G_FTEXT:
-    case G_FBOXTEXT: return ted_of(o) ? decode_colors(uint16_t(ted_of(o)->te_color)).border : BLACK;
-    default: return BLACK;
+    case G_FBOXTEXT:
+        return ted_of(o) ? decode_colors(uint16_t(ted_of(o)->te_color)).border : BLACK;
+    default:
+        return BLACK;
     }
 }
 
 // The border's outer edge, where a shadow starts.
-GRECT outer_edge(GRECT r, int t) { return t < 0 ? grow(r, -t) : r; }
+GRECT outer_edge(GRECT r, int t) {
+    return t < 0 ? grow(r, -t) : r;
+}
 
 // Strips 2a wide right of and below the border's outer edge, set in by a at the top and left.
 void draw_shadow(GRECT r, int t, int color) {
     int a = std::abs(t);
     GRECT e = outer_edge(r, t);
-    vdi::fill({clamp16(e.g_x + e.g_w), clamp16(e.g_y + a), clamp16(2 * a), clamp16(e.g_h + a)}, 7, color);
-    vdi::fill({clamp16(e.g_x + a), clamp16(e.g_y + e.g_h), clamp16(e.g_w - a), clamp16(2 * a)}, 7, color);
+    vdi::fill({clamp16(e.g_x + e.g_w), clamp16(e.g_y + a), clamp16(2 * a), clamp16(e.g_h + a)}, 7,
+              color);
+    vdi::fill({clamp16(e.g_x + a), clamp16(e.g_y + e.g_h), clamp16(e.g_w - a), clamp16(2 * a)}, 7,
+              color);
 }
 
 void draw_outline(GRECT r) {
@@ -162,12 +192,18 @@ void draw_states(const OBJECT& o, GRECT r) {
     uint16_t state = o.ob_state;
     int t = border_of(o);
     GRECT in = object_interior(o, r);
-    if (state & OUTLINED) draw_outline(r);
-    if ((state & SHADOWED) && t != 0) draw_shadow(r, t, border_color(o));
-    if (state & CHECKED) vdi::tick_glyph(in.g_x + 2, in.g_y, BLACK);
-    if ((state & CROSSED) && in.g_w > 0 && in.g_h > 0) draw_cross(in);
-    if (state & DISABLED) vdi::fill_transparent(in, 4, WHITE);
-    if (state & SELECTED) vdi::xor_rect(in);
+    if (state & OUTLINED)
+        draw_outline(r);
+    if ((state & SHADOWED) && t != 0)
+        draw_shadow(r, t, border_color(o));
+    if (state & CHECKED)
+        vdi::tick_glyph(in.g_x + 2, in.g_y, BLACK);
+    if ((state & CROSSED) && in.g_w > 0 && in.g_h > 0)
+        draw_cross(in);
+    if (state & DISABLED)
+        vdi::fill_transparent(in, 4, WHITE);
+    if (state & SELECTED)
+        vdi::xor_rect(in);
 }
 
 } // namespace
@@ -181,16 +217,29 @@ void draw_object(const OBJECT& o, GRECT r) {
     switch (type_of(o)) {
     case G_BOX:
     case G_IBOX:
-    case G_BOXCHAR: draw_packed_box(o, r); break;
+    case G_BOXCHAR:
+        draw_packed_box(o, r);
+        break;
     case G_TEXT:
-    case G_FTEXT: draw_ted(o, r, false); break;
+    case G_FTEXT:
+        draw_ted(o, r, false);
+        break;
     case G_BOXTEXT:
-    case G_FBOXTEXT: draw_ted(o, r, true); break;
-    case G_BUTTON: draw_button(o, r); break;
+    case G_FBOXTEXT:
+        draw_ted(o, r, true);
+        break;
+    case G_BUTTON:
+        draw_button(o, r);
+        break;
     case G_STRING:
-    case G_TITLE: draw_plain_text(o, r); break;
-    case G_IMAGE: draw_image(o, r); break;
-    default: break; // G_USERDEF and G_ICON are not drawn by this host
+    case G_TITLE:
+        draw_plain_text(o, r);
+        break;
+    case G_IMAGE:
+        draw_image(o, r);
+        break;
+    default:
+        break; // G_USERDEF and G_ICON are not drawn by this host
     }
     draw_states(o, r);
 }
@@ -202,7 +251,8 @@ GRECT object_extent(const OBJECT& o, GRECT r) {
         int a = std::abs(t);
         e = unite(e, {e.g_x, e.g_y, clamp16(e.g_w + 2 * a), clamp16(e.g_h + 2 * a)});
     }
-    if (o.ob_state & OUTLINED) e = unite(e, grow(r, 3));
+    if (o.ob_state & OUTLINED)
+        e = unite(e, grow(r, 3));
     if (o.ob_state & CHECKED) {
         GRECT in = object_interior(o, r);
         e = unite(e, {clamp16(in.g_x + 2), in.g_y, kCellW, kCellH});
@@ -210,11 +260,14 @@ GRECT object_extent(const OBJECT& o, GRECT r) {
     switch (type_of(o)) {
     case G_STRING:
     case G_TITLE:
-    case G_BUTTON: return unite(e, plain_text_rect(o, r));
+    case G_BUTTON:
+        return unite(e, plain_text_rect(o, r));
     case G_IMAGE:
-        if (auto* b = reinterpret_cast<const BITBLK*>(object_spec(o))) return unite(e, image_rect(*b, r));
+        if (auto* b = reinterpret_cast<const BITBLK*>(object_spec(o)))
+            return unite(e, image_rect(*b, r));
         return e;
-    default: return e;
+    default:
+        return e;
     }
 }
 

@@ -18,18 +18,23 @@ namespace {
 constexpr int kMaxSteps = 4096; // more links than any tree holds: a cycle
 constexpr uint32_t kAbsentSpec = 0xFFFFFFFFu;
 
-bool hidden(const OBJECT& o) { return (o.ob_flags & HIDETREE) != 0; }
-
-bool meets(GRECT a, GRECT b) {
-    return a.g_x < b.g_x + b.g_w && b.g_x < a.g_x + a.g_w && a.g_y < b.g_y + b.g_h && b.g_y < a.g_y + a.g_h;
+bool hidden(const OBJECT& o) {
+    return (o.ob_flags & HIDETREE) != 0;
 }
 
-GRECT rect_at(const OBJECT& o, int x, int y) { return {int16_t(x), int16_t(y), o.ob_width, o.ob_height}; }
+bool meets(GRECT a, GRECT b) {
+    return a.g_x < b.g_x + b.g_w && b.g_x < a.g_x + a.g_w && a.g_y < b.g_y + b.g_h &&
+           b.g_y < a.g_y + a.g_h;
+}
+
+GRECT rect_at(const OBJECT& o, int x, int y) {
+    return {int16_t(x), int16_t(y), o.ob_width, o.ob_height};
+}
 
 // The clip for one AES call: width or height 0 switches clipping off. The caller's clip
 // comes back afterwards.
 class ClipScope {
-public:
+  public:
     ClipScope(int16_t x, int16_t y, int16_t w, int16_t h) : saved_(vdi::clip()) {
         GRECT r{x, y, w, h};
         clipped_ = w != 0 && h != 0;
@@ -40,14 +45,14 @@ public:
     ClipScope& operator=(const ClipScope&) = delete;
     bool clipped() const { return clipped_; }
 
-private:
+  private:
     GRECT saved_;
     bool clipped_ = false;
 };
 
 // The pointer stays off the screen while the AES draws.
 class MouseHidden {
-public:
+  public:
     MouseHidden() { mouse_hide(); }
     ~MouseHidden() { mouse_show(); }
     MouseHidden(const MouseHidden&) = delete;
@@ -65,13 +70,18 @@ struct DrawWalk {
 // A hidden object hides its subtree; one outside the clip is skipped, its children are not.
 void draw_subtree(DrawWalk& walk, int16_t obj, int levels, int px, int py) {
     const OBJECT& o = walk.tree[obj];
-    if (hidden(o)) return;
+    if (hidden(o))
+        return;
     GRECT r = rect_at(o, px + o.ob_x, py + o.ob_y);
     bool skip = object_spec_absent(o) || (walk.clipped && !meets(object_extent(o, r), walk.clip));
-    if (!skip) draw_object(o, r);
-    if (levels <= 0) return;
-    for (int16_t child = o.ob_head; child != NIL && child != obj; child = walk.tree[child].ob_next) {
-        if (++walk.steps > kMaxSteps) return;
+    if (!skip)
+        draw_object(o, r);
+    if (levels <= 0)
+        return;
+    for (int16_t child = o.ob_head; child != NIL && child != obj;
+         child = walk.tree[child].ob_next) {
+        if (++walk.steps > kMaxSteps)
+            return;
         draw_subtree(walk, child, levels - 1, r.g_x, r.g_y);
     }
 }
@@ -81,7 +91,8 @@ void draw_subtree(DrawWalk& walk, int16_t obj, int levels, int px, int py) {
 int16_t fix_coordinate(int16_t value, int cell_px, int full_cells, int full_px) {
     int cells = value & 0xFF;
     int adjust = (value >> 8) & 0xFF;
-    if (adjust > 128) adjust -= 256;
+    if (adjust > 128)
+        adjust -= 256;
     int base = cells == full_cells ? full_px : cells * cell_px;
     return int16_t(base + adjust);
 }
@@ -89,12 +100,15 @@ int16_t fix_coordinate(int16_t value, int cell_px, int full_cells, int full_px) 
 } // namespace
 
 uintptr_t object_spec(const OBJECT& o) {
-    if (!(o.ob_flags & INDIRECT)) return o.ob_spec;
+    if (!(o.ob_flags & INDIRECT))
+        return o.ob_spec;
     auto* real = reinterpret_cast<const uintptr_t*>(o.ob_spec);
     return real ? *real : 0;
 }
 
-bool object_spec_absent(const OBJECT& o) { return o.ob_spec == kAbsentSpec || o.ob_spec == UINTPTR_MAX; }
+bool object_spec_absent(const OBJECT& o) {
+    return o.ob_spec == kAbsentSpec || o.ob_spec == UINTPTR_MAX;
+}
 
 int16_t object_thickness(const OBJECT& o) {
     switch (o.ob_type & 0xFF) {
@@ -111,19 +125,25 @@ int16_t object_thickness(const OBJECT& o) {
         auto* ted = reinterpret_cast<const TEDINFO*>(object_spec(o));
         return ted ? ted->te_thickness : 0;
     }
-    case G_BUTTON: return int16_t(-1 - ((o.ob_flags & EXIT) ? 1 : 0) - ((o.ob_flags & DEFAULT) ? 1 : 0));
-    case G_TITLE: return 1;
-    default: return 0;
+    case G_BUTTON:
+        return int16_t(-1 - ((o.ob_flags & EXIT) ? 1 : 0) - ((o.ob_flags & DEFAULT) ? 1 : 0));
+    case G_TITLE:
+        return 1;
+    default:
+        return 0;
     }
 }
 
 int16_t tree_parent(const OBJECT* tree, int16_t obj) {
-    if (!tree || obj < 0) return NIL;
+    if (!tree || obj < 0)
+        return NIL;
     int16_t from = obj;
     for (int steps = 0; steps < kMaxSteps; ++steps) {
         int16_t next = tree[from].ob_next;
-        if (next == NIL) return NIL;
-        if (tree[next].ob_tail == from) return next;
+        if (next == NIL)
+            return NIL;
+        if (tree[next].ob_tail == from)
+            return next;
         from = next;
     }
     return NIL;
@@ -135,12 +155,17 @@ GRECT tree_screen_rect(OBJECT* tree, int16_t obj) {
     return rect_at(tree[obj], x, y);
 }
 
-GRECT tree_extent(OBJECT* tree, int16_t obj) { return object_extent(tree[obj], tree_screen_rect(tree, obj)); }
+GRECT tree_extent(OBJECT* tree, int16_t obj) {
+    return object_extent(tree[obj], tree_screen_rect(tree, obj));
+}
 
-GRECT tree_interior(OBJECT* tree, int16_t obj) { return object_interior(tree[obj], tree_screen_rect(tree, obj)); }
+GRECT tree_interior(OBJECT* tree, int16_t obj) {
+    return object_interior(tree[obj], tree_screen_rect(tree, obj));
+}
 
 void object_draw_one(OBJECT* tree, int16_t obj) {
-    if (!tree || obj < 0 || object_spec_absent(tree[obj])) return;
+    if (!tree || obj < 0 || object_spec_absent(tree[obj]))
+        return;
     draw_object(tree[obj], tree_screen_rect(tree, obj));
 }
 
@@ -149,7 +174,8 @@ void object_draw_one(OBJECT* tree, int16_t obj) {
 using namespace host::aes;
 
 int16_t rsrc_obfix(OBJECT* tree, int16_t obj) {
-    if (!tree || obj < 0) return 0;
+    if (!tree || obj < 0)
+        return 0;
     OBJECT& o = tree[obj];
     int w = host::vdi::screen_w(), h = host::vdi::screen_h();
     o.ob_x = fix_coordinate(o.ob_x, 8, 80, w);
@@ -162,17 +188,22 @@ int16_t rsrc_obfix(OBJECT* tree, int16_t obj) {
 int16_t objc_offset(OBJECT* tree, int16_t obj, int16_t* x, int16_t* y) {
     int sx = 0, sy = 0;
     int steps = 0;
-    for (int16_t at = obj; tree && at != NIL && steps < kMaxSteps; at = tree_parent(tree, at), ++steps) {
+    for (int16_t at = obj; tree && at != NIL && steps < kMaxSteps;
+         at = tree_parent(tree, at), ++steps) {
         sx += tree[at].ob_x;
         sy += tree[at].ob_y;
     }
-    if (x) *x = int16_t(sx);
-    if (y) *y = int16_t(sy);
+    if (x)
+        *x = int16_t(sx);
+    if (y)
+        *y = int16_t(sy);
     return 1;
 }
 
-int16_t objc_draw(OBJECT* tree, int16_t start, int16_t depth, int16_t cx, int16_t cy, int16_t cw, int16_t ch) {
-    if (!tree || start < 0) return 0;
+int16_t objc_draw(OBJECT* tree, int16_t start, int16_t depth, int16_t cx, int16_t cy, int16_t cw,
+                  int16_t ch) {
+    if (!tree || start < 0)
+        return 0;
     MouseHidden mouse_off;
     ClipScope scope(cx, cy, cw, ch);
     DrawWalk walk{tree, scope.clipped(), host::vdi::clip()};
@@ -182,7 +213,8 @@ int16_t objc_draw(OBJECT* tree, int16_t start, int16_t depth, int16_t cx, int16_
 }
 
 int16_t objc_find(OBJECT* tree, int16_t start, int16_t depth, int16_t mx, int16_t my) {
-    if (!tree || start < 0 || hidden(tree[start])) return NIL;
+    if (!tree || start < 0 || hidden(tree[start]))
+        return NIL;
     GRECT at = tree_screen_rect(tree, start);
     if (!host::rect_contains(at, mx, my))
         return NIL;
@@ -193,31 +225,38 @@ int16_t objc_find(OBJECT* tree, int16_t start, int16_t depth, int16_t mx, int16_
         int16_t hit = NIL;
         GRECT hit_rect{};
         const OBJECT& parent = tree[found];
-        for (int16_t c = parent.ob_head; c != NIL && c != found && steps < kMaxSteps; c = tree[c].ob_next, ++steps) {
+        for (int16_t c = parent.ob_head; c != NIL && c != found && steps < kMaxSteps;
+             c = tree[c].ob_next, ++steps) {
             GRECT r = rect_at(tree[c], at.g_x + tree[c].ob_x, at.g_y + tree[c].ob_y);
             if (!hidden(tree[c]) && host::rect_contains(r, mx, my))
                 hit = c, hit_rect = r;
         }
-        if (hit == NIL) break;
+        if (hit == NIL)
+            break;
         found = hit;
         at = hit_rect;
     }
     return found;
 }
 
-int16_t objc_change(OBJECT* tree, int16_t obj, int16_t /*resvd*/, int16_t cx, int16_t cy, int16_t cw, int16_t ch,
-                    int16_t newstate, int16_t redraw) {
-    if (!tree || obj < 0) return 0;
+int16_t objc_change(OBJECT* tree, int16_t obj, int16_t /*resvd*/, int16_t cx, int16_t cy,
+                    int16_t cw, int16_t ch, int16_t newstate, int16_t redraw) {
+    if (!tree || obj < 0)
+        return 0;
     OBJECT& o = tree[obj];
     auto state = uint16_t(newstate);
-    if (object_spec_absent(o) || o.ob_state == state) return 1;
+    if (object_spec_absent(o) || o.ob_state == state)
+        return 1;
     uint16_t old = o.ob_state;
     o.ob_state = state;
-    if (!redraw) return 1;
+    if (!redraw)
+        return 1;
     MouseHidden mouse_off;
     ClipScope scope(cx, cy, cw, ch);
     // A change of SELECTED only inverts; other bits changed with it wait for a full redraw.
-    if (((old ^ state) & SELECTED) && (o.ob_type & 0xFF) != G_ICON) host::vdi::xor_rect(tree_interior(tree, obj));
-    else object_draw_one(tree, obj);
+    if (((old ^ state) & SELECTED) && (o.ob_type & 0xFF) != G_ICON)
+        host::vdi::xor_rect(tree_interior(tree, obj));
+    else
+        object_draw_one(tree, obj);
     return 1;
 }

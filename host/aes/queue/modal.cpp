@@ -18,12 +18,26 @@ State& state() {
 
 } // namespace
 
-ModalInfo& modal_info() { return state().info; }
-bool modal_open() { return state().info.kind != ModalInfo::Kind::None; }
-void modal_clear() { state().info = ModalInfo{}; }
-uint64_t modal_begun() { return state().begun; }
-void modal_note_begun() { ++state().begun; }
-void set_fsel_chooser(FselChooser chooser) { state().chooser = chooser; }
-bool fsel_choose(const std::string& cp437_path) { return state().chooser && state().chooser(cp437_path); }
+ModalInfo& modal_info() {
+    return state().info;
+}
+bool modal_open() {
+    return state().info.kind != ModalInfo::Kind::None;
+}
+void modal_clear() {
+    state().info = ModalInfo{};
+}
+uint64_t modal_begun() {
+    return state().begun;
+}
+void modal_note_begun() {
+    ++state().begun;
+}
+void set_fsel_chooser(FselChooser chooser) {
+    state().chooser = chooser;
+}
+bool fsel_choose(const std::string& cp437_path) {
+    return state().chooser && state().chooser(cp437_path);
+}
 
 } // namespace host::aes

@@ -28,15 +28,15 @@ struct ModalField {
 struct ModalInfo {
     enum class Kind { None, Alert, Dialog, Fsel } kind = Kind::None;
     GRECT rect{};
-    int icon = 0;                       // alert
-    std::vector<std::string> lines;     // alert
+    int icon = 0;                   // alert
+    std::vector<std::string> lines; // alert
     std::vector<ModalButton> buttons;
-    std::vector<ModalField> fields;     // dialog
-    std::string directory, selection;   // item selector
-    std::vector<std::string> entries;   // item selector, as listed
+    std::vector<ModalField> fields;   // dialog
+    std::string directory, selection; // item selector
+    std::vector<std::string> entries; // item selector, as listed
 };
 
-ModalInfo& modal_info();   // the modal calls write it
+ModalInfo& modal_info(); // the modal calls write it
 bool modal_open();
 void modal_clear();
 // How many modal calls have begun since the start: tells a new alert from one still open.

@@ -31,7 +31,9 @@ State& state() {
     return s;
 }
 
-bool is_scroll(int16_t type) { return type == WM_ARROWED || type == WM_VSLID || type == WM_HSLID; }
+bool is_scroll(int16_t type) {
+    return type == WM_ARROWED || type == WM_VSLID || type == WM_HSLID;
+}
 
 GRECT bounding_box(GRECT a, GRECT b) {
     int16_t x = std::min(a.g_x, b.g_x);
@@ -47,7 +49,8 @@ bool merge(const Message& m) {
         if (queued[3] != m[3])
             continue;
         if (m[0] == WM_REDRAW && queued[0] == WM_REDRAW) {
-            GRECT r = bounding_box({queued[4], queued[5], queued[6], queued[7]}, {m[4], m[5], m[6], m[7]});
+            GRECT r = bounding_box({queued[4], queued[5], queued[6], queued[7]},
+                                   {m[4], m[5], m[6], m[7]});
             queued[4] = r.g_x, queued[5] = r.g_y, queued[6] = r.g_w, queued[7] = r.g_h;
             return true;
         }
@@ -75,7 +78,9 @@ void msg_post_redraw(int16_t handle, GRECT r) {
     msg_post(m);
 }
 
-bool msg_pending() { return !state().messages.empty(); }
+bool msg_pending() {
+    return !state().messages.empty();
+}
 
 bool msg_take(int16_t out[8]) {
     State& s = state();
@@ -89,7 +94,9 @@ bool msg_take(int16_t out[8]) {
 void msg_drop_window(int16_t handle) {
     auto& q = state().messages;
     q.erase(std::remove_if(q.begin(), q.end(),
-                           [handle](const Message& m) { return m[0] >= WM_REDRAW && m[0] < AC_OPEN && m[3] == handle; }),
+                           [handle](const Message& m) {
+                               return m[0] >= WM_REDRAW && m[0] < AC_OPEN && m[3] == handle;
+                           }),
             q.end());
 }
 
@@ -108,7 +115,9 @@ std::optional<InputEvent> input_next(std::optional<uint64_t> deadline_ms) {
     return wake.event;
 }
 
-void input_unread(const InputEvent& ev) { state().pending.push_front(ev); }
+void input_unread(const InputEvent& ev) {
+    state().pending.push_front(ev);
+}
 
 namespace {
 
@@ -143,31 +152,62 @@ int input_count_clicks(const InputEvent& press, int wanted) {
         input_unread(*it);
     return clicks;
 }
-void input_defer(const InputEvent& ev) { state().pending.push_back(ev); }
-bool input_pending() { return !state().pending.empty(); }
+void input_defer(const InputEvent& ev) {
+    state().pending.push_back(ev);
+}
+bool input_pending() {
+    return !state().pending.empty();
+}
 
-MouseState mouse() { return state().mouse; }
+MouseState mouse() {
+    return state().mouse;
+}
 
 void mouse_note(const InputEvent& ev) {
     MouseState& m = state().mouse;
     switch (ev.kind) {
-    case InputKind::Move: m.x = ev.x, m.y = ev.y; break;
-    case InputKind::Press: m.x = ev.x, m.y = ev.y, m.left_down = true; break;
-    case InputKind::Release: m.x = ev.x, m.y = ev.y, m.left_down = false; break;
-    case InputKind::Key: break;
+    case InputKind::Move:
+        m.x = ev.x, m.y = ev.y;
+        break;
+    case InputKind::Press:
+        m.x = ev.x, m.y = ev.y, m.left_down = true;
+        break;
+    case InputKind::Release:
+        m.x = ev.x, m.y = ev.y, m.left_down = false;
+        break;
+    case InputKind::Key:
+        break;
     }
 }
 
-void update_begin() { ++state().update_depth; }
-void update_end() { state().update_depth = std::max(0, state().update_depth - 1); }
-int update_depth() { return state().update_depth; }
+void update_begin() {
+    ++state().update_depth;
+}
+void update_end() {
+    state().update_depth = std::max(0, state().update_depth - 1);
+}
+int update_depth() {
+    return state().update_depth;
+}
 
-void set_mouse_form(int16_t form) { state().mouse_form = form; }
-int16_t mouse_form() { return state().mouse_form; }
-void mouse_hide() { ++state().mouse_hidden; }
-void mouse_show() { state().mouse_hidden = std::max(0, state().mouse_hidden - 1); }
-int mouse_hide_count() { return state().mouse_hidden; }
+void set_mouse_form(int16_t form) {
+    state().mouse_form = form;
+}
+int16_t mouse_form() {
+    return state().mouse_form;
+}
+void mouse_hide() {
+    ++state().mouse_hidden;
+}
+void mouse_show() {
+    state().mouse_hidden = std::max(0, state().mouse_hidden - 1);
+}
+int mouse_hide_count() {
+    return state().mouse_hidden;
+}
 
-void queue_reset() { state() = State{}; }
+void queue_reset() {
+    state() = State{};
+}
 
 } // namespace host::aes

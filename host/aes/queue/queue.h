@@ -19,7 +19,7 @@ constexpr int16_t kAccessoryApId = 1; // the desktop program is 0
 void msg_post(const int16_t msg[8]);
 void msg_post_redraw(int16_t handle, GRECT r); // a WM_REDRAW from the accessory's own calls
 bool msg_pending();
-bool msg_take(int16_t out[8]);   // oldest first
+bool msg_take(int16_t out[8]);        // oldest first
 void msg_drop_window(int16_t handle); // a deleted window's unread messages go
 
 // Input. next() takes a pending event first, else waits for the host (baton::wait) until

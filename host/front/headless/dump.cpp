@@ -17,19 +17,23 @@
 namespace host::front {
 namespace {
 
-using nlohmann::json;
 using host::aes::ModalInfo;
+using nlohmann::json;
 
-json rect(const GRECT& r) { return json::array({r.g_x, r.g_y, r.g_w, r.g_h}); }
-json utf8(const std::string& cp437) { return host::cp437::to_utf8(cp437); }
+json rect(const GRECT& r) {
+    return json::array({r.g_x, r.g_y, r.g_w, r.g_h});
+}
+json utf8(const std::string& cp437) {
+    return host::cp437::to_utf8(cp437);
+}
 
 // Read from the DOS clock itself: the accessory's DOS calls would count as calls for the
 // fault injector and clear sys_error. One reading, so that date and time belong together.
 json clock_text() {
     host::dos::DosDateTime t = host::dos::clock_now();
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return buf;
 }
 
@@ -39,8 +43,10 @@ json menu_bar() {
     for (const auto& t : bar.titles) {
         json items = json::array();
         for (const auto& i : t.items) {
-            items.push_back({{"text", utf8(i.text)}, {"rect", rect(i.rect)},
-                             {"disabled", i.disabled}, {"checked", i.checked}});
+            items.push_back({{"text", utf8(i.text)},
+                             {"rect", rect(i.rect)},
+                             {"disabled", i.disabled},
+                             {"checked", i.checked}});
         }
         titles.push_back({{"text", utf8(t.text)}, {"rect", rect(t.rect)}, {"items", items}});
     }
@@ -50,8 +56,10 @@ json menu_bar() {
 json windows() {
     json list = json::array();
     for (const auto& w : host::aes::windows_list()) {
-        list.push_back({{"handle", w.handle}, {"title", utf8(w.title)},
-                        {"outer", rect(w.outer)}, {"work", rect(w.work)}});
+        list.push_back({{"handle", w.handle},
+                        {"title", utf8(w.title)},
+                        {"outer", rect(w.outer)},
+                        {"work", rect(w.work)}});
     }
     return list;
 }
@@ -60,7 +68,8 @@ json buttons(const ModalInfo& m, bool with_object) {
     json list = json::array();
     for (const auto& b : m.buttons) {
         json j = {{"text", utf8(b.text)}, {"rect", rect(b.rect)}, {"default", b.is_default}};
-        if (with_object) j["object"] = b.object;
+        if (with_object)
+            j["object"] = b.object;
         list.push_back(j);
     }
     return list;
@@ -68,15 +77,18 @@ json buttons(const ModalInfo& m, bool with_object) {
 
 json texts(const std::vector<std::string>& cp437) {
     json list = json::array();
-    for (const auto& s : cp437) list.push_back(utf8(s));
+    for (const auto& s : cp437)
+        list.push_back(utf8(s));
     return list;
 }
 
 json dialog_fields(const ModalInfo& m) {
     json list = json::array();
     for (const auto& f : m.fields) {
-        list.push_back({{"object", f.object}, {"text", utf8(f.text)},
-                        {"template", utf8(f.tmplt)}, {"rect", rect(f.rect)},
+        list.push_back({{"object", f.object},
+                        {"text", utf8(f.text)},
+                        {"template", utf8(f.tmplt)},
+                        {"rect", rect(f.rect)},
                         {"cursor", f.cursor}});
     }
     return list;
@@ -85,16 +97,23 @@ json dialog_fields(const ModalInfo& m) {
 json modal() {
     const ModalInfo& m = host::aes::modal_info();
     switch (m.kind) {
-    case ModalInfo::Kind::None: return nullptr;
+    case ModalInfo::Kind::None:
+        return nullptr;
     case ModalInfo::Kind::Alert:
-        return {{"kind", "alert"}, {"icon", m.icon}, {"lines", texts(m.lines)},
+        return {{"kind", "alert"},
+                {"icon", m.icon},
+                {"lines", texts(m.lines)},
                 {"buttons", buttons(m, false)}};
     case ModalInfo::Kind::Dialog:
-        return {{"kind", "dialog"}, {"rect", rect(m.rect)}, {"fields", dialog_fields(m)},
+        return {{"kind", "dialog"},
+                {"rect", rect(m.rect)},
+                {"fields", dialog_fields(m)},
                 {"buttons", buttons(m, true)}};
     case ModalInfo::Kind::Fsel:
-        return {{"kind", "fsel"}, {"directory", utf8(m.directory)},
-                {"selection", utf8(m.selection)}, {"entries", texts(m.entries)},
+        return {{"kind", "fsel"},
+                {"directory", utf8(m.directory)},
+                {"selection", utf8(m.selection)},
+                {"entries", texts(m.entries)},
                 {"buttons", buttons(m, false)}};
     }
     return nullptr;
@@ -110,7 +129,8 @@ json text_runs() {
 } // namespace
 
 std::string dump_json() {
-    json screen = {{"w", host::vdi::screen_w()}, {"h", host::vdi::screen_h()},
+    json screen = {{"w", host::vdi::screen_w()},
+                   {"h", host::vdi::screen_h()},
                    {"planes", host::vdi::screen_planes()}};
     // nlohmann's json keeps keys sorted, so the file reads the same from run to run.
     json dump = {{"screen", screen},     {"clock", clock_text()}, {"menu_bar", menu_bar()},
@@ -122,8 +142,10 @@ bool dump_write(const std::string& path) {
     std::string text = dump_json();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok) std::fprintf(stderr, "orva: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    if (f && std::fclose(f) != 0)
+        ok = false;
+    if (!ok)
+        std::fprintf(stderr, "orva: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
     return ok;
 }
 

@@ -23,30 +23,40 @@ InputEvent event(InputKind kind, int16_t x = 0, int16_t y = 0, uint16_t key = 0)
     return InputEvent{kind, x, y, key};
 }
 
-int16_t centre_x(GRECT r) { return static_cast<int16_t>(r.g_x + r.g_w / 2); }
-int16_t centre_y(GRECT r) { return static_cast<int16_t>(r.g_y + r.g_h / 2); }
+int16_t centre_x(GRECT r) {
+    return static_cast<int16_t>(r.g_x + r.g_w / 2);
+}
+int16_t centre_y(GRECT r) {
+    return static_cast<int16_t>(r.g_y + r.g_h / 2);
+}
 
 // Script texts are compared with the screen's as a person reads them: blanks at either end
 // do not count.
 std::string trimmed_utf8(const std::string& cp437) {
     std::string s = host::cp437::to_utf8(cp437);
     size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 std::string quoted_list(const std::vector<std::string>& texts) {
     std::string out;
-    for (const std::string& t : texts) out += (out.empty() ? "'" : ", '") + t + "'";
+    for (const std::string& t : texts)
+        out += (out.empty() ? "'" : ", '") + t + "'";
     return out.empty() ? "none" : out;
 }
 
 const char* modal_name(host::aes::ModalInfo::Kind kind) {
     switch (kind) {
-    case host::aes::ModalInfo::Kind::Alert: return "alert";
-    case host::aes::ModalInfo::Kind::Dialog: return "dialog";
-    case host::aes::ModalInfo::Kind::Fsel: return "item selector";
-    case host::aes::ModalInfo::Kind::None: break;
+    case host::aes::ModalInfo::Kind::Alert:
+        return "alert";
+    case host::aes::ModalInfo::Kind::Dialog:
+        return "dialog";
+    case host::aes::ModalInfo::Kind::Fsel:
+        return "item selector";
+    case host::aes::ModalInfo::Kind::None:
+        break;
     }
     return "nothing";
 }
@@ -63,13 +73,16 @@ Poll HeadlessFrontend::next(std::optional<uint64_t> deadline_ms) {
             pending_.pop_front();
             return p;
         }
-        if (wait_until_ms_ && now_ms() >= *wait_until_ms_) wait_until_ms_.reset();
+        if (wait_until_ms_ && now_ms() >= *wait_until_ms_)
+            wait_until_ms_.reset();
         if (wait_until_ms_) {
-            if (deadline_ms && *deadline_ms <= *wait_until_ms_) return reach(*deadline_ms);
+            if (deadline_ms && *deadline_ms <= *wait_until_ms_)
+                return reach(*deadline_ms);
             time_.advance_to(*wait_until_ms_);
             continue;
         }
-        if (script_done_) return after_script(deadline_ms);
+        if (script_done_)
+            return after_script(deadline_ms);
         std::string line;
         if (!std::getline(in_, line)) {
             script_done_ = true;
@@ -81,22 +94,27 @@ Poll HeadlessFrontend::next(std::optional<uint64_t> deadline_ms) {
             fail(parsed.error);
             return Poll{Poll::Kind::End, {}, 1};
         }
-        if (!parsed.command) continue;
+        if (!parsed.command)
+            continue;
         Step step = run_line(*parsed.command);
-        if (step == Step::Fail) return Poll{Poll::Kind::End, {}, 1};
-        if (step == Step::Quit) script_done_ = true;
+        if (step == Step::Fail)
+            return Poll{Poll::Kind::End, {}, 1};
+        if (step == Step::Quit)
+            script_done_ = true;
     }
 }
 
 // After the last line: ask for the quit once, then let the accessory's timers run out;
 // with nothing left to wait for, or a dialog that no one will answer, the run ends.
 Poll HeadlessFrontend::after_script(std::optional<uint64_t> deadline_ms) {
-    if (host::aes::modal_open()) return Poll{Poll::Kind::End, {}, 0};
+    if (host::aes::modal_open())
+        return Poll{Poll::Kind::End, {}, 0};
     if (!quit_given_) {
         quit_given_ = true;
         return Poll{Poll::Kind::Quit, {}, 0};
     }
-    if (!deadline_ms) return Poll{Poll::Kind::End, {}, 0};
+    if (!deadline_ms)
+        return Poll{Poll::Kind::End, {}, 0};
     return reach(*deadline_ms);
 }
 
@@ -119,32 +137,49 @@ void HeadlessFrontend::press_release(GRECT r) {
 
 HeadlessFrontend::Step HeadlessFrontend::run_line(const Command& cmd) {
     switch (cmd.op) {
-    case Op::Wait: wait_until_ms_ = now_ms() + cmd.ms; return Step::Next;
-    case Op::Move: pending_.push_back(event(InputKind::Move, cmd.x, cmd.y)); return Step::Next;
-    case Op::Press: pending_.push_back(event(InputKind::Press, cmd.x, cmd.y)); return Step::Next;
+    case Op::Wait:
+        wait_until_ms_ = now_ms() + cmd.ms;
+        return Step::Next;
+    case Op::Move:
+        pending_.push_back(event(InputKind::Move, cmd.x, cmd.y));
+        return Step::Next;
+    case Op::Press:
+        pending_.push_back(event(InputKind::Press, cmd.x, cmd.y));
+        return Step::Next;
     case Op::Release:
         pending_.push_back(event(InputKind::Release, cmd.x, cmd.y));
         return Step::Next;
-    case Op::Click: press_release(GRECT{cmd.x, cmd.y, 1, 1}); return Step::Next;
-    case Op::Key: pending_.push_back(event(InputKind::Key, 0, 0, cmd.key)); return Step::Next;
+    case Op::Click:
+        press_release(GRECT{cmd.x, cmd.y, 1, 1});
+        return Step::Next;
+    case Op::Key:
+        pending_.push_back(event(InputKind::Key, 0, 0, cmd.key));
+        return Step::Next;
     case Op::Type:
         for (char c : host::cp437::from_utf8(cmd.text))
             pending_.push_back(event(InputKind::Key, 0, 0, key_for_char(static_cast<uint8_t>(c))));
         return Step::Next;
-    case Op::Menu: return run_menu(cmd);
-    case Op::Button: return run_button(cmd);
-    case Op::Fsel: return run_fsel(cmd);
+    case Op::Menu:
+        return run_menu(cmd);
+    case Op::Button:
+        return run_button(cmd);
+    case Op::Fsel:
+        return run_fsel(cmd);
     case Op::Screenshot:
-        return host::vdi::write_png(cmd.text, cmd.area) ? Step::Next
-                                              : fail("cannot write the screenshot " + cmd.text);
+        return host::vdi::write_png(cmd.text, cmd.area)
+                   ? Step::Next
+                   : fail("cannot write the screenshot " + cmd.text);
     case Op::Dump:
         return dump_write(cmd.text) ? Step::Next : fail("cannot write the dump " + cmd.text);
     case Op::ExpectText:
         if (reading_contains(host::vdi::text_runs(), host::cp437::from_utf8(cmd.text)))
             return Step::Next;
         return fail("the text '" + cmd.text + "' is not on the screen");
-    case Op::Focus: focused_ = cmd.focus_in; return Step::Next;
-    case Op::Quit: return Step::Quit;
+    case Op::Focus:
+        focused_ = cmd.focus_in;
+        return Step::Next;
+    case Op::Quit:
+        return Step::Quit;
     }
     return Step::Next;
 }
@@ -155,21 +190,24 @@ HeadlessFrontend::Step HeadlessFrontend::run_menu(const Command& cmd) {
     std::vector<std::string> titles;
     for (const auto& title : bar.titles) {
         titles.push_back(trimmed_utf8(title.text));
-        if (titles.back() != cmd.text) continue;
+        if (titles.back() != cmd.text)
+            continue;
         std::vector<std::string> items;
         for (const auto& item : title.items) {
             items.push_back(trimmed_utf8(item.text));
-            if (items.back() != cmd.item) continue;
+            if (items.back() != cmd.item)
+                continue;
             if (item.disabled)
                 return fail("menu item '" + cmd.item + "' under '" + cmd.text + "' is disabled");
             pending_.push_back(event(InputKind::Move, centre_x(title.rect), centre_y(title.rect)));
             press_release(item.rect);
             return Step::Next;
         }
-        return fail("no menu item '" + cmd.item + "' under '" + cmd.text +
-                    "' (there are " + quoted_list(items) + ")");
+        return fail("no menu item '" + cmd.item + "' under '" + cmd.text + "' (there are " +
+                    quoted_list(items) + ")");
     }
-    return fail("no menu '" + cmd.text + "' in the menu bar (there are " + quoted_list(titles) + ")");
+    return fail("no menu '" + cmd.text + "' in the menu bar (there are " + quoted_list(titles) +
+                ")");
 }
 
 HeadlessFrontend::Step HeadlessFrontend::run_button(const Command& cmd) {
@@ -179,7 +217,8 @@ HeadlessFrontend::Step HeadlessFrontend::run_button(const Command& cmd) {
     std::vector<std::string> texts;
     for (const auto& b : m.buttons) {
         texts.push_back(trimmed_utf8(b.text));
-        if (texts.back() != cmd.text) continue;
+        if (texts.back() != cmd.text)
+            continue;
         press_release(b.rect);
         return Step::Next;
     }

@@ -14,7 +14,7 @@
 namespace host::front {
 
 class HeadlessFrontend final : public Frontend {
-public:
+  public:
     // Reads commands from in one line at a time, as they are needed; name is how messages
     // call the script ("cards.orva:7: ..."). Its time is virtual, from 0.
     HeadlessFrontend(std::istream& in, std::string name);
@@ -30,7 +30,7 @@ public:
     // or raise.
     bool focused() override { return focused_; }
 
-private:
+  private:
     enum class Step { Next, Fail, Quit };
 
     Step run_line(const Command& cmd);

@@ -13,7 +13,8 @@ constexpr int kCell_px = 8; // both fonts are 8 pixels wide
 std::string collapse_blanks(std::string_view s) {
     std::string out;
     for (char c : s) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        if (c == ' ' && !out.empty() && out.back() == ' ')
+            continue;
         out += c;
     }
     return out;
@@ -24,7 +25,8 @@ std::string read_line(std::vector<const host::vdi::TextRun*> line) {
     std::string out;
     int end_x = 0;
     for (const host::vdi::TextRun* run : line) {
-        if (!out.empty() && run->x > end_x) out += ' ';
+        if (!out.empty() && run->x > end_x)
+            out += ' ';
         out += run->s;
         end_x = run->x + static_cast<int>(run->s.size()) * kCell_px;
     }
@@ -36,12 +38,14 @@ std::string read_line(std::vector<const host::vdi::TextRun*> line) {
 bool reading_contains(const std::vector<host::vdi::TextRun>& runs, std::string_view text) {
     std::map<int, std::vector<const host::vdi::TextRun*>> lines;
     for (const host::vdi::TextRun& run : runs) {
-        if (run.s.find(text) != std::string::npos) return true;
+        if (run.s.find(text) != std::string::npos)
+            return true;
         lines[run.y].push_back(&run);
     }
     std::string wanted = collapse_blanks(text);
     for (auto& [y, line] : lines)
-        if (read_line(line).find(wanted) != std::string::npos) return true;
+        if (read_line(line).find(wanted) != std::string::npos)
+            return true;
     return false;
 }
 

@@ -14,8 +14,21 @@
 namespace host::front {
 
 enum class Op {
-    Wait, Move, Press, Release, Click, Key, Type, Menu, Button, Fsel,
-    Screenshot, Dump, ExpectText, Focus, Quit,
+    Wait,
+    Move,
+    Press,
+    Release,
+    Click,
+    Key,
+    Type,
+    Menu,
+    Button,
+    Fsel,
+    Screenshot,
+    Dump,
+    ExpectText,
+    Focus,
+    Quit,
 };
 
 struct Command {

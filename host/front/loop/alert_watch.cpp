@@ -10,22 +10,28 @@
 namespace host::front {
 namespace {
 
-bool alert_open() { return host::aes::modal_info().kind == host::aes::ModalInfo::Kind::Alert; }
+bool alert_open() {
+    return host::aes::modal_info().kind == host::aes::ModalInfo::Kind::Alert;
+}
 
 void withdraw(AlertWatch& watch, const DesktopNotices& notices) {
     watch.shown = false;
-    if (notices.withdraw) notices.withdraw();
+    if (notices.withdraw)
+        notices.withdraw();
 }
 
 } // namespace
 
-AlertWatch alert_watch_start() { return AlertWatch{host::aes::modal_begun(), false}; }
+AlertWatch alert_watch_start() {
+    return AlertWatch{host::aes::modal_begun(), false};
+}
 
 void alert_watch_turn(AlertWatch& watch, Frontend& fe, const DesktopNotices& notices) {
     uint64_t begun = host::aes::modal_begun();
     bool same_alert = alert_open() && begun == watch.begun_seen;
     // An alert over a dialog gives the dialog its record back when it is answered.
-    if (watch.shown && !same_alert) withdraw(watch, notices);
+    if (watch.shown && !same_alert)
+        withdraw(watch, notices);
     if (alert_open() && begun != watch.begun_seen && !fe.focused()) {
         fe.ask_attention();
         if (notices.show) {
@@ -37,7 +43,8 @@ void alert_watch_turn(AlertWatch& watch, Frontend& fe, const DesktopNotices& not
 }
 
 void alert_watch_end(AlertWatch& watch, const DesktopNotices& notices) {
-    if (watch.shown) withdraw(watch, notices);
+    if (watch.shown)
+        withdraw(watch, notices);
 }
 
 } // namespace host::front

@@ -22,7 +22,7 @@ struct Poll {
 };
 
 class Frontend {
-public:
+  public:
     virtual ~Frontend() = default;
     // Shows the framebuffer and the mouse form as they are now; a window may hold the drawing
     // back until the input that has already come is handed out.

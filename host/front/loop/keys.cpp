@@ -13,14 +13,22 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys{
-    NamedKey{"return", KEY_RETURN},       NamedKey{"enter", KEY_RETURN}, // keypad Enter: same code
-    NamedKey{"backspace", KEY_BACKSPACE}, NamedKey{"delete", KEY_DELETE},
-    NamedKey{"insert", KEY_INSERT},       NamedKey{"tab", KEY_TAB},
-    NamedKey{"esc", KEY_ESC},             NamedKey{"up", KEY_UP},
-    NamedKey{"down", KEY_DOWN},           NamedKey{"left", KEY_LEFT},
-    NamedKey{"right", KEY_RIGHT},         NamedKey{"home", KEY_HOME},
-    NamedKey{"end", KEY_END},             NamedKey{"pgup", KEY_PAGE_UP},
-    NamedKey{"pgdn", KEY_PAGE_DOWN},      NamedKey{"space", 0x3920},
+    NamedKey{"return", KEY_RETURN},
+    NamedKey{"enter", KEY_RETURN}, // keypad Enter: same code
+    NamedKey{"backspace", KEY_BACKSPACE},
+    NamedKey{"delete", KEY_DELETE},
+    NamedKey{"insert", KEY_INSERT},
+    NamedKey{"tab", KEY_TAB},
+    NamedKey{"esc", KEY_ESC},
+    NamedKey{"up", KEY_UP},
+    NamedKey{"down", KEY_DOWN},
+    NamedKey{"left", KEY_LEFT},
+    NamedKey{"right", KEY_RIGHT},
+    NamedKey{"home", KEY_HOME},
+    NamedKey{"end", KEY_END},
+    NamedKey{"pgup", KEY_PAGE_UP},
+    NamedKey{"pgdn", KEY_PAGE_DOWN},
+    NamedKey{"space", 0x3920},
 };
 
 // Characters of each key of a US keyboard, unshifted and shifted, by scan code.
@@ -29,10 +37,10 @@ struct KeyRow {
     std::string_view plain, shifted;
 };
 constexpr std::array kRows{
-    KeyRow{0x02, "1234567890-=", "!@#$%^&*()_+"}, // scan codes 0x02..0x0D
-    KeyRow{0x10, "qwertyuiop[]", "QWERTYUIOP{}"}, // 0x10..0x1B
+    KeyRow{0x02, "1234567890-=", "!@#$%^&*()_+"},  // scan codes 0x02..0x0D
+    KeyRow{0x10, "qwertyuiop[]", "QWERTYUIOP{}"},  // 0x10..0x1B
     KeyRow{0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"}, // 0x1E..0x29
-    KeyRow{0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},  // 0x2B..0x35
+    KeyRow{0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},   // 0x2B..0x35
 };
 
 // German keyboard (KEYB GR): the umlauts and sharp s sit where the US layout has ' ; [ -.
@@ -47,9 +55,11 @@ constexpr std::array kGermanKeys{
 };
 
 bool same_name(std::string_view a, std::string_view lower) {
-    if (a.size() != lower.size()) return false;
+    if (a.size() != lower.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != lower[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != lower[i])
+            return false;
     return true;
 }
 
@@ -57,49 +67,65 @@ uint8_t scan_in_rows(uint8_t c) {
     for (const KeyRow& row : kRows) {
         for (std::string_view chars : {row.plain, row.shifted}) {
             size_t at = chars.find(static_cast<char>(c));
-            if (at != std::string_view::npos) return static_cast<uint8_t>(row.scan + at);
+            if (at != std::string_view::npos)
+                return static_cast<uint8_t>(row.scan + at);
         }
     }
     return 0;
 }
 
-uint16_t with_char(uint8_t scan, uint8_t c) { return static_cast<uint16_t>(scan << 8 | c); }
+uint16_t with_char(uint8_t scan, uint8_t c) {
+    return static_cast<uint16_t>(scan << 8 | c);
+}
 
 } // namespace
 
 std::optional<uint16_t> key_by_name(std::string_view name) {
     for (const NamedKey& k : kNamedKeys)
-        if (same_name(name, k.name)) return k.code;
+        if (same_name(name, k.name))
+            return k.code;
     if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
         int n = 0;
         for (char d : name.substr(1)) {
-            if (d < '0' || d > '9') return std::nullopt;
+            if (d < '0' || d > '9')
+                return std::nullopt;
             n = n * 10 + (d - '0');
-            if (n > 10) return std::nullopt;
+            if (n > 10)
+                return std::nullopt;
         }
-        if (n >= 1) return static_cast<uint16_t>(KEY_F1 + (n - 1) * 0x100);
+        if (n >= 1)
+            return static_cast<uint16_t>(KEY_F1 + (n - 1) * 0x100);
     }
     return std::nullopt;
 }
 
 uint16_t key_for_char(uint8_t c) {
     switch (c) {
-    case '\r': return KEY_RETURN;
-    case '\b': return KEY_BACKSPACE;
-    case '\t': return KEY_TAB;
-    case 0x1B: return KEY_ESC;
-    case ' ': return with_char(0x39, c);
-    default: break;
+    case '\r':
+        return KEY_RETURN;
+    case '\b':
+        return KEY_BACKSPACE;
+    case '\t':
+        return KEY_TAB;
+    case 0x1B:
+        return KEY_ESC;
+    case ' ':
+        return with_char(0x39, c);
+    default:
+        break;
     }
     for (const GermanKey& k : kGermanKeys)
-        if (k.c == c) return with_char(k.scan, c);
-    if (c >= 0x21 && c < 0x7F) return with_char(scan_in_rows(c), c);
+        if (k.c == c)
+            return with_char(k.scan, c);
+    if (c >= 0x21 && c < 0x7F)
+        return with_char(scan_in_rows(c), c);
     return with_char(0, c); // typed on the keypad with Alt held, as DOS users do
 }
 
 uint8_t scan_code_of(char ascii) {
     unsigned char c = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(ascii)));
-    if (!std::isalnum(c)) return 0;
+    if (!std::isalnum(c))
+        return 0;
     return scan_in_rows(c);
 }
 

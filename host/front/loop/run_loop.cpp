@@ -19,10 +19,13 @@ struct LoopState {
 LoopState state;
 
 void sound_to_active(int freq_hz, int duration_ms) {
-    if (state.active) state.active->sound(freq_hz, duration_ms);
+    if (state.active)
+        state.active->sound(freq_hz, duration_ms);
 }
 
-bool accessory_done() { return baton::finished() || aes::events_ended(); }
+bool accessory_done() {
+    return baton::finished() || aes::events_ended();
+}
 
 // After a quit request the accessory must get to see it: in evnt_multi it waits for input
 // that may never come, so it is woken there to find AC_CLOSE.
@@ -34,8 +37,10 @@ bool wake_for_quit() {
 }
 
 bool grace_over(Frontend& fe) {
-    if (!session::ac_close_sent() || aes::modal_open()) return false;
-    if (!state.ac_close_ms) state.ac_close_ms = fe.now_ms();
+    if (!session::ac_close_sent() || aes::modal_open())
+        return false;
+    if (!state.ac_close_ms)
+        state.ac_close_ms = fe.now_ms();
     return fe.now_ms() - *state.ac_close_ms > kQuitGrace_ms;
 }
 
@@ -51,8 +56,10 @@ int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
     while (!accessory_done()) {
         alert_watch_turn(watch, fe, notices);
         fe.present();
-        if (wake_for_quit()) continue;
-        if (grace_over(fe)) break;
+        if (wake_for_quit())
+            continue;
+        if (grace_over(fe))
+            break;
         Poll p = fe.next(baton::deadline_ms());
         if (p.kind == Poll::Kind::Event) {
             baton::resume(baton::Wake{false, p.event});
@@ -60,7 +67,8 @@ int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
             baton::resume(baton::Wake{true, {}});
         } else if (p.kind == Poll::Kind::Quit) {
             // A second request while the first waits for a dialog to close ends at once.
-            if (session::quit_requested()) break;
+            if (session::quit_requested())
+                break;
             session::request_quit();
         } else {
             status = p.status;

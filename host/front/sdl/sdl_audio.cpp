@@ -20,21 +20,26 @@ void alsa_error_ignored(const char*, int, const char*, int, const char*, ...) {}
 
 void silence_alsa() {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
-    if (!alsa) return;
+    if (!alsa)
+        return;
     using SetHandler = int (*)(AlsaErrorHandler);
     auto set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (set_handler) set_handler(&alsa_error_ignored);
+    if (set_handler)
+        set_handler(&alsa_error_ignored);
 }
 
 } // namespace
 
 SdlAudio::~SdlAudio() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ != 0)
+        SDL_CloseAudioDevice(device_);
 }
 
 bool SdlAudio::open() {
-    if (device_ != 0) return true;
-    if (failed_) return false;
+    if (device_ != 0)
+        return true;
+    if (failed_)
+        return false;
     silence_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "orva: no sound: %s\n", SDL_GetError());
@@ -59,8 +64,10 @@ bool SdlAudio::open() {
 }
 
 void SdlAudio::tone(int freq_hz, int duration_ms) {
-    if (freq_hz <= 0 && device_ == 0) return;
-    if (!open()) return;
+    if (freq_hz <= 0 && device_ == 0)
+        return;
+    if (!open())
+        return;
     SDL_LockAudioDevice(device_);
     square_wave_start(wave_, freq_hz, duration_ms);
     SDL_UnlockAudioDevice(device_);
@@ -68,11 +75,13 @@ void SdlAudio::tone(int freq_hz, int duration_ms) {
 }
 
 void SdlAudio::settle() {
-    if (device_ == 0) return;
+    if (device_ == 0)
+        return;
     SDL_LockAudioDevice(device_);
     bool silent = square_wave_silent(wave_);
     SDL_UnlockAudioDevice(device_);
-    if (silent) SDL_PauseAudioDevice(device_, 1);
+    if (silent)
+        SDL_PauseAudioDevice(device_, 1);
 }
 
 void SdlAudio::fill(void* self, Uint8* stream, int len) {

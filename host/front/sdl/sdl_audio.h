@@ -9,7 +9,7 @@
 namespace host::front {
 
 class SdlAudio {
-public:
+  public:
     SdlAudio() = default;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -21,7 +21,7 @@ public:
     // Pauses the device once the tone has died away, so that silence costs no work.
     void settle();
 
-private:
+  private:
     static void fill(void* self, Uint8* stream, int len);
     bool open();
 

@@ -44,10 +44,14 @@ struct SdlFrontend::Impl {
 
     ~Impl() {
         for (SDL_Cursor* c : cursors)
-            if (c) SDL_FreeCursor(c);
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
+            if (c)
+                SDL_FreeCursor(c);
+        if (texture)
+            SDL_DestroyTexture(texture);
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
         SDL_Quit();
     }
 };
@@ -56,7 +60,8 @@ namespace {
 
 int fitting_scale() {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 1;
     // Leave room for the window manager's frame.
     int sx = (usable.w - 16) / host::vdi::kScreenW;
     int sy = (usable.h - 48) / host::vdi::kScreenH;
@@ -64,21 +69,30 @@ int fitting_scale() {
 }
 
 SDL_Cursor* cursor_for(std::array<SDL_Cursor*, 3>& cursors, int16_t form) {
-    if (form == HOURGLASS) return cursors[1];
-    if (form == TEXT_CRSR) return cursors[2];
+    if (form == HOURGLASS)
+        return cursors[1];
+    if (form == TEXT_CRSR)
+        return cursors[2];
     return cursors[0];
 }
 
-int16_t clamp_x(int x) { return static_cast<int16_t>(std::clamp(x, 0, host::vdi::kScreenW - 1)); }
-int16_t clamp_y(int y) { return static_cast<int16_t>(std::clamp(y, 0, host::vdi::kScreenH - 1)); }
+int16_t clamp_x(int x) {
+    return static_cast<int16_t>(std::clamp(x, 0, host::vdi::kScreenW - 1));
+}
+int16_t clamp_y(int y) {
+    return static_cast<int16_t>(std::clamp(y, 0, host::vdi::kScreenH - 1));
+}
 
-InputEvent pointer(InputKind kind, int x, int y) { return InputEvent{kind, clamp_x(x), clamp_y(y), 0}; }
+InputEvent pointer(InputKind kind, int x, int y) {
+    return InputEvent{kind, clamp_x(x), clamp_y(y), 0};
+}
 
 // SDL falls back to drivers that show nothing when no display is there; a window nobody can
 // see would leave the program running unseen. Asked for by name (SDL_VIDEODRIVER), they stay.
 bool has_display() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver) return false;
+    if (!driver)
+        return false;
     std::string_view name = driver;
     bool invisible = name == "offscreen" || name == "dummy" || name == "evdev";
     return !invisible || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
@@ -99,7 +113,8 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    if (scale == 0) scale = fitting_scale();
+    if (scale == 0)
+        scale = fitting_scale();
     // The window may be sized and maximised; the screen then takes the largest whole scale
     // that fits. On a HiDPI display the drawing uses the display's own pixels, so that the
     // system does not blur the picture by stretching it.
@@ -113,13 +128,14 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
     if (impl->renderer) {
         SDL_RenderSetLogicalSize(impl->renderer, host::vdi::kScreenW, host::vdi::kScreenH);
         SDL_RenderSetIntegerScale(impl->renderer, SDL_TRUE);
-        impl->texture = SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, host::vdi::kScreenW,
-                                          host::vdi::kScreenH);
+        impl->texture =
+            SDL_CreateTexture(impl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              host::vdi::kScreenW, host::vdi::kScreenH);
     }
     // Nearest neighbour whatever SDL_RENDER_SCALE_QUALITY the environment asks for: screen
     // pixels stay crisp squares.
-    if (impl->texture) SDL_SetTextureScaleMode(impl->texture, SDL_ScaleModeNearest);
+    if (impl->texture)
+        SDL_SetTextureScaleMode(impl->texture, SDL_ScaleModeNearest);
     if (!impl->texture) {
         std::fprintf(stderr, "orva: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
@@ -149,7 +165,8 @@ void SdlFrontend::Impl::show() {
         cursor_shown = visible;
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
     }
-    if (host::vdi::pixels_painted() == painted) return;
+    if (host::vdi::pixels_painted() == painted)
+        return;
     painted = host::vdi::pixels_painted();
     const std::vector<uint8_t>& px = host::vdi::pixels();
     std::array<uint32_t, 16> colours;
@@ -157,7 +174,8 @@ void SdlFrontend::Impl::show() {
         host::vdi::Rgb c = host::vdi::palette(i);
         colours[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
     }
-    for (size_t i = 0; i < px.size() && i < rgb.size(); ++i) rgb[i] = colours[px[i] & 15];
+    for (size_t i = 0; i < px.size() && i < rgb.size(); ++i)
+        rgb[i] = colours[px[i] & 15];
     SDL_UpdateTexture(texture, nullptr, rgb.data(), host::vdi::kScreenW * 4);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -167,27 +185,35 @@ void SdlFrontend::Impl::show() {
 // An event that has already come is taken at once; only before a wait is the window drawn.
 // false when the deadline comes first.
 bool SdlFrontend::Impl::next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_Event& e) {
-    if (SDL_PollEvent(&e)) return true;
+    if (SDL_PollEvent(&e))
+        return true;
     show();
     for (;;) {
         if (!deadline_ms) {
-            if (SDL_WaitEvent(&e)) return true;
+            if (SDL_WaitEvent(&e))
+                return true;
             continue;
         }
         uint64_t now = host::clock::real_ms();
-        if (now >= *deadline_ms) return SDL_PollEvent(&e) != 0;
+        if (now >= *deadline_ms)
+            return SDL_PollEvent(&e) != 0;
         uint64_t wait = std::min<uint64_t>(*deadline_ms - now, INT_MAX);
         // Woken early or timed out, the clock decides.
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) return true;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)))
+            return true;
     }
 }
 
 // Drawing waits for next(), when the input already queued has been handed out.
 void SdlFrontend::present() {}
 
-uint64_t SdlFrontend::now_ms() { return host::clock::real_ms(); }
+uint64_t SdlFrontend::now_ms() {
+    return host::clock::real_ms();
+}
 
-void SdlFrontend::sound(int freq_hz, int duration_ms) { impl_->audio.tone(freq_hz, duration_ms); }
+void SdlFrontend::sound(int freq_hz, int duration_ms) {
+    impl_->audio.tone(freq_hz, duration_ms);
+}
 
 bool SdlFrontend::focused() {
     Uint32 flags = SDL_GetWindowFlags(impl_->window);
@@ -195,11 +221,14 @@ bool SdlFrontend::focused() {
            (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
-void SdlFrontend::ask_attention() { SDL_FlashWindow(impl_->window, SDL_FLASH_UNTIL_FOCUSED); }
+void SdlFrontend::ask_attention() {
+    SDL_FlashWindow(impl_->window, SDL_FLASH_UNTIL_FOCUSED);
+}
 
 // SDL's window calls belong to the thread that made the window; an event reaches it safely.
 void SdlFrontend::to_front() {
-    if (impl_->to_front_event == static_cast<Uint32>(-1)) return;
+    if (impl_->to_front_event == static_cast<Uint32>(-1))
+        return;
     SDL_Event e{};
     e.type = impl_->to_front_event;
     SDL_PushEvent(&e);
@@ -215,21 +244,27 @@ Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
             return p;
         }
         SDL_Event e;
-        if (!m.next_sdl_event(deadline_ms, e)) return Poll{Poll::Kind::Deadline, {}, 0};
+        if (!m.next_sdl_event(deadline_ms, e))
+            return Poll{Poll::Kind::Deadline, {}, 0};
         switch (e.type) {
-        case SDL_QUIT: return Poll{Poll::Kind::Quit, {}, 0};
-        case SDL_MOUSEMOTION: m.pending.push_back(pointer(InputKind::Move, e.motion.x, e.motion.y)); break;
+        case SDL_QUIT:
+            return Poll{Poll::Kind::Quit, {}, 0};
+        case SDL_MOUSEMOTION:
+            m.pending.push_back(pointer(InputKind::Move, e.motion.x, e.motion.y));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) {
-                InputKind kind = e.type == SDL_MOUSEBUTTONDOWN ? InputKind::Press : InputKind::Release;
+                InputKind kind =
+                    e.type == SDL_MOUSEBUTTONDOWN ? InputKind::Press : InputKind::Release;
                 m.pending.push_back(pointer(kind, e.button.x, e.button.y));
             }
             break;
         case SDL_KEYDOWN: {
             uint16_t code = sdl_key_code(e.key.keysym.sym, e.key.keysym.mod);
             m.swallow_text = code != 0 && (e.key.keysym.mod & (KMOD_CTRL | KMOD_LALT)) != 0;
-            if (code != 0) m.pending.push_back(InputEvent{InputKind::Key, 0, 0, code});
+            if (code != 0)
+                m.pending.push_back(InputEvent{InputKind::Key, 0, 0, code});
             break;
         }
         case SDL_TEXTINPUT:
@@ -248,7 +283,8 @@ Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
             break;
         default:
             if (e.type == m.to_front_event) {
-                if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m.window);
+                if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED)
+                    SDL_RestoreWindow(m.window);
                 SDL_RaiseWindow(m.window);
             }
             break;

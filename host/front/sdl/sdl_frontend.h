@@ -9,7 +9,7 @@
 namespace host::front {
 
 class SdlFrontend final : public Frontend {
-public:
+  public:
     // Opens the window; scale 0 picks the largest whole scale that fits the display. nullptr
     // with a message on stderr when SDL cannot open a window. Switches to real time.
     static std::unique_ptr<SdlFrontend> open(int scale);
@@ -30,7 +30,7 @@ public:
     // Safe from any thread: the window is restored and raised by the next call of next().
     void to_front() override;
 
-private:
+  private:
     struct Impl;
     explicit SdlFrontend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

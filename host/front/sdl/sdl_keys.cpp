@@ -36,20 +36,27 @@ constexpr std::array kKeys{
 // F1..F10 plain, with Shift, Ctrl and Alt: four runs of consecutive scan codes.
 uint16_t function_key(int n, uint16_t mod) {
     uint16_t first = KEY_F1;
-    if (mod & KMOD_LALT) first = 0x6800;
-    else if (mod & KMOD_CTRL) first = 0x5E00;
-    else if (mod & KMOD_SHIFT) first = 0x5400;
+    if (mod & KMOD_LALT)
+        first = 0x6800;
+    else if (mod & KMOD_CTRL)
+        first = 0x5E00;
+    else if (mod & KMOD_SHIFT)
+        first = 0x5400;
     return static_cast<uint16_t>(first + n * 0x100);
 }
 
 // Ctrl with a letter gives ASCII 1..26, Alt with a letter or digit only the scan code.
 uint16_t combination(SDL_Keycode sym, bool ctrl, bool alt) {
-    if (sym > 0x7F) return 0;
+    if (sym > 0x7F)
+        return 0;
     char c = static_cast<char>(sym);
     uint8_t scan = scan_code_of(c);
-    if (scan == 0) return 0;
-    if (alt) return static_cast<uint16_t>(scan << 8);
-    if (ctrl && c >= 'a' && c <= 'z') return static_cast<uint16_t>(scan << 8 | (c - 'a' + 1));
+    if (scan == 0)
+        return 0;
+    if (alt)
+        return static_cast<uint16_t>(scan << 8);
+    if (ctrl && c >= 'a' && c <= 'z')
+        return static_cast<uint16_t>(scan << 8 | (c - 'a' + 1));
     return 0;
 }
 
@@ -60,19 +67,25 @@ uint16_t sdl_key_code(SDL_Keycode sym, uint16_t mod) {
     bool ctrl = (mod & KMOD_CTRL) != 0 && !alt_gr;
     bool alt = (mod & KMOD_LALT) != 0;
     for (const KeyCodes& k : kKeys) {
-        if (k.sym != sym) continue;
-        if (ctrl && k.ctrl) return k.ctrl;
-        if ((mod & KMOD_SHIFT) && k.shift) return k.shift;
+        if (k.sym != sym)
+            continue;
+        if (ctrl && k.ctrl)
+            return k.ctrl;
+        if ((mod & KMOD_SHIFT) && k.shift)
+            return k.shift;
         return k.plain;
     }
-    if (sym >= SDLK_F1 && sym <= SDLK_F10) return function_key(sym - SDLK_F1, mod);
-    if (ctrl || alt) return combination(sym, ctrl, alt);
+    if (sym >= SDLK_F1 && sym <= SDLK_F10)
+        return function_key(sym - SDLK_F1, mod);
+    if (ctrl || alt)
+        return combination(sym, ctrl, alt);
     return 0;
 }
 
 std::vector<uint16_t> sdl_text_keys(std::string_view utf8) {
     std::vector<uint16_t> keys;
-    for (char c : host::cp437::from_utf8(utf8)) keys.push_back(key_for_char(static_cast<uint8_t>(c)));
+    for (char c : host::cp437::from_utf8(utf8))
+        keys.push_back(key_for_char(static_cast<uint8_t>(c)));
     return keys;
 }
 

@@ -178,7 +178,8 @@ TEST_F(DosFiles, AFileGoneFromUnderItsHandleTakesNoWrites) {
     } cases[] = {
         {"removed", [](const fs::path& file) { fs::remove(file); }},
         {"folder removed", [](const fs::path& file) { fs::remove_all(file.parent_path()); }},
-        {"replaced", [](const fs::path& file) {
+        {"replaced",
+         [](const fs::path& file) {
              fs::path other = fs::path(file).replace_extension(".NEW");
              std::ofstream(other) << "other";
              fs::rename(other, file);

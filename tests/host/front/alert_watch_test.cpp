@@ -11,7 +11,7 @@ namespace host::front {
 namespace {
 
 class WatchedFrontend final : public Frontend {
-public:
+  public:
     bool has_focus = false;
     int attention = 0;
 
@@ -24,7 +24,7 @@ public:
 };
 
 class AlertWatchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host::aes::gem_reset(4);
         watch = alert_watch_start();
@@ -38,8 +38,9 @@ protected:
 
     WatchedFrontend fe;
     std::vector<std::string> log;
-    DesktopNotices notices{[this](const std::vector<std::string>& l) { log.push_back("show " + l[0]); },
-                           [this] { log.push_back("withdraw"); }};
+    DesktopNotices notices{
+        [this](const std::vector<std::string>& l) { log.push_back("show " + l[0]); },
+        [this] { log.push_back("withdraw"); }};
     AlertWatch watch;
 };
 

@@ -11,13 +11,14 @@ TEST(Keys, CharactersCarryTheirKeysScanCode) {
         uint8_t c;
         uint16_t key;
     } cases[] = {
-        {'a', 0x1E61}, {'A', 0x1E41}, {'1', 0x0231}, {'!', 0x0221}, {' ', 0x3920},
-        {'z', 0x2C7A}, {'/', 0x352F}, {'~', 0x297E}, {'\r', 0x1C0D}, {'\b', 0x0E08},
+        {'a', 0x1E61},  {'A', 0x1E41},  {'1', 0x0231},  {'!', 0x0221},  {' ', 0x3920},
+        {'z', 0x2C7A},  {'/', 0x352F},  {'~', 0x297E},  {'\r', 0x1C0D}, {'\b', 0x0E08},
         {0x84, 0x2884}, {0x8E, 0x288E}, {0x94, 0x2794}, {0x99, 0x2799}, // ä Ä ö Ö
         {0x81, 0x1A81}, {0x9A, 0x1A9A}, {0xE1, 0x0CE1},                 // ü Ü ß
-        {0x82, 0x0082}, // é: no key of its own
+        {0x82, 0x0082},                                                 // é: no key of its own
     };
-    for (const Case& c : cases) EXPECT_EQ(key_for_char(c.c), c.key) << int(c.c);
+    for (const Case& c : cases)
+        EXPECT_EQ(key_for_char(c.c), c.key) << int(c.c);
 }
 
 TEST(Keys, NamesAndScanCodes) {

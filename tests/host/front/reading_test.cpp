@@ -10,10 +10,9 @@ using host::vdi::TextRun;
 
 TEST(Reading, RunsAndLines) {
     std::vector<TextRun> runs = {
-        {100, 40, "Friday"},      // drawn after its label, further right
-        {16, 40, "Day:"},
-        {16, 60, "  spaced   out  "},
-        {0, 80, "ab"}, {16, 80, "cd"}, // touching runs read as one word
+        {100, 40, "Friday"}, // drawn after its label, further right
+        {16, 40, "Day:"},    {16, 60, "  spaced   out  "},
+        {0, 80, "ab"},       {16, 80, "cd"}, // touching runs read as one word
     };
     EXPECT_TRUE(reading_contains(runs, "Friday"));
     EXPECT_TRUE(reading_contains(runs, "Day: Friday"));

@@ -20,7 +20,7 @@ namespace host::front {
 namespace {
 
 class FakeFrontend final : public Frontend {
-public:
+  public:
     std::deque<Poll> polls;
     std::vector<std::pair<int, int>> tones;
     int presents = 0;
@@ -28,7 +28,8 @@ public:
 
     void present() override { ++presents; }
     Poll next(std::optional<uint64_t>) override {
-        if (polls.empty()) return Poll{Poll::Kind::End, {}, 99}; // the run should have ended
+        if (polls.empty())
+            return Poll{Poll::Kind::End, {}, 99}; // the run should have ended
         Poll p = polls.front();
         polls.pop_front();
         return p;
@@ -41,8 +42,12 @@ struct Seen {
     std::vector<int16_t> messages;
 } seen;
 
-Poll quit() { return Poll{Poll::Kind::Quit, {}, 0}; }
-Poll press() { return Poll{Poll::Kind::Event, InputEvent{InputKind::Press, 10, 100, 0}, 0}; }
+Poll quit() {
+    return Poll{Poll::Kind::Quit, {}, 0};
+}
+Poll press() {
+    return Poll{Poll::Kind::Event, InputEvent{InputKind::Press, 10, 100, 0}, 0};
+}
 
 // An alert that a press answers, then the accessory's loop.
 void alert_then_loop() {
@@ -54,13 +59,14 @@ void alert_then_loop() {
     for (;;) {
         int16_t msg[8], mx, my, mb, ks, key, clicks;
         if (evnt_multi(MU_MESAG, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, msg, 0, 0, &mx, &my, &mb,
-                       &ks, &key, &clicks) & MU_MESAG)
+                       &ks, &key, &clicks) &
+            MU_MESAG)
             seen.messages.push_back(msg[0]);
     }
 }
 
 class RunLoopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host::clock::use_virtual(true);
         host::aes::gem_reset(4);

@@ -12,11 +12,21 @@ TEST(ScriptDuration, UnitsAndRejects) {
         const char* text;
         std::optional<uint64_t> ms;
     } cases[] = {
-        {"500ms", 500},    {"61s", 61000}, {"5m", 300000}, {"2h", 7200000}, {"0s", 0},
-        {"5", std::nullopt}, {"ms", std::nullopt}, {"1.5s", std::nullopt}, {"-1s", std::nullopt},
-        {"3d", std::nullopt}, {"99999999999h", std::nullopt}, {"5 s", std::nullopt},
+        {"500ms", 500},
+        {"61s", 61000},
+        {"5m", 300000},
+        {"2h", 7200000},
+        {"0s", 0},
+        {"5", std::nullopt},
+        {"ms", std::nullopt},
+        {"1.5s", std::nullopt},
+        {"-1s", std::nullopt},
+        {"3d", std::nullopt},
+        {"99999999999h", std::nullopt},
+        {"5 s", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(script_parse_duration(c.text), c.ms) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(script_parse_duration(c.text), c.ms) << c.text;
 }
 
 TEST(ScriptSplit, QuotesKeepBlanksAndHashEndsTheLine) {
@@ -48,9 +58,9 @@ TEST(ScriptParse, PointsAndKeys) {
         const char* line;
         uint16_t key;
     } keys[] = {{"key Return", 0x1C0D}, {"key enter", 0x1C0D}, {"key Backspace", 0x0E08},
-                {"key Delete", 0x5300}, {"key Tab", 0x0F09},    {"key Esc", 0x011B},
-                {"key Up", 0x4800},     {"key Down", 0x5000},   {"key Left", 0x4B00},
-                {"key Right", 0x4D00},  {"key Home", 0x4700},   {"key End", 0x4F00},
+                {"key Delete", 0x5300}, {"key Tab", 0x0F09},   {"key Esc", 0x011B},
+                {"key Up", 0x4800},     {"key Down", 0x5000},  {"key Left", 0x4B00},
+                {"key Right", 0x4D00},  {"key Home", 0x4700},  {"key End", 0x4F00},
                 {"key F10", 0x4400},    {"key 0x1e61", 0x1E61}};
     for (const Case& c : keys) {
         Parsed p = script_parse_line(c.line);

@@ -22,16 +22,24 @@ TEST(SdlKeys, EditingKeysAndCombinations) {
         uint16_t mod;
         uint16_t key;
     } cases[] = {
-        {SDLK_RETURN, 0, 0x1C0D},        {SDLK_KP_ENTER, 0, 0x1C0D},
-        {SDLK_RETURN, KMOD_LCTRL, 0x1C0A}, {SDLK_BACKSPACE, 0, 0x0E08},
-        {SDLK_TAB, 0, 0x0F09},           {SDLK_TAB, KMOD_LSHIFT, 0x0F00},
-        {SDLK_ESCAPE, 0, 0x011B},        {SDLK_DELETE, 0, 0x5300},
-        {SDLK_HOME, 0, 0x4700},          {SDLK_END, KMOD_RCTRL, 0x7500},
-        {SDLK_LEFT, KMOD_LCTRL, 0x7300}, {SDLK_DOWN, 0, 0x5000},
-        {SDLK_F1, 0, 0x3B00},            {SDLK_F10, KMOD_LSHIFT, 0x5D00},
-        {SDLK_F2, KMOD_LALT, 0x6900},    {SDLK_a, KMOD_LCTRL, 0x1E01},
+        {SDLK_RETURN, 0, 0x1C0D},
+        {SDLK_KP_ENTER, 0, 0x1C0D},
+        {SDLK_RETURN, KMOD_LCTRL, 0x1C0A},
+        {SDLK_BACKSPACE, 0, 0x0E08},
+        {SDLK_TAB, 0, 0x0F09},
+        {SDLK_TAB, KMOD_LSHIFT, 0x0F00},
+        {SDLK_ESCAPE, 0, 0x011B},
+        {SDLK_DELETE, 0, 0x5300},
+        {SDLK_HOME, 0, 0x4700},
+        {SDLK_END, KMOD_RCTRL, 0x7500},
+        {SDLK_LEFT, KMOD_LCTRL, 0x7300},
+        {SDLK_DOWN, 0, 0x5000},
+        {SDLK_F1, 0, 0x3B00},
+        {SDLK_F10, KMOD_LSHIFT, 0x5D00},
+        {SDLK_F2, KMOD_LALT, 0x6900},
+        {SDLK_a, KMOD_LCTRL, 0x1E01},
         {SDLK_z, KMOD_LALT, 0x2C00},
-        {SDLK_a, 0, 0},                  // typed letters come as text
+        {SDLK_a, 0, 0},                      // typed letters come as text
         {SDLK_q, KMOD_RALT | KMOD_LCTRL, 0}, // AltGr types a character (@ on a German layout)
     };
     for (const Case& c : cases)

@@ -36,7 +36,8 @@ GVariant* call_mock(const char* method, GVariant* args, const char* reply_type) 
 // The arguments of the last call of method the service got, or nullptr.
 GVariant* last_call(const char* method) {
     GVariant* reply = call_mock("GetCalls", nullptr, "(a(tsav))");
-    if (!reply) return nullptr;
+    if (!reply)
+        return nullptr;
     GVariant* calls = g_variant_get_child_value(reply, 0);
     GVariant* found = nullptr;
     for (gsize i = 0; i < g_variant_n_children(calls); ++i) {
@@ -44,7 +45,8 @@ GVariant* last_call(const char* method) {
         const char* name = nullptr;
         g_variant_get_child(call, 1, "&s", &name);
         if (std::string(name) == method) {
-            if (found) g_variant_unref(found);
+            if (found)
+                g_variant_unref(found);
             found = g_variant_get_child_value(call, 2);
         }
         g_variant_unref(call);
@@ -57,7 +59,8 @@ GVariant* last_call(const char* method) {
 // Waits a bounded time for a call of method.
 GVariant* wait_for_call(const char* method) {
     for (int i = 0; i < 200; ++i) {
-        if (GVariant* args = last_call(method)) return args;
+        if (GVariant* args = last_call(method))
+            return args;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return nullptr;
@@ -89,18 +92,19 @@ TEST(DesktopNotifier, ShowsTheAlertWithItsIconAndThePersonsClickBringsTheWindow)
         int32_t width = 0;
         g_variant_get_child(image, 0, "i", &width);
         EXPECT_EQ(width, 64);
-        for (GVariant* v : {summary, body, hints, image, notify}) g_variant_unref(v);
+        for (GVariant* v : {summary, body, hints, image, notify})
+            g_variant_unref(v);
 
         EXPECT_FALSE(last_call("CloseNotification"));
         GVariantBuilder signal_args;
         g_variant_builder_init(&signal_args, G_VARIANT_TYPE("av"));
         g_variant_builder_add(&signal_args, "v", g_variant_new_uint32(1));
         g_variant_builder_add(&signal_args, "v", g_variant_new_string("default"));
-        GVariant* done = call_mock("EmitSignal",
-                                   g_variant_new("(sssav)", kService, "ActionInvoked", "us",
-                                                 &signal_args),
-                                   "()");
-        if (done) g_variant_unref(done);
+        GVariant* done = call_mock(
+            "EmitSignal", g_variant_new("(sssav)", kService, "ActionInvoked", "us", &signal_args),
+            "()");
+        if (done)
+            g_variant_unref(done);
         for (int i = 0; i < 200 && activated == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(activated, 1);

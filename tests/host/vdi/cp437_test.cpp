@@ -9,12 +9,14 @@ TEST(Cp437, GemSymbolsAndStandardPositions) {
         uint8_t c;
         char32_t u;
     } cases[] = {
-        {1, U'\u25B2'},  {2, U'\u25BC'},  {9, U'\u231A'},  {10, U'\U0001F514'}, {11, U'\U0001F515'},
-        {14, U'\u23F0'}, {3, U'\u2665'},  {0x18, U'\u2191'}, {0x1E, U'\u25B2'}, {'A', U'A'},
-        {0x7F, U'\u2302'}, {0x81, U'\u00FC'}, {0x84, U'\u00E4'}, {0x8E, U'\u00C4'}, {0x94, U'\u00F6'},
-        {0x99, U'\u00D6'}, {0x9A, U'\u00DC'}, {0xE1, U'\u00DF'}, {0xC4, U'\u2500'}, {0xFF, U'\u00A0'},
+        {1, U'\u25B2'},      {2, U'\u25BC'},    {9, U'\u231A'},    {10, U'\U0001F514'},
+        {11, U'\U0001F515'}, {14, U'\u23F0'},   {3, U'\u2665'},    {0x18, U'\u2191'},
+        {0x1E, U'\u25B2'},   {'A', U'A'},       {0x7F, U'\u2302'}, {0x81, U'\u00FC'},
+        {0x84, U'\u00E4'},   {0x8E, U'\u00C4'}, {0x94, U'\u00F6'}, {0x99, U'\u00D6'},
+        {0x9A, U'\u00DC'},   {0xE1, U'\u00DF'}, {0xC4, U'\u2500'}, {0xFF, U'\u00A0'},
     };
-    for (auto [c, u] : cases) EXPECT_EQ(cp::to_unicode(c), u) << int(c);
+    for (auto [c, u] : cases)
+        EXPECT_EQ(cp::to_unicode(c), u) << int(c);
 }
 
 TEST(Cp437, EveryPositionRoundTripsExceptTheSharedArrows) {
@@ -29,7 +31,8 @@ TEST(Cp437, EveryPositionRoundTripsExceptTheSharedArrows) {
 }
 
 TEST(Cp437, Utf8BothWays) {
-    std::string cp = "Gr\x81\xE1" "e \x0A\x0E";
+    std::string cp = "Gr\x81\xE1"
+                     "e \x0A\x0E";
     std::string utf8 = cp::to_utf8(cp);
     EXPECT_EQ(utf8, "Grüße 🔔⏰");
     EXPECT_EQ(cp::from_utf8(utf8), cp);
@@ -40,15 +43,22 @@ TEST(Cp437, FromUtf8DropsWhatItCannotShow) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"a€b", "ab"},             // not in the code page
-        {"a\xFF" "b", "ab"},       // a byte that never starts UTF-8
-        {"a\xC3", "a"},            // cut off at the end
-        {"a\xC3(b", "a(b"},        // a lead byte without its continuation
-        {"a\xC0\xAF" "b", "ab"},   // overlong encoding of '/'
-        {"a\xED\xA0\x80" "b", "ab"}, // surrogate
+        {"a€b", "ab"}, // not in the code page
+        {"a\xFF"
+         "b",
+         "ab"},             // a byte that never starts UTF-8
+        {"a\xC3", "a"},     // cut off at the end
+        {"a\xC3(b", "a(b"}, // a lead byte without its continuation
+        {"a\xC0\xAF"
+         "b",
+         "ab"}, // overlong encoding of '/'
+        {"a\xED\xA0\x80"
+         "b",
+         "ab"}, // surrogate
         {"Ä", "\x8E"},
     };
-    for (auto [in, out] : cases) EXPECT_EQ(cp::from_utf8(in), out) << in;
+    for (auto [in, out] : cases)
+        EXPECT_EQ(cp::from_utf8(in), out) << in;
 }
 
 // The one decoder the host and the exchange read UTF-8 with: an invalid sequence costs one

@@ -26,11 +26,14 @@ TEST(Font, GemSymbolsAreOurOwnAndDistinct) {
         const uint8_t codes[] = {1, 2, 9, 10, 11, 14, 0x18, 0x19, 0x1E, 0x1F};
         for (uint8_t a : codes) {
             bool any = false;
-            for (int r = 0; r < h; ++r) any = any || glyph_rows(f, a)[r];
+            for (int r = 0; r < h; ++r)
+                any = any || glyph_rows(f, a)[r];
             EXPECT_TRUE(any) << int(a);
             for (uint8_t b : codes) {
-                if (a == b) continue;
-                EXPECT_NE(std::memcmp(glyph_rows(f, a), glyph_rows(f, b), h), 0) << int(a) << " " << int(b);
+                if (a == b)
+                    continue;
+                EXPECT_NE(std::memcmp(glyph_rows(f, a), glyph_rows(f, b), h), 0)
+                    << int(a) << " " << int(b);
             }
         }
     }

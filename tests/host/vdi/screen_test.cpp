@@ -13,14 +13,15 @@ using namespace host::vdi;
 namespace {
 
 class Screen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { screen_reset(4); }
 };
 
 int count_color(GRECT r, int color) {
     int n = 0;
     for (int y = r.g_y; y < r.g_y + r.g_h; ++y)
-        for (int x = r.g_x; x < r.g_x + r.g_w; ++x) n += pixel(x, y) == color;
+        for (int x = r.g_x; x < r.g_x + r.g_w; ++x)
+            n += pixel(x, y) == color;
     return n;
 }
 
@@ -72,7 +73,8 @@ TEST_F(Screen, PatternsRiseInDensityAndFourIsAChecker) {
     }
     fill({0, 0, 16, 16}, 4, BLUE);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(pixel(x, y), (x + y) % 2 ? WHITE : BLUE) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(pixel(x, y), (x + y) % 2 ? WHITE : BLUE) << x << "," << y;
 }
 
 TEST_F(Screen, HollowPaintsColourZeroWhateverTheColour) {
@@ -114,7 +116,8 @@ TEST_F(Screen, ClipLimitsEveryPrimitive) {
     int outside = 0;
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x)
-            if (x < 10 || x >= 15 || y < 10 || y >= 15) outside += pixel(x, y) != WHITE;
+            if (x < 10 || x >= 15 || y < 10 || y >= 15)
+                outside += pixel(x, y) != WHITE;
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(count_color(c, GREEN), 5 * 5);
     set_clip(nullptr);
@@ -127,7 +130,8 @@ TEST_F(Screen, FrameAndLines) {
     EXPECT_EQ(count_color({10, 10, 5, 4}, BLACK), 14);
     EXPECT_EQ(pixel(11, 11), WHITE);
     line(20, 20, 23, 23, RED);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(pixel(20 + i, 20 + i), RED);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pixel(20 + i, 20 + i), RED);
     hline(35, 30, 40, BLUE); // ends in either order
     EXPECT_EQ(count_color({30, 40, 6, 1}, BLUE), 6);
     frame({0, 0, 0, 5}, BLACK); // empty: nothing

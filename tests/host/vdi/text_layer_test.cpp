@@ -8,7 +8,7 @@ using namespace host::vdi;
 namespace {
 
 class TextLayer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { screen_reset(4); }
 };
 
@@ -19,7 +19,8 @@ struct Seen {
 
 std::vector<Seen> seen() {
     std::vector<Seen> out;
-    for (const auto& run : text_runs()) out.push_back({run.x, run.y, run.s});
+    for (const auto& run : text_runs())
+        out.push_back({run.x, run.y, run.s});
     return out;
 }
 
@@ -61,13 +62,30 @@ TEST_F(TextLayer, EachPaintingPrimitiveCovers) {
         void (*paint)();
         const char* left;
     } cases[] = {
-        {"fill", [] { fill({9, 1, 1, 1}, 1, BLACK); }, "a"},
-        {"frame", [] { frame({8, 2, 8, 30}, BLACK); }, "a"},
+        {"fill",
+         [] {
+             fill({9, 1, 1, 1}, 1, BLACK);
+         },
+         "a"},
+        {"frame",
+         [] {
+             frame({8, 2, 8, 30}, BLACK);
+         },
+         "a"},
         {"vline", [] { vline(9, 0, 3, BLACK); }, "a"},
         {"diagonal", [] { line(8, 15, 15, 8, BLACK); }, "a"},
-        {"blit", [] { uint8_t one = 0x80; blit_mono(9, 1, &one, 1, 1, BLACK); }, "a"},
+        {"blit",
+         [] {
+             uint8_t one = 0x80;
+             blit_mono(9, 1, &one, 1, 1, BLACK);
+         },
+         "a"},
         {"tick", [] { tick_glyph(8, 0, BLACK); }, "a"},
-        {"solid transparent", [] { fill_transparent({8, 0, 8, 16}, 7, BLACK); }, "a"},
+        {"solid transparent",
+         [] {
+             fill_transparent({8, 0, 8, 16}, 7, BLACK);
+         },
+         "a"},
     };
     for (const auto& c : cases) {
         screen_reset(4);
@@ -83,9 +101,9 @@ TEST_F(TextLayer, EachPaintingPrimitiveCovers) {
 // leaves the character readable.
 TEST_F(TextLayer, BordersAlongACellsEdgeLeaveItsText) {
     say(0, 16, "ab");
-    frame({-1, 16, 18, 1}, BLACK);  // along the top row of the cells
-    frame({16, 16, 1, 16}, BLACK);  // along the first column of the third cell
-    vline(7, 16, 31, BLACK);        // along the last column of the first cell
+    frame({-1, 16, 18, 1}, BLACK); // along the top row of the cells
+    frame({16, 16, 1, 16}, BLACK); // along the first column of the third cell
+    vline(7, 16, 31, BLACK);       // along the last column of the first cell
     expect_runs({{0, 16, "ab"}});
 }
 

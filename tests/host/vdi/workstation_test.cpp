@@ -13,7 +13,7 @@ using namespace host::vdi;
 namespace {
 
 class Workstation : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         screen_reset(4);
         workstation_reset();
@@ -51,7 +51,8 @@ TEST_F(Workstation, OpensAVirtualHandleAndReportsTheScreen) {
 TEST_F(Workstation, HandlesRunOutAndComeBack) {
     std::array<int16_t, 57> out{};
     std::vector<int16_t> handles;
-    for (int i = 0; i < kMaxWorkstations; ++i) handles.push_back(open_one(out));
+    for (int i = 0; i < kMaxWorkstations; ++i)
+        handles.push_back(open_one(out));
     EXPECT_EQ(open_one(out), 0);
     v_clsvwk(handles[3]);
     EXPECT_FALSE(workstation_open(handles[3]));
@@ -100,7 +101,9 @@ TEST_F(Workstation, TransformIntoASecondBuffer) {
 
 namespace {
 std::vector<std::pair<int, int>> g_tones;
-void record(int freq_hz, int duration_ms) { g_tones.emplace_back(freq_hz, duration_ms); }
+void record(int freq_hz, int duration_ms) {
+    g_tones.emplace_back(freq_hz, duration_ms);
+}
 } // namespace
 
 TEST_F(Workstation, SoundGoesToTheSpeaker) {

@@ -1,9 +1,9 @@
 // evnt_multi and evnt_timer as an accessory sees them: each test runs a small accessory body
 // on the accessory thread with a headless script as its input and the virtual clock.
 #include "gem/aes.h"
-#include "host/aes/events/gem_reset.h"
 #include "host/aes/events/application.h"
 #include "host/aes/events/events.h"
+#include "host/aes/events/gem_reset.h"
 #include "host/aes/menus/menus.h"
 #include "host/aes/queue/modal.h"
 #include "host/aes/queue/queue.h"
@@ -44,12 +44,19 @@ constexpr GRECT kWindowPlace{100, 100, 300, 200};
 
 Seen wait_once(int16_t flags, uint32_t timer_ms, int16_t bclicks = 1) {
     int16_t msg[8] = {}, mx, my, mb, ks, key, clicks;
-    int16_t ev = evnt_multi(flags, bclicks, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, msg,
-                            static_cast<uint16_t>(timer_ms & 0xFFFF),
-                            static_cast<uint16_t>(timer_ms >> 16), &mx, &my, &mb, &ks, &key,
-                            &clicks);
-    Seen s{ev, host::clock::now_ms(), (ev & MU_MESAG) ? msg[0] : int16_t(0),
-           (ev & MU_MESAG) ? msg[3] : int16_t(0), key, mx, my, clicks, msg[1]};
+    int16_t ev =
+        evnt_multi(flags, bclicks, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, msg,
+                   static_cast<uint16_t>(timer_ms & 0xFFFF), static_cast<uint16_t>(timer_ms >> 16),
+                   &mx, &my, &mb, &ks, &key, &clicks);
+    Seen s{ev,
+           host::clock::now_ms(),
+           (ev & MU_MESAG) ? msg[0] : int16_t(0),
+           (ev & MU_MESAG) ? msg[3] : int16_t(0),
+           key,
+           mx,
+           my,
+           clicks,
+           msg[1]};
     record.seen.push_back(s);
     return s;
 }
@@ -62,13 +69,14 @@ void open_window() {
 
 // Waits as the accessory's loop does, answering nothing but recording everything.
 [[noreturn]] void loop_forever(int16_t flags, uint32_t timer_ms) {
-    for (;;) wait_once(flags, timer_ms);
+    for (;;)
+        wait_once(flags, timer_ms);
 }
 
 constexpr int16_t kAll = MU_KEYBD | MU_BUTTON | MU_MESAG | MU_TIMER;
 
 class EventsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host::aes::gem_reset(4);
         record = Record{};
@@ -86,7 +94,8 @@ protected:
     std::vector<Seen> with(int16_t bit) const {
         std::vector<Seen> out;
         for (const Seen& s : record.seen)
-            if (s.events & bit) out.push_back(s);
+            if (s.events & bit)
+                out.push_back(s);
         return out;
     }
 
@@ -98,7 +107,8 @@ TEST_F(EventsTest, TimerFiresAtEachDeadlineWithinAWait) {
     EXPECT_EQ(status, 0);
     std::vector<Seen> timers = with(MU_TIMER);
     ASSERT_EQ(timers.size(), 3u);
-    for (size_t i = 0; i < timers.size(); ++i) EXPECT_EQ(timers[i].at_ms, 1000 * (i + 1));
+    for (size_t i = 0; i < timers.size(); ++i)
+        EXPECT_EQ(timers[i].at_ms, 1000 * (i + 1));
 }
 
 TEST_F(EventsTest, TimerUsesTheHighWord) {
@@ -143,7 +153,8 @@ TEST_F(EventsTest, AWaitForADoubleClickReportsTheClicksCounted) {
     const std::string script = "click 250 200\nclick 251 201\nwait 1s\nclick 250 200\nwait 1s\n";
     run(script, [] {
         open_window();
-        for (;;) wait_once(MU_BUTTON, 0, 2);
+        for (;;)
+            wait_once(MU_BUTTON, 0, 2);
     });
     std::vector<Seen> clicks = with(MU_BUTTON);
     ASSERT_EQ(clicks.size(), 2u);
@@ -174,14 +185,14 @@ TEST_F(EventsTest, AHeldArrowRepeatsBetweenTheWaitsAndDropsNoMenu) {
                                "release 390 290\n" + wait(1000) + "click 390 290\n";
     run(script, [] {
         const GRECT& p = kWindowPlace;
-        record.window =
-            wind_create(NAME | UPARROW | DNARROW | VSLIDE, p.g_x, p.g_y, p.g_w, p.g_h);
+        record.window = wind_create(NAME | UPARROW | DNARROW | VSLIDE, p.g_x, p.g_y, p.g_w, p.g_h);
         wind_open(record.window, p.g_x, p.g_y, p.g_w, p.g_h);
         loop_forever(kAll, 60000);
     });
     std::vector<uint64_t> arrowed;
     for (const Seen& s : with(MU_MESAG))
-        if (s.msg0 == WM_ARROWED) arrowed.push_back(s.at_ms);
+        if (s.msg0 == WM_ARROWED)
+            arrowed.push_back(s.at_ms);
     // The press, two repeats, none while the pointer is on the bar, one back on the arrow,
     // none after the release, and the click: no menu dropped to take it.
     const uint64_t released = d + 7 * step + step / 2;
@@ -217,7 +228,8 @@ TEST_F(EventsTest, QuitSendsOneAcCloseAndEndsWhenTheAccessoryWaitsAgain) {
     int status = run("wait 1s\nquit\nwait 1h\n", [] {
         for (;;) {
             Seen s = wait_once(MU_MESAG | MU_TIMER, 400);
-            if (s.msg0 == AC_CLOSE) evnt_timer(5000, 0); // tidying up takes its time
+            if (s.msg0 == AC_CLOSE)
+                evnt_timer(5000, 0); // tidying up takes its time
         }
     });
     EXPECT_EQ(status, 0);
@@ -233,7 +245,8 @@ TEST_F(EventsTest, QuitSendsOneAcCloseAndEndsWhenTheAccessoryWaitsAgain) {
 TEST_F(EventsTest, QuitWithADialogOpenEndsTheHeadlessRunAtOnce) {
     int status = run("wait 1s\n", [] {
         host::aes::modal_info().kind = host::aes::ModalInfo::Kind::Alert;
-        for (;;) host::aes::input_next(std::nullopt); // a dialog that nobody answers
+        for (;;)
+            host::aes::input_next(std::nullopt); // a dialog that nobody answers
     });
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(host::session::ac_close_sent());
@@ -250,8 +263,8 @@ TEST_F(EventsTest, AScriptLineThatFailsEndsTheRunWithStatusOne) {
 
 // A window with every frame part, as the owner of a window sees it when it leaves the
 // window where it is and only brings it to the top when asked.
-constexpr int16_t kEveryPart = NAME | CLOSER | FULLER | MOVER | INFO | SIZER | UPARROW |
-                               DNARROW | VSLIDE | LFARROW | RTARROW | HSLIDE;
+constexpr int16_t kEveryPart = NAME | CLOSER | FULLER | MOVER | INFO | SIZER | UPARROW | DNARROW |
+                               VSLIDE | LFARROW | RTARROW | HSLIDE;
 constexpr GRECT kFramed{32, 60, 320, 200};
 
 std::string at(GRECT r) {
@@ -285,16 +298,19 @@ TEST_F(EventsTest, EveryMessageTheHostPostsNamesTheAccessoryAsSender) {
         wind_open(other, 420, 300, 200, 150);
         for (;;) {
             Seen s = wait_once(MU_MESAG, 0);
-            if (s.msg0 == WM_TOPPED) wind_set(s.msg3, WF_TOP, 0, 0, 0, 0);
+            if (s.msg0 == WM_TOPPED)
+                wind_set(s.msg3, WF_TOP, 0, 0, 0, 0);
         }
     });
     std::map<int16_t, std::vector<int16_t>> senders; // by message type
-    for (const Seen& s : with(MU_MESAG)) senders[s.msg0].push_back(s.sender);
-    const int16_t kinds[] = {AC_OPEN,   WM_REDRAW, WM_TOPPED, WM_ARROWED, WM_VSLID, WM_HSLID,
-                             WM_SIZED,  WM_MOVED,  WM_FULLED, WM_CLOSED,  AC_CLOSE};
+    for (const Seen& s : with(MU_MESAG))
+        senders[s.msg0].push_back(s.sender);
+    const int16_t kinds[] = {AC_OPEN,  WM_REDRAW, WM_TOPPED, WM_ARROWED, WM_VSLID, WM_HSLID,
+                             WM_SIZED, WM_MOVED,  WM_FULLED, WM_CLOSED,  AC_CLOSE};
     for (int16_t kind : kinds) {
         ASSERT_FALSE(senders[kind].empty()) << "no message " << kind;
-        for (int16_t sender : senders[kind]) EXPECT_EQ(sender, ap_id) << "message " << kind;
+        for (int16_t sender : senders[kind])
+            EXPECT_EQ(sender, ap_id) << "message " << kind;
     }
 }
 

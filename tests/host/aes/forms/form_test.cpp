@@ -136,7 +136,11 @@ TEST_F(Form, ADoubleClickOnATouchExitObjectIsOneExitWithBit15) {
         {"two clicks", {press(x, y), release(x, y), press(x, y), release(x, y)}, twice, 0, 0},
         {"two pixels off", {press(x, y), release(x, y), press(x + 2, y - 2)}, twice, 0, 0},
         {"three pixels off", {press(x, y), release(x, y), press(x + 3, y)}, kTouch, 0, 1},
-        {"moved away between", {press(x, y), move(x + 9, y), move(x, y), press(x, y)}, kTouch, 0, 1},
+        {"moved away between",
+         {press(x, y), move(x + 9, y), move(x, y), press(x, y)},
+         kTouch,
+         0,
+         1},
         {"a key between", {press(x, y), key('a'), press(x, y)}, kTouch, 0, 1},
         {"an exit button", {press(ox, oy), release(ox, oy), press(ox, oy)}, kOk, 0, 1},
     };

@@ -10,7 +10,7 @@ using host::vdi::pixel;
 namespace {
 
 class Draw : public Screen {
-protected:
+  protected:
     Tree tree;
     // A root box filling the screen in red, so untouched pixels show.
     void SetUp() override {

@@ -12,10 +12,10 @@ TEST(Obfix, CellsAndSignedPixelsWithFullLines) {
         int16_t x, y, w, h;
         int16_t want_x, want_y, want_w, want_h;
     } cases[] = {
-        {0x0203, 0x0102, 10, 1, 26, 33, 80, 16},       // cells plus pixels
+        {0x0203, 0x0102, 10, 1, 26, 33, 80, 16},                // cells plus pixels
         {int16_t(0xFF05), int16_t(0xFE01), 0, 0, 39, 14, 0, 0}, // negative adjustments
-        {int16_t(0x8001), 0, 0, 0, 136, 0, 0, 0},      // 128 stays +128
-        {80, 25, 80, 25, 640, 480, 640, 480},          // a full line is the whole screen
+        {int16_t(0x8001), 0, 0, 0, 136, 0, 0, 0},               // 128 stays +128
+        {80, 25, 80, 25, 640, 480, 640, 480},                   // a full line is the whole screen
         {0x0150, 0x0119, 25, 80, 641, 481, 200, 1280}, // 25 across and 80 down are plain cells
     };
     for (const auto& c : cases) {
@@ -36,7 +36,7 @@ namespace {
 //     3 box (30,30) 50x50   overlaps 2, on top
 //   4 box (5,5) 100x100 hidden, would cover 1
 class Walk : public Screen {
-protected:
+  protected:
     Tree tree;
     void SetUp() override {
         Screen::SetUp();
@@ -70,17 +70,15 @@ TEST_F(Walk, FindTakesTheTopmostVisibleAndDescends) {
     struct Case {
         int16_t start, depth, x, y, want;
     } cases[] = {
-        {0, 8, 50, 70, 3},   // 2 and 3 overlap: 3 is later, so on top (and found though disabled)
-        {0, 8, 30, 40, 2},
-        {0, 8, 20, 30, 1},   // the hidden 4 would cover this point
-        {0, 1, 50, 70, 1},   // depth 1: the root's children only
-        {0, 0, 50, 70, 0},
-        {0, 8, 5, 5, NIL},   // outside the root
-        {1, 8, 50, 70, 3},
-        {4, 8, 20, 30, NIL}, // a hidden start
+        {0, 8, 50, 70, 3}, // 2 and 3 overlap: 3 is later, so on top (and found though disabled)
+        {0, 8, 30, 40, 2}, {0, 8, 20, 30, 1},   // the hidden 4 would cover this point
+        {0, 1, 50, 70, 1},                      // depth 1: the root's children only
+        {0, 0, 50, 70, 0}, {0, 8, 5, 5, NIL},   // outside the root
+        {1, 8, 50, 70, 3}, {4, 8, 20, 30, NIL}, // a hidden start
     };
     for (const auto& c : cases)
-        EXPECT_EQ(objc_find(tree.data(), c.start, c.depth, c.x, c.y), c.want) << c.x << "," << c.y << " d" << c.depth;
+        EXPECT_EQ(objc_find(tree.data(), c.start, c.depth, c.x, c.y), c.want)
+            << c.x << "," << c.y << " d" << c.depth;
 }
 
 TEST_F(Walk, DrawHonoursDepthAndHidetree) {

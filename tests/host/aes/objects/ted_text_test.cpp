@@ -13,13 +13,13 @@ TEST(TedText, TemplatesShowTheTypedText) {
         int16_t just;
         const char* shown;
     } cases[] = {
-        {"930", " __:__", 1, " _9:30"},    // right-justified: filled from the end backwards
+        {"930", " __:__", 1, " _9:30"}, // right-justified: filled from the end backwards
         {"930", " __:__", 0, " 93:0_"},
         {"1230", " __:__", 2, " 12:30"},
         {"", " __:__", 1, " __:__"},
-        {"@", "__.__", 0, "__.__"},         // the editors' placeholder counts as empty
+        {"@", "__.__", 0, "__.__"}, // the editors' placeholder counts as empty
         {"@12", "__.__", 1, "__.__"},
-        {"123456", "__.__", 0, "12.34"},   // more than the places: the rest is dropped
+        {"123456", "__.__", 0, "12.34"}, // more than the places: the rest is dropped
         {"123456", "__.__", 1, "34.56"},
         {"Ab", "Name: ____", 0, "Name: Ab__"},
     };
@@ -68,7 +68,8 @@ TEST(TedText, PlacementWithThePcSnap) {
     for (const auto& c : cases) {
         TextPlace p = text_place(c.box, c.len, c.font, c.just);
         EXPECT_EQ(p.count, c.count) << c.what;
-        if (!c.count) continue;
+        if (!c.count)
+            continue;
         EXPECT_EQ(p.x, c.x) << c.what;
         EXPECT_EQ(p.y, c.y) << c.what;
     }
