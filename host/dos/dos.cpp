@@ -93,10 +93,12 @@ int16_t open_mapped(const MappedPath& path, Access access, int extra_flags, bool
         return dos_fail(DOS_ACCESS_DENIED);
     if (truncate && st.st_size > 0 && ftruncate(fd.get(), 0) != 0)
         return fail_errno();
-    OpenFile file{std::move(fd), access, dos_path_text(path), false};
-    file.host_path = path.host;
-    file.device = st.st_dev;
-    file.inode = st.st_ino;
+    OpenFile file{.fd = std::move(fd),
+                  .access = access,
+                  .dos_path = dos_path_text(path),
+                  .host_path = path.host,
+                  .device = st.st_dev,
+                  .inode = st.st_ino};
     int16_t handle = handle_add(std::move(file));
     dos_succeed();
     return handle;
