@@ -180,17 +180,11 @@ class CardRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        if (s_.dry_run || !report_.error.empty())
-            return;
-        report_.error = sync_file_write(s_.contacts / name, bytes);
-        sync_wrote();
+        sync_vdir_write(s_.contacts, name, bytes, s_.dry_run, &report_.error);
     }
 
     void remove_file(const std::string& name) {
-        if (s_.dry_run || !report_.error.empty())
-            return;
-        report_.error = sync_file_remove(s_.contacts, name);
-        sync_wrote();
+        sync_vdir_remove(s_.contacts, name, s_.dry_run, &report_.error);
     }
 
     void to_remote(const SetCard& l, const SyncEntry* e) {

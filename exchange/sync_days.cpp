@@ -324,17 +324,11 @@ class DayRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        if (s_.dry_run || !report_.error.empty())
-            return;
-        report_.error = sync_file_write(s_.calendar / name, bytes);
-        sync_wrote();
+        sync_vdir_write(s_.calendar, name, bytes, s_.dry_run, &report_.error);
     }
 
     void remove_file(const std::string& name) {
-        if (s_.dry_run || !report_.error.empty())
-            return;
-        report_.error = sync_file_remove(s_.calendar, name);
-        sync_wrote();
+        sync_vdir_remove(s_.calendar, name, s_.dry_run, &report_.error);
     }
 
     void keep(const DayDate& date, int row, const std::string& file, const std::string& uid,

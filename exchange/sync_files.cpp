@@ -126,4 +126,20 @@ void sync_wrote() {
         std::raise(SIGKILL);
 }
 
+void sync_vdir_write(const fs::path& dir, const std::string& name, std::string_view bytes,
+                     bool dry_run, std::string* error) {
+    if (dry_run || !error->empty())
+        return;
+    *error = sync_file_write(dir / name, bytes);
+    sync_wrote();
+}
+
+void sync_vdir_remove(const fs::path& dir, const std::string& name, bool dry_run,
+                      std::string* error) {
+    if (dry_run || !error->empty())
+        return;
+    *error = sync_file_remove(dir, name);
+    sync_wrote();
+}
+
 } // namespace exchange

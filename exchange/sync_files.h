@@ -36,4 +36,11 @@ std::string sync_file_name(std::string_view uid, std::string_view ext);
 // interrupted sync comes right at its next run.
 void sync_wrote();
 
+// A change of a sync in the vdir dir: nothing in a dry run or once *error holds a failure,
+// else the write or removal, its failure into *error, and the change counted by sync_wrote.
+void sync_vdir_write(const std::filesystem::path& dir, const std::string& name,
+                     std::string_view bytes, bool dry_run, std::string* error);
+void sync_vdir_remove(const std::filesystem::path& dir, const std::string& name, bool dry_run,
+                      std::string* error);
+
 } // namespace exchange
