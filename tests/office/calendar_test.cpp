@@ -5,7 +5,7 @@
 #include "office_trees.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
-#include "tests/accfakes/gem_fake.h"
+#include "tests/kit/gem_fake.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "office_trees.h"
-#include "tests/accfakes/gem_fake.h"
-#include "tests/accfakes/shell_fake.h"
+#include "tests/kit/gem_fake.h"
+#include "tests/kit/shell_fake.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

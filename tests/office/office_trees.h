@@ -4,7 +4,7 @@
 // default object, and the two switches of CALTREE as the real tree starts them.
 #pragma once
 
-#include "tests/accfakes/text_trees.h"
+#include "tests/kit/text_trees.h"
 
 namespace fake {
 

@@ -3,8 +3,8 @@
 // where a deleted one left its index), and File / Delete of a set. After a power cut before any
 // call, or a failed call, each set is the old or the new one, whole, lines and all, or none where
 // none is meant; the user is told of a lost change; the accessory's count of cards is the file's.
-#include "card_set.h"
-#include "walk.h"
+#include "tests/kit/card_set.h"
+#include "tests/kit/walk.h"
 
 #include "cardfile/commands.h"
 #include "cardfile/display.h"
@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace reliability {
+namespace kit {
 namespace {
 
 using host::aes::ModalInfo;
@@ -278,4 +278,4 @@ INSTANTIATE_TEST_SUITE_P(Operations, CardFaults, ::testing::ValuesIn(card_cases(
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
-} // namespace reliability
+} // namespace kit

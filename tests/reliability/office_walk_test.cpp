@@ -3,7 +3,7 @@
 // off, the alarm record saved, and the readings that take over a replacement cut short. After a
 // power cut before any call, or a failed call, each day file and the alarm record is the old or the
 // new one, no temporary file stays, the user is told of a lost write, nothing else changes.
-#include "walk.h"
+#include "tests/kit/walk.h"
 
 #include "host/front/loop/keys.h"
 #include "office/calendar.h"
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace reliability {
+namespace kit {
 namespace {
 
 using host::aes::ModalInfo;
@@ -173,4 +173,4 @@ INSTANTIATE_TEST_SUITE_P(Operations, OfficeFaults, ::testing::ValuesIn(office_ca
                          [](const auto& info) { return info.param.name; });
 
 } // namespace
-} // namespace reliability
+} // namespace kit

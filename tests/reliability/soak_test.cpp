@@ -2,9 +2,9 @@
 // appointment alarms a day a few minutes apart, a work-list reminder and the daily alarm call.
 // Every call comes exactly once, at its minute, after its tones; the day changes follow at
 // midnight; no file stays open and the memory stays flat; the run takes seconds.
-#include "accessory.h"
-#include "disk.h"
-#include "walk.h"
+#include "tests/kit/accessory.h"
+#include "tests/kit/disk.h"
+#include "tests/kit/walk.h"
 
 #include "host/aes/menus/menus.h"
 #include "host/aes/queue/modal.h"
@@ -25,7 +25,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace reliability {
+namespace kit {
 namespace {
 
 using host::aes::ModalInfo;
@@ -293,4 +293,4 @@ TEST_F(Soak, HandlesAndMemoryStayFlat) {
 }
 
 } // namespace
-} // namespace reliability
+} // namespace kit

@@ -1,11 +1,11 @@
-// The world the shell's tests run in: the shared fake GEM (tests/accfakes), and stand-ins for
+// The world the shell's tests run in: the shared fake GEM (tests/kit), and stand-ins for
 // the DOS services, the card file and the office the shell calls, which write to the same log
 // as a line of their name and arguments. fake::reset_all() starts every test clean;
 // fake::prepare_trees() gives freshly prepared trees.
 #pragma once
 
 #include "cardfile/commands.h"
-#include "tests/accfakes/gem_fake.h"
+#include "tests/kit/gem_fake.h"
 
 #include <cstdint>
 

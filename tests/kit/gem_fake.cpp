@@ -1,6 +1,6 @@
 // The fake GEM of gem_fake.h: AES and VDI calls that answer from fake::state and log.
 
-#include "tests/accfakes/gem_fake.h"
+#include "tests/kit/gem_fake.h"
 
 #include "gem/aes.h"
 #include "gem/vdi.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace reliability {
+namespace kit {
 
 struct ChildEnd {
     bool exited = false; // by exit or _exit, not by a signal
@@ -32,4 +32,4 @@ size_t child_slots();
 // For the child: writes text to the report, whole.
 void child_report(int report_fd, const std::string& text);
 
-} // namespace reliability
+} // namespace kit

@@ -1,13 +1,13 @@
 // The fault-injection runs. Every run of the operation, and every next start, is a child process
 // over a drive folder laid down afresh; the parent only lays files down, reads them and compares.
-#include "walk.h"
+#include "tests/kit/walk.h"
 
-#include "card_set.h"
-#include "child.h"
 #include "host/dos/faults.h"
 #include "host/front/loop/keys.h"
 #include "shell/start.h"
 #include "support/dos/dos.h"
+#include "tests/kit/card_set.h"
+#include "tests/kit/child.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace reliability {
+namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
@@ -588,4 +588,4 @@ Files walk_files_made_by(void (*body)(), const host::dos::DosClock& clock) {
     return run_jobs(c, sandboxes, {Job{&c.initial, false, {}}})[0].after;
 }
 
-} // namespace reliability
+} // namespace kit

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace reliability {
+namespace kit {
 
 struct Step {
     enum class Kind { Key, Button, Choose } kind = Kind::Key;
@@ -42,4 +42,4 @@ void host_begin(const std::filesystem::path& data_dir, const host::dos::DosClock
 // answered. False when the accessory waits for input that nothing asks for, or never ends.
 bool host_run(void (*body)(), const Answer& answer, const Seen& seen);
 
-} // namespace reliability
+} // namespace kit

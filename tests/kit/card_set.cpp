@@ -1,12 +1,12 @@
 // The card file formats, read independently of the card file's own code: slots of 33 bytes
 // (header, then title of 31 and record word), data records of seven 31-byte lines, and the free
 // list's count word followed by its record words. Words are 16-bit, low byte first.
-#include "card_set.h"
+#include "tests/kit/card_set.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace reliability {
+namespace kit {
 namespace {
 
 constexpr size_t kSlot = 33, kLine = 31, kRecord = 7 * kLine;
@@ -135,4 +135,4 @@ Files card_set_files(const std::string& base, const std::vector<Card>& cards,
     return {{base + ".DTA", data}, {base + ".NDX", index}, {base + ".FRE", free_list}};
 }
 
-} // namespace reliability
+} // namespace kit

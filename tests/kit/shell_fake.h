@@ -5,7 +5,7 @@
 #pragma once
 
 #include "shell/windows.h"
-#include "tests/accfakes/gem_fake.h"
+#include "tests/kit/gem_fake.h"
 
 namespace fake {
 

@@ -12,8 +12,8 @@
 //   hold.
 #pragma once
 
-#include "accessory.h"
-#include "disk.h"
+#include "tests/kit/accessory.h"
+#include "tests/kit/disk.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace reliability {
+namespace kit {
 
 // One state of a watched thing: value compares, shown is for findings.
 struct State {
@@ -80,4 +80,4 @@ Files walk_files_made_by(void (*body)(), const host::dos::DosClock& clock);
 // (mended: it comes off the record); the explained ones are printed, to keep them in sight.
 std::vector<std::string> walk_check(const WalkCase& c);
 
-} // namespace reliability
+} // namespace kit

@@ -1,7 +1,7 @@
 // The guarded stand-in trees of text_trees.h: every buffer comes from one pool, followed by
 // GUARD bytes of GUARD_BYTE.
 
-#include "tests/accfakes/text_trees.h"
+#include "tests/kit/text_trees.h"
 
 #include "support/trees/trees.h"
 

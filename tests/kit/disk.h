@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace reliability {
+namespace kit {
 
 using Files = std::map<std::string, std::string>; // relative path -> bytes
 
@@ -31,4 +31,4 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-} // namespace reliability
+} // namespace kit

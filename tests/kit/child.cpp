@@ -1,6 +1,6 @@
 // fork, a pipe per child, and poll over the pipes: a child's report is read while it runs, so a
 // long one never blocks on a full pipe, and the child is reaped once its pipe is closed.
-#include "child.h"
+#include "tests/kit/child.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace reliability {
+namespace kit {
 namespace {
 
 struct Running {
@@ -113,4 +113,4 @@ void child_run_all(const ChildJobs& jobs, size_t slots) {
     }
 }
 
-} // namespace reliability
+} // namespace kit

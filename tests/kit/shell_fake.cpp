@@ -1,6 +1,6 @@
 // The shell stand-ins of shell_fake.h.
 
-#include "tests/accfakes/shell_fake.h"
+#include "tests/kit/shell_fake.h"
 
 #include "shell/start.h"
 

@@ -4,13 +4,13 @@
 // and no temporary index is left. What is read is the cards in index order with their lines.
 #pragma once
 
-#include "disk.h"
+#include "tests/kit/disk.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-namespace reliability {
+namespace kit {
 
 struct Card {
     std::string title;
@@ -40,4 +40,4 @@ using Lines = std::array<std::string, 7>;
 Files card_set_files(const std::string& base, const std::vector<Card>& cards,
                      const std::vector<Lines>& freed = {});
 
-} // namespace reliability
+} // namespace kit

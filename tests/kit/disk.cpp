@@ -1,12 +1,12 @@
 // Drive folders as values: read whole, written whole.
-#include "disk.h"
+#include "tests/kit/disk.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-namespace reliability {
+namespace kit {
 
 namespace fs = std::filesystem;
 
@@ -41,7 +41,7 @@ std::string disk_relative(std::string_view dos_path) {
 }
 
 TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "orva-reliability-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "orva-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         std::abort();
@@ -54,4 +54,4 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ec);
 }
 
-} // namespace reliability
+} // namespace kit

@@ -1,6 +1,6 @@
 // The host side of one operation: the run loop of the program cut down to what a fault-injection
 // run needs, with a scripted person in place of the front end.
-#include "accessory.h"
+#include "tests/kit/accessory.h"
 
 #include "host/aes/events/application.h"
 #include "host/aes/events/gem_reset.h"
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <deque>
 
-namespace reliability {
+namespace kit {
 namespace {
 
 constexpr int kScreenPlanes = 4;
@@ -117,7 +117,7 @@ void host_begin(const std::filesystem::path& data_dir, const host::dos::DosClock
     config.clock = clock;
     std::string error = host::dos::dos_configure(config);
     if (!error.empty()) {
-        std::fprintf(stderr, "reliability: %s\n", error.c_str());
+        std::fprintf(stderr, "test kit: %s\n", error.c_str());
         std::abort();
     }
 }
@@ -151,4 +151,4 @@ bool host_run(void (*body)(), const Answer& answer, const Seen& seen) {
     return true;
 }
 
-} // namespace reliability
+} // namespace kit
