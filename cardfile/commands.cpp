@@ -9,7 +9,7 @@
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "gem/aes.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"

@@ -4,7 +4,7 @@
 
 #include "cardfile/edit.h"
 #include "gem/aes.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/tones/tones.h"
 #include "support/trees/trees.h"

@@ -8,7 +8,7 @@
 #include "cardfile/storage.h"
 #include "cardfile/window.h"
 #include "gem/aes.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 

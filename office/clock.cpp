@@ -7,7 +7,7 @@
 #include "office/calendar.h"
 #include "office/dayfile.h"
 #include "office/planner.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/tones/tones.h"

@@ -5,7 +5,7 @@
 
 #include "office/calendar.h"
 #include "office/clock.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"

@@ -9,7 +9,7 @@
 #include "office/clock.h"
 #include "office/dayfile.h"
 #include "office/entry.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 

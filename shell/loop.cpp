@@ -15,7 +15,7 @@
 #include "office/entry.h"
 #include "office/planner.h"
 #include "shell/start.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/trees/trees.h"
 
 static constexpr int16_t LOOP_EVENTS = MU_KEYBD | MU_BUTTON | MU_MESAG | MU_TIMER;

@@ -10,7 +10,7 @@
 #include "cardfile/storage.h"
 #include "gem/aes.h"
 #include "office/calendar.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"

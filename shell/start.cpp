@@ -16,7 +16,7 @@
 #include "office/planner.h"
 #include "shell/loop.h"
 #include "shell/prepare.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"

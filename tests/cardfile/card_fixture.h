@@ -12,7 +12,7 @@
 #include "host/core/clock.h"
 #include "host/dos/config.h"
 #include "host/dos/faults.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"

@@ -6,7 +6,7 @@
 #include "gem/aes.h"
 #include "office/clock.h"
 #include "shell/start.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 

@@ -26,7 +26,7 @@
 #include "host/dos/drives.h"
 #include "host/dos/faults.h"
 #include "shell/opening.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 
 #include <algorithm>
 #include <array>

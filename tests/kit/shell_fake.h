@@ -4,7 +4,7 @@
 // fake::state.redraws and the log. acc_align_x, acc_min and acc_max follow the shell's rules.
 #pragma once
 
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "tests/kit/gem_fake.h"
 
 namespace fake {

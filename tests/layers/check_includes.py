@@ -31,7 +31,7 @@ LAYERS = {
     "support/tones": (["support/tones/"], ["gem"]),
     # The month layout is below the windows: redrawing the office window marks today first.
     "office/calendar": (["office/calendar.h", "office/calendar.cpp"], ["gem"] + SUPPORT),
-    "shell/windows": (["shell/windows.h", "shell/windows.cpp"],
+    "shell/windows": (["shell/windows/"],
                       ["gem"] + SUPPORT + ["office/calendar"]),
     # The card file bottom up: the files, editing the card in front, the dialogs, the stack,
     # the index operations, and the menu's commands with the set's opening and closing on top.

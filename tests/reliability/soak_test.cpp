@@ -15,7 +15,7 @@
 #include "host/front/loop/run_loop.h"
 #include "office/dayfile.h"
 #include "shell/start.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 

@@ -4,7 +4,7 @@
 #include "fakes/fakes.h"
 
 #include "cardfile/window.h"
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 

@@ -3,7 +3,7 @@
 // office draw into them through acc_redraw; opening and closing them is shell/opening's.
 // Everything here runs inside the screen-update lock of start-up or of the event loop.
 
-#include "shell/windows.h"
+#include "shell/windows/windows.h"
 
 #include "gem/aes.h"
 #include "office/calendar.h"
