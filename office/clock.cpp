@@ -4,10 +4,10 @@
 #include "office/clock.h"
 
 #include "gem/aes.h"
-#include "office/calendar.h"
 #include "office/dayfile.h"
 #include "office/planner.h"
 #include "shell/windows/windows.h"
+#include "support/calendar/calendar.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/tones/tones.h"

@@ -3,9 +3,9 @@
 // the next click.
 #include "office/entry.h"
 
-#include "office/calendar.h"
 #include "office/clock.h"
 #include "shell/windows/windows.h"
+#include "support/calendar/calendar.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"

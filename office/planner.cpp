@@ -5,11 +5,11 @@
 #include "office/planner.h"
 
 #include "gem/aes.h"
-#include "office/calendar.h"
 #include "office/clock.h"
 #include "office/dayfile.h"
 #include "office/entry.h"
 #include "shell/windows/windows.h"
+#include "support/calendar/calendar.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 

@@ -6,7 +6,7 @@
 #include "shell/windows/windows.h"
 
 #include "gem/aes.h"
-#include "office/calendar.h"
+#include "support/calendar/calendar.h"
 #include "support/trees/trees.h"
 
 WINDOW_STATE acc_card_win;

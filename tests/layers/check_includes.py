@@ -3,18 +3,21 @@
 Every source file of the program belongs to one unit of the table below: a folder, or a few
 files of a folder that sit lower than the rest of it. Each unit names the units it may include;
 the table itself must have no circle, so neither can the includes. A file of no unit, an
-include that names no file, or one that reaches a unit not on the list is an error.
+include that names no file, or one that reaches a unit not on the list is an error. Folders
+are held as well: a unit may sit below the rest of its folder, but no two folders include each
+other, nor does any longer round of folders come back to where it began.
 
 Usage: check_includes.py SOURCE_ROOT"""
 import os
 import re
 import sys
 
-SUPPORT = ["support/trees", "support/objtext", "support/dos", "support/geometry", "support/tones"]
+SUPPORT_BASE = ["support/trees", "support/objtext", "support/dos", "support/geometry",
+                "support/tones"]
+SUPPORT = SUPPORT_BASE + ["support/calendar"]
 CARDFILE = ["cardfile/window", "cardfile/storage", "cardfile/edit", "cardfile/dialog",
             "cardfile/display", "cardfile/index", "cardfile"]
-ACCESSORY_BELOW_SHELL = ["gem"] + SUPPORT + ["office/calendar", "shell/windows"] + CARDFILE + [
-    "office"]
+ACCESSORY_BELOW_SHELL = ["gem"] + SUPPORT + ["shell/windows"] + CARDFILE + ["office"]
 HOST_AES = ["host/aes/queue", "host/aes/objects", "host/aes/windows", "host/aes/menus",
             "host/aes/forms", "host/aes/events"]
 HOST = ["host/core", "host/vdi", "host/dos", "host/lock", "host/notify"] + HOST_AES + [
@@ -30,9 +33,8 @@ LAYERS = {
     "support/geometry": (["support/geometry/"], ["gem"]),
     "support/tones": (["support/tones/"], ["gem"]),
     # The month layout is below the windows: redrawing the office window marks today first.
-    "office/calendar": (["office/calendar.h", "office/calendar.cpp"], ["gem"] + SUPPORT),
-    "shell/windows": (["shell/windows/"],
-                      ["gem"] + SUPPORT + ["office/calendar"]),
+    "support/calendar": (["support/calendar/"], ["gem"] + SUPPORT_BASE),
+    "shell/windows": (["shell/windows/"], ["gem"] + SUPPORT),
     # The card file bottom up: the files, editing the card in front, the dialogs, the stack,
     # the index operations, and the menu's commands with the set's opening and closing on top.
     "cardfile/window": (["cardfile/window.h", "cardfile/window.cpp"],
@@ -49,7 +51,7 @@ LAYERS = {
                        ["gem"] + SUPPORT + ["shell/windows", "cardfile/storage", "cardfile/edit",
                                             "cardfile/dialog", "cardfile/display"]),
     "cardfile": (["cardfile/"], ["gem"] + SUPPORT + ["shell/windows"] + CARDFILE[:-1]),
-    "office": (["office/"], ["gem"] + SUPPORT + ["office/calendar", "shell/windows"]),
+    "office": (["office/"], ["gem"] + SUPPORT + ["shell/windows"]),
     # Start-up, the event loop and the opening and closing of the windows, on top.
     "shell": (["shell/"], ACCESSORY_BELOW_SHELL),
     # The host stands in for GEM and DOS: of the accessory it sees only what it implements.
@@ -136,31 +138,64 @@ def source_files(root):
                     yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
 
 
-def include_errors(root):
-    errors = []
+def includes(root):
+    """Every include of a program source that names a file: (path, line number, target)."""
     for path in source_files(root):
-        unit = unit_of(path)
-        if unit is None:
-            errors.append(f"{path}: belongs to no unit of the layer table")
-            continue
-        allowed = LAYERS[unit][1]
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             lines = f.readlines()
         for number, line in enumerate(lines, 1):
             match = INCLUDE.match(line)
-            if not match:
-                continue
-            target = match.group(1)
-            if "/" not in target:
-                continue  # a file generated beside the module's own sources
-            if not os.path.isfile(os.path.join(root, target)):
-                errors.append(f"{path}:{number}: includes {target}, which is no source file")
-                continue
-            other = unit_of(target)
-            if other is None:
-                errors.append(f"{path}:{number}: includes {target}, which belongs to no unit")
-            elif other != unit and other not in allowed:
-                errors.append(f"{path}:{number}: {unit} may not include {target} ({other})")
+            if match and "/" in match.group(1):  # without one, a file generated beside it
+                yield path, number, match.group(1)
+
+
+def folder_errors(root):
+    """A circle of folders: each include of a file in another folder is a step between them."""
+    steps = {}  # folder: {folder it includes: the first include that does}
+    for path, number, target in includes(root):
+        if not os.path.isfile(os.path.join(root, target)):
+            continue  # include_errors names it
+        here, there = os.path.dirname(path), os.path.dirname(target)
+        if here != there:
+            steps.setdefault(here, {}).setdefault(there, f"{path}:{number} includes {target}")
+    errors = []
+    state = {}
+
+    def visit(folder, trail):
+        state[folder] = "open"
+        for other in sorted(steps.get(folder, {})):
+            if state.get(other) == "open":
+                circle = trail[trail.index(other):] + [other]
+                hops = [steps[a][b] for a, b in zip(circle, circle[1:])]
+                errors.append("folders in a circle " + " -> ".join(circle) + ": " +
+                              "; ".join(hops))
+            elif other not in state:
+                visit(other, trail + [other])
+        state[folder] = "done"
+
+    for folder in sorted(steps):
+        if folder not in state:
+            visit(folder, [folder])
+    return errors
+
+
+def include_errors(root):
+    errors = []
+    for path in source_files(root):
+        if unit_of(path) is None:
+            errors.append(f"{path}: belongs to no unit of the layer table")
+    for path, number, target in includes(root):
+        unit = unit_of(path)
+        if unit is None:
+            continue
+        if not os.path.isfile(os.path.join(root, target)):
+            errors.append(f"{path}:{number}: includes {target}, which is no source file")
+            continue
+        other = unit_of(target)
+        if other is None:
+            errors.append(f"{path}:{number}: includes {target}, which belongs to no unit")
+        elif other != unit and other not in LAYERS[unit][1]:
+            errors.append(f"{path}:{number}: {unit} may not include {target} ({other})")
     return errors
 
 
@@ -168,7 +203,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit("usage: check_includes.py SOURCE_ROOT")
     root = sys.argv[1]
-    errors = table_errors() + include_errors(root)
+    errors = table_errors() + include_errors(root) + folder_errors(root)
     for error in errors:
         print(error, file=sys.stderr)
     if errors:

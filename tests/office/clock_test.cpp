@@ -2,10 +2,10 @@
 // and armed again, reminders, the alarm call, the announcements and the tone player.
 #include "office/clock.h"
 
-#include "office/calendar.h"
 #include "office/dayfile.h"
 #include "office/planner.h"
 #include "office_env.h"
+#include "support/calendar/calendar.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 

@@ -2,11 +2,11 @@
 // system's refusals, and the alarm time while the clock switch shows it.
 #include "office/entry.h"
 
-#include "office/calendar.h"
 #include "office/clock.h"
 #include "office/dayfile.h"
 #include "office/planner.h"
 #include "office_env.h"
+#include "support/calendar/calendar.h"
 #include "support/dos/dos.h"
 #include "support/trees/trees.h"
 

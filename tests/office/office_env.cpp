@@ -6,11 +6,11 @@
 #include "host/core/sound.h"
 #include "host/dos/config.h"
 #include "host/dos/faults.h"
-#include "office/calendar.h"
 #include "office/clock.h"
 #include "office/dayfile.h"
 #include "office/entry.h"
 #include "office/planner.h"
+#include "support/calendar/calendar.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 

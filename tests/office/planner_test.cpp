@@ -2,11 +2,11 @@
 // arrows, walking from day to day, and what the planner leaves on disk.
 #include "office/planner.h"
 
-#include "office/calendar.h"
 #include "office/clock.h"
 #include "office/dayfile.h"
 #include "office/entry.h"
 #include "office_env.h"
+#include "support/calendar/calendar.h"
 #include "support/trees/trees.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "tests/kit/walk.h"
 
 #include "host/front/loop/keys.h"
-#include "office/calendar.h"
 #include "office/clock.h"
 #include "office/dayfile.h"
 #include "office/planner.h"
+#include "support/calendar/calendar.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 

@@ -5,7 +5,7 @@
 
 #include "cardfile/commands.h"
 #include "cardfile/display.h"
-#include "office/calendar.h"
+#include "support/calendar/calendar.h"
 #include "support/trees/trees.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Date arithmetic and the month calendar in CALTREE. lead[] and days_in_month[1] always
 // describe the year of the last layout; day d of the shown month sits in cell
 // 12 + lead[shown_month] + d, whose row ((cell - 12) mod 7) is its weekday.
-#include "office/calendar.h"
+#include "support/calendar/calendar.h"
 
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"

@@ -1,11 +1,11 @@
 // The calendar: leap years, month layouts with week numbers and cells, stepping at the bounds,
 // the date box and today's mark.
-#include "office/calendar.h"
+#include "support/calendar/calendar.h"
 
-#include "office_trees.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 #include "tests/kit/gem_fake.h"
+#include "tests/office/office_trees.h"
 
 #include <gtest/gtest.h>
 #include <string>
