@@ -58,8 +58,9 @@ GRECT rect_union(GRECT a, GRECT b) {
         return a;
     int x = std::min<int>(a.g_x, b.g_x);
     int y = std::min<int>(a.g_y, b.g_y);
-    return make_rect(x, y, std::max(right_of(a), right_of(b)) - x,
-                     std::max(bottom_of(a), bottom_of(b)) - y);
+    int w = std::max(right_of(a), right_of(b)) - x;
+    int h = std::max(bottom_of(a), bottom_of(b)) - y;
+    return make_rect(x, y, std::min(w, INT16_MAX), std::min(h, INT16_MAX));
 }
 
 GRECT rect_shrink(GRECT r, int by_px) {

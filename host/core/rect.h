@@ -16,7 +16,8 @@ bool rect_equal(GRECT a, GRECT b);
 GRECT rect_intersect(GRECT a, GRECT b);
 bool rect_meets(GRECT a, GRECT b);
 bool rect_inside(GRECT inner, GRECT outer); // inner lies wholly in outer (an empty inner too)
-// The bounding box of both; an empty one counts as absent.
+// The bounding box of both; an empty one counts as absent, and two empty ones give
+// (0, 0, 0, 0). A box too wide or tall for 16 bits is cut to 32767.
 GRECT rect_union(GRECT a, GRECT b);
 GRECT rect_shrink(GRECT r, int by_px); // every side moved inwards
 

@@ -10,6 +10,7 @@
 #include "host/aes/objects/objects.h"
 #include "host/aes/queue/modal.h"
 #include "host/aes/queue/queue.h"
+#include "host/core/rect.h"
 #include "host/vdi/screen.h"
 
 #include <algorithm>
@@ -78,17 +79,11 @@ void build(AlertTree& t, const AlertText& text, const AlertLayout& layout, int16
     t.objects[t.count - 1].ob_flags |= LASTOB;
 }
 
-GRECT bounding(GRECT a, GRECT b) {
-    int x1 = std::min(a.g_x, b.g_x), y1 = std::min(a.g_y, b.g_y);
-    int x2 = std::max(a.g_x + a.g_w, b.g_x + b.g_w), y2 = std::max(a.g_y + a.g_h, b.g_y + b.g_h);
-    return {int16_t(x1), int16_t(y1), int16_t(x2 - x1), int16_t(y2 - y1)};
-}
-
 // Everything drawing the alert paints: the box and its shadow.
 GRECT painted_area(OBJECT* tree) {
     GRECT box = tree_screen_rect(tree, ROOT);
     GRECT shadowed{box.g_x, box.g_y, int16_t(box.g_w + kShadow_px), int16_t(box.g_h + kShadow_px)};
-    return bounding(shadowed, tree_extent(tree, ROOT));
+    return rect_union(shadowed, tree_extent(tree, ROOT));
 }
 
 void publish(const AlertTree& t, const AlertText& text) {

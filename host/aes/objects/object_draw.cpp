@@ -5,6 +5,7 @@
 
 #include "host/aes/objects/objects.h"
 #include "host/aes/objects/ted_text.h"
+#include "host/core/rect.h"
 #include "host/vdi/screen.h"
 
 #include <algorithm>
@@ -42,14 +43,6 @@ int16_t clamp16(int v) {
 GRECT grow(GRECT r, int by) {
     return {clamp16(r.g_x - by), clamp16(r.g_y - by), clamp16(r.g_w + 2 * by),
             clamp16(r.g_h + 2 * by)};
-}
-
-GRECT unite(GRECT a, GRECT b) {
-    if (b.g_w <= 0 || b.g_h <= 0)
-        return a;
-    int x1 = std::min(a.g_x, b.g_x), y1 = std::min(a.g_y, b.g_y);
-    int x2 = std::max(a.g_x + a.g_w, b.g_x + b.g_w), y2 = std::max(a.g_y + a.g_h, b.g_y + b.g_h);
-    return {clamp16(x1), clamp16(y1), clamp16(x2 - x1), clamp16(y2 - y1)};
 }
 
 int border_of(const OBJECT& o) {
@@ -249,22 +242,22 @@ GRECT object_extent(const OBJECT& o, GRECT r) {
     GRECT e = outer_edge(r, t);
     if ((o.ob_state & SHADOWED) && t != 0) {
         int a = std::abs(t);
-        e = unite(e, {e.g_x, e.g_y, clamp16(e.g_w + 2 * a), clamp16(e.g_h + 2 * a)});
+        e = rect_union(e, {e.g_x, e.g_y, clamp16(e.g_w + 2 * a), clamp16(e.g_h + 2 * a)});
     }
     if (o.ob_state & OUTLINED)
-        e = unite(e, grow(r, 3));
+        e = rect_union(e, grow(r, 3));
     if (o.ob_state & CHECKED) {
         GRECT in = object_interior(o, r);
-        e = unite(e, {clamp16(in.g_x + 2), in.g_y, kCellW, kCellH});
+        e = rect_union(e, {clamp16(in.g_x + 2), in.g_y, kCellW, kCellH});
     }
     switch (type_of(o)) {
     case G_STRING:
     case G_TITLE:
     case G_BUTTON:
-        return unite(e, plain_text_rect(o, r));
+        return rect_union(e, plain_text_rect(o, r));
     case G_IMAGE:
         if (auto* b = reinterpret_cast<const BITBLK*>(object_spec(o)))
-            return unite(e, image_rect(*b, r));
+            return rect_union(e, image_rect(*b, r));
         return e;
     default:
         return e;

@@ -11,6 +11,7 @@ void draw_object(const OBJECT& o, GRECT r);
 // The rectangle the states work on: r shrunk by a positive border thickness, else r.
 GRECT object_interior(const OBJECT& o, GRECT r);
 // Everything drawing o at r may paint: borders outside, shadow, outline, text running over.
+// An empty box paints nothing, so its place adds nothing to the rest.
 GRECT object_extent(const OBJECT& o, GRECT r);
 
 } // namespace host::aes

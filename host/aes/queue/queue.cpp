@@ -5,6 +5,7 @@
 
 #include "host/core/baton.h"
 #include "host/core/clock.h"
+#include "host/core/rect.h"
 
 #include <algorithm>
 #include <array>
@@ -35,22 +36,14 @@ bool is_scroll(int16_t type) {
     return type == WM_ARROWED || type == WM_VSLID || type == WM_HSLID;
 }
 
-GRECT bounding_box(GRECT a, GRECT b) {
-    int16_t x = std::min(a.g_x, b.g_x);
-    int16_t y = std::min(a.g_y, b.g_y);
-    int16_t right = std::max<int16_t>(a.g_x + a.g_w, b.g_x + b.g_w);
-    int16_t bottom = std::max<int16_t>(a.g_y + a.g_h, b.g_y + b.g_h);
-    return {x, y, static_cast<int16_t>(right - x), static_cast<int16_t>(bottom - y)};
-}
-
 // An unread message of the same kind for the same window takes the new one in.
 bool merge(const Message& m) {
     for (Message& queued : state().messages) {
         if (queued[3] != m[3])
             continue;
         if (m[0] == WM_REDRAW && queued[0] == WM_REDRAW) {
-            GRECT r = bounding_box({queued[4], queued[5], queued[6], queued[7]},
-                                   {m[4], m[5], m[6], m[7]});
+            GRECT r =
+                rect_union({queued[4], queued[5], queued[6], queued[7]}, {m[4], m[5], m[6], m[7]});
             queued[4] = r.g_x, queued[5] = r.g_y, queued[6] = r.g_w, queued[7] = r.g_h;
             return true;
         }

@@ -31,10 +31,33 @@ TEST(Rect, IntersectionOfRectanglesThatShareOnlyAnEdgeIsEmpty) {
     EXPECT_TRUE(same(rect_intersect({300, 200, 50, 50}, {400, 300, 9, 9}), {0, 0, 0, 0}));
 }
 
-TEST(Rect, UnionIgnoresEmptyRectangles) {
-    EXPECT_TRUE(same(rect_union({0, 0, 0, 0}, {5, 5, 2, 2}), {5, 5, 2, 2}));
-    EXPECT_TRUE(same(rect_union({5, 5, 2, 2}, {100, 100, 0, 7}), {5, 5, 2, 2}));
-    EXPECT_TRUE(same(rect_union({0, 0, 2, 2}, {8, 9, 2, 1}), {0, 0, 10, 10}));
+struct UnionCase {
+    const char* what;
+    GRECT a, b, box;
+};
+
+// Each case is taken both ways round: the union does not care which comes first.
+TEST(Rect, UnionIsTheBoundingBoxWithEmptyRectanglesLeftOut) {
+    const std::vector<UnionCase> cases = {
+        {"apart", {0, 0, 2, 2}, {8, 9, 2, 1}, {0, 0, 10, 10}},
+        {"overlapping", {10, 20, 30, 40}, {50, 10, 10, 10}, {10, 10, 50, 50}},
+        {"one inside the other", {0, 0, 100, 100}, {10, 10, 5, 5}, {0, 0, 100, 100}},
+        {"touching edges", {0, 0, 10, 10}, {10, 0, 10, 10}, {0, 0, 20, 10}},
+        {"negative places", {-20, -10, 5, 5}, {0, 0, 5, 5}, {-20, -10, 25, 15}},
+        {"empty at the origin", {0, 0, 0, 0}, {5, 5, 2, 2}, {5, 5, 2, 2}},
+        {"no width, far away", {5, 5, 2, 2}, {100, 100, 0, 7}, {5, 5, 2, 2}},
+        {"no height", {300, 0, 10, 0}, {5, 5, 2, 2}, {5, 5, 2, 2}},
+        {"negative size", {-50, -50, -3, 20}, {5, 5, 2, 2}, {5, 5, 2, 2}},
+        {"both empty", {30, 40, 0, 5}, {7, 8, 5, -1}, {0, 0, 0, 0}},
+        {"wider than 16 bits", {-30000, 0, 10, 10}, {30000, 5, 10, 10}, {-30000, 0, 32767, 15}},
+        {"taller than 16 bits", {0, 32000, 1, 767}, {0, -100, 1, 1}, {0, -100, 1, 32767}},
+    };
+    for (const UnionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (GRECT got : {rect_union(c.a, c.b), rect_union(c.b, c.a)})
+            EXPECT_TRUE(same(got, c.box))
+                << got.g_x << "," << got.g_y << "," << got.g_w << "," << got.g_h;
+    }
 }
 
 TEST(Rect, ContainsCountsTheLastPixelInAndTheEdgeOut) {

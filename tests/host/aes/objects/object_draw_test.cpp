@@ -275,4 +275,12 @@ TEST_F(Draw, ExtentsCoverWhatIsPainted) {
         EXPECT_EQ(e.g_w, c.extent.g_w) << c.what;
         EXPECT_EQ(e.g_h, c.extent.g_h) << c.what;
     }
+    // A string whose box is empty: its text alone, none of the empty box's height.
+    Tree flat;
+    flat.add(NIL, G_STRING, spec_of(label), 100, 100, 0, 40, 0, 0);
+    GRECT e = host::aes::tree_extent(flat.data(), 0);
+    EXPECT_EQ(e.g_x, 100);
+    EXPECT_EQ(e.g_y, 112);
+    EXPECT_EQ(e.g_w, 152);
+    EXPECT_EQ(e.g_h, 16);
 }
