@@ -259,14 +259,7 @@ void card_menu() {
 }
 
 void card_cmd_exit() {
-    card_close_set();
-    if (acc_menubar_shown) {
-        menu_bar(MENUTREE, 0);
-        acc_menubar_shown = 0;
-    }
-    wind_close(acc_card_win.handle);
-    wind_delete(acc_card_win.handle);
-    acc_card_win.handle = 0;
+    card_close_window();
     str_copy(card_path, card_default_path);
 }
 

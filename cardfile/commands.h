@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gem/gem.h"
+#include "shell/windows/windows.h"
 
 // Every record of the card file as the program is loaded.
 void card_reset();
@@ -13,10 +14,16 @@ void card_set_window_title();
 // data and the index file are open.
 int16_t card_open_set(int16_t ask);
 void card_close_set(); // ends an edit (writing the card), closes the set, card_count 0
+// Closes the card window, from its close box as from Exit: the set closed (the card written),
+// the menu bar removed, the window closed and deleted.
+inline void card_close_window() {
+    card_close_set();
+    acc_show_menu_bar(0);
+    acc_remove_window(&acc_card_win);
+}
 
 void card_menu(); // MN_SELECTED: title in acc_msg[3], item in acc_msg[4]
-// Exit: the set closed (the card written), the menu bar removed, the window closed and
-// deleted, card_path back to the default set.
+// Exit: the card window closed, card_path back to the default set.
 void card_cmd_exit();
 // The File menu's other commands.
 void card_cmd_open_file();

@@ -18,13 +18,6 @@
 static const char NO_WINDOW_ALERT[] = "[3][All windows are   |allready taken !][ GO ON  ]";
 static const char OFFICE_TITLE[] = " ORVA Calender ";
 
-static void show_menu_bar(int16_t show) {
-    if (acc_menubar_shown == show)
-        return;
-    menu_bar(MENUTREE, show);
-    acc_menubar_shown = show;
-}
-
 // A window as large as the desktop, so that it can later be moved anywhere; -1 when GEM has
 // no window left, after telling the user.
 static int16_t create_window(int16_t kind) {
@@ -59,7 +52,7 @@ void acc_open_card_window() {
         return;
     }
     acc_card_win.handle = handle;
-    show_menu_bar(1);
+    acc_show_menu_bar(1);
     card_set_window_title();
     open_window(&acc_card_win, CARDTREE);
     card_nf_hide = card_nf_shown;
@@ -86,7 +79,7 @@ void acc_open_office_window() {
         return;
     }
     acc_office_win.handle = handle;
-    show_menu_bar(0);
+    acc_show_menu_bar(0);
     wind_set(handle, WF_NAME, OFFICE_TITLE);
     open_window(&acc_office_win, CALTREE);
     reset_calendar();
@@ -97,7 +90,7 @@ void acc_top_window(int16_t handle) {
     WINDOW_STATE* win = acc_window_of(handle);
     if (!win)
         return;
-    show_menu_bar(win == &acc_card_win ? 1 : 0);
+    acc_show_menu_bar(win == &acc_card_win ? 1 : 0);
     wind_set(handle, WF_TOP, 0, 0, 0, 0);
 }
 
@@ -106,14 +99,11 @@ void acc_close_window(int16_t handle) {
     if (!win)
         return;
     if (win == &acc_card_win) {
-        card_close_set();
-        show_menu_bar(0);
-    } else {
-        // The flag is not looked at: the bar is installed even when it is already there.
-        menu_bar(MENUTREE, 1);
-        acc_menubar_shown = 1;
+        card_close_window();
+        return;
     }
-    win->handle = 0;
-    wind_close(handle);
-    wind_delete(handle);
+    // The flag is not looked at: the bar is installed even when it is already there.
+    menu_bar(MENUTREE, 1);
+    acc_menubar_shown = 1;
+    acc_remove_window(win);
 }

@@ -5,6 +5,7 @@
 #include "gem/aes.h"
 #include "gem/gem.h"
 #include "support/geometry/geometry.h"
+#include "support/trees/trees.h"
 
 struct WINDOW_STATE {
     int16_t handle; // 0 while the window is not open
@@ -32,6 +33,23 @@ void acc_move_window(int16_t handle, int16_t x, int16_t y, int16_t w, int16_t h)
 void acc_redraw(int16_t handle, OBJECT* tree, int16_t start, GRECT clip);
 
 void acc_place_window(OBJECT* tree, GRECT* outer, int16_t kind);
+
+// Installs MENUTREE as the menu bar (1) or removes it (0), unless acc_menubar_shown says it
+// already is so.
+inline void acc_show_menu_bar(int16_t show) {
+    if (acc_menubar_shown == show)
+        return;
+    menu_bar(MENUTREE, show);
+    acc_menubar_shown = show;
+}
+
+// Closes and deletes an open window and forgets its handle; its place is kept for reopening.
+inline void acc_remove_window(WINDOW_STATE* win) {
+    int16_t handle = win->handle;
+    win->handle = 0;
+    wind_close(handle);
+    wind_delete(handle);
+}
 
 // Places a dialog for form_do: its rectangle from form_center with x on 16 pixels, as the
 // windows are; the root keeps its place inside the rectangle, so that its outline lies within
