@@ -22,11 +22,6 @@ bool hidden(const OBJECT& o) {
     return (o.ob_flags & HIDETREE) != 0;
 }
 
-bool meets(GRECT a, GRECT b) {
-    return a.g_x < b.g_x + b.g_w && b.g_x < a.g_x + a.g_w && a.g_y < b.g_y + b.g_h &&
-           b.g_y < a.g_y + a.g_h;
-}
-
 GRECT rect_at(const OBJECT& o, int x, int y) {
     return {int16_t(x), int16_t(y), o.ob_width, o.ob_height};
 }
@@ -73,7 +68,8 @@ void draw_subtree(DrawWalk& walk, int16_t obj, int levels, int px, int py) {
     if (hidden(o))
         return;
     GRECT r = rect_at(o, px + o.ob_x, py + o.ob_y);
-    bool skip = object_spec_absent(o) || (walk.clipped && !meets(object_extent(o, r), walk.clip));
+    bool skip = object_spec_absent(o) ||
+                (walk.clipped && !host::rect_meets(object_extent(o, r), walk.clip));
     if (!skip)
         draw_object(o, r);
     if (levels <= 0)
