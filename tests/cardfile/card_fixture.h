@@ -1,9 +1,10 @@
 // A fresh temporary data folder for each test as drive C (with \PLANOX\CARDFILE), the fake GEM
-// reset, the card file's state as at start-up with card_path the standard set on C, and
-// helpers to make and read the four files.
+// reset with the card stand-ins, the card file's state as at start-up with card_path the
+// standard set on C, and helpers to make and read the four files.
 #pragma once
 
-#include "fake_gem.h"
+#include "card_screen.h"
+#include "card_trees.h"
 
 #include "cardfile/commands.h"
 #include "cardfile/display.h"
@@ -16,6 +17,8 @@
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "tests/kit/gem_fake.h"
+#include "tests/kit/text_trees.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,7 @@ class CardTest : public ::testing::Test {
         config.data_dir = root_.string();
         ASSERT_EQ(host::dos::dos_configure(config), "");
         fake::reset();
+        fake::reset_card_window();
         card_reset();
         card_default_path[0] = 'C';
         std::strcpy(card_path, card_default_path);

@@ -6,6 +6,7 @@
 #include "cardfile/dialog.h"
 #include "cardfile/index.h"
 #include "shell/start.h"
+#include "support/tones/tones.h"
 
 class Commands : public CardTest {
   protected:
@@ -19,14 +20,14 @@ class Commands : public CardTest {
         }
         card_pos = 1;
         card_display();
-        fake::reset_counts();
+        fake::forget_calls();
     }
 
     // What a menu choice started, seen from the calls it made.
     std::string effect_of(int16_t title, int16_t item) {
         card_pos = 2;
         card_display();
-        fake::reset_counts();
+        fake::forget_calls();
         std::string dialog;
         fake::state.form_do = [&](int, OBJECT* tree) -> int16_t {
             dialog = tree == INFOTREE ? "info" : obj_text(tree, 4);
@@ -38,14 +39,15 @@ class Commands : public CardTest {
         acc_msg[3] = title;
         acc_msg[4] = item;
         card_menu();
-        EXPECT_EQ(fake::state.tnormal, std::vector<int16_t>{title});
+        EXPECT_EQ(fake::calls("menu_tnormal"),
+                  std::vector<std::string>{"menu_tnormal " + std::to_string(title) + " 1"});
         if (!dialog.empty())
             return dialog;
         if (!fake::state.selectors.empty())
             return "selector";
         if (!fake::state.alerts.empty())
-            return fake::state.alerts[0].text.substr(0, 20);
-        if (!fake::state.window_calls.empty())
+            return fake::state.alerts[0].substr(0, 20);
+        if (!fake::calls("wind_close").empty())
             return "exit";
         if (card_pos != pos)
             return "to " + obj_text(CARDTREE, 35);
@@ -96,7 +98,8 @@ TEST_F(Commands, DialogIsCenteredOnSixteenPixelsWithItsOutlineInsideTheRestoredB
     EXPECT_EQ(SEARCHTREE[0].ob_x, box.g_x + 3);
     EXPECT_EQ(SEARCHTREE[0].ob_y, box.g_y + 3);
     EXPECT_EQ(fake::state.dial_areas[1].g_x, box.g_x);
-    EXPECT_EQ(fake::state.dialog_draws.back().g_w, box.g_w);
+    EXPECT_EQ(fake::args_of(fake::calls("objc_draw").back()),
+              (std::vector<int>{ROOT, 10, box.g_x, box.g_y, box.g_w, box.g_h}));
     EXPECT_EQ(fake::state.form_do_starts, std::vector<int16_t>{1});
     EXPECT_EQ(SEARCHTREE[2].ob_state & SELECTED, 0);
 }
@@ -111,10 +114,10 @@ TEST_F(Commands, TheInformationBoxPlaysItsTuneForEachClickOnThePicture) {
     card_menu();
     EXPECT_EQ(fake::state.form_do_calls, 4);
     EXPECT_EQ(fake::state.form_do_starts, (std::vector<int16_t>{-1, -1, -1, -1}));
-    int tunes = 0;
-    for (const std::string& e : fake::state.events)
-        tunes += e == "tones";
-    EXPECT_EQ(tunes, 3);
+    std::vector<fake::Tone> tune = fake::tones_of(INFO_TONES), three_tunes;
+    for (int i = 0; i < 3; i++)
+        three_tunes.insert(three_tunes.end(), tune.begin(), tune.end());
+    EXPECT_EQ(fake::state.tones, three_tunes);
     EXPECT_EQ(INFOTREE[5].ob_state & SELECTED, 0);
 }
 
@@ -124,13 +127,13 @@ TEST_F(Commands, TheInformationBoxKeepsTheEditAndPutsTheCursorBackWhereItStood) 
     card_key(0x1C0D);
     card_key('a');
     card_key('b');
-    fake::state.edits.clear();
+    size_t from = fake::state.log.size();
     int16_t editing_during = -1;
     std::vector<fake::Edit> edits_before;
     fake::state.form_do = [&](int, OBJECT*) -> int16_t {
         editing_during = card_editing;
-        edits_before = fake::state.edits;
-        fake::state.edits.clear();
+        edits_before = fake::edits(from);
+        from = fake::state.log.size();
         return 5;
     };
     acc_msg[3] = 3;
@@ -139,8 +142,9 @@ TEST_F(Commands, TheInformationBoxKeepsTheEditAndPutsTheCursorBackWhereItStood) 
     EXPECT_EQ(editing_during, 1);
     ASSERT_EQ(edits_before.size(), 1u);
     EXPECT_EQ(edits_before[0].kind, ED_END);
-    ASSERT_EQ(fake::state.edits.size(), 1u);
-    EXPECT_EQ(fake::state.edits[0].kind, ED_INIT);
+    std::vector<fake::Edit> edits_after = fake::edits(from);
+    ASSERT_EQ(edits_after.size(), 1u);
+    EXPECT_EQ(edits_after[0].kind, ED_INIT);
     card_key('c');
     EXPECT_EQ(obj_text(CARDTREE, CARD_LINE1), "abc");
     EXPECT_EQ(std::string(read_host(standard("DTA")).c_str() + 217 * card_record), "");
@@ -155,10 +159,11 @@ TEST_F(Commands, ExitWritesTheEditedCardClosesTheWindowAndReturnsToTheStandardSe
     card_insert();
     card_key(0x1C0D);
     card_key('x');
+    fake::forget_calls();
     card_cmd_exit();
-    EXPECT_EQ(fake::state.menu_bars, std::vector<int16_t>{0});
+    EXPECT_EQ(fake::calls("menu_bar"), std::vector<std::string>{"menu_bar 0"});
     EXPECT_EQ(acc_menubar_shown, 0);
-    EXPECT_EQ(fake::state.window_calls, (std::vector<std::string>{"close 3", "delete 3"}));
+    EXPECT_EQ(fake::calls("wind_"), (std::vector<std::string>{"wind_close 3", "wind_delete 3"}));
     EXPECT_EQ(acc_card_win.handle, 0);
     EXPECT_STREQ(card_path, card_default_path);
     EXPECT_EQ(std::string(read_host(root_ / "C" / "OTHER.DTA").c_str()), "x");
@@ -167,7 +172,7 @@ TEST_F(Commands, ExitWritesTheEditedCardClosesTheWindowAndReturnsToTheStandardSe
 
 TEST_F(Commands, ExitWithoutTheMenuBarCallsNoMenuBar) {
     card_cmd_exit();
-    EXPECT_TRUE(fake::state.menu_bars.empty());
+    EXPECT_TRUE(fake::calls("menu_bar").empty());
 }
 
 TEST_F(Commands, OpenFileStartsInTheSetsDirectory) {
@@ -188,18 +193,18 @@ TEST_F(Commands, OpenFileNamesTheSetAfterTheChosenNameWhateverItsExtension) {
         fake::state.alert_answers = {1}; // Create
         card_cmd_open_file();
         ASSERT_EQ(fake::state.alerts.size(), 1u) << name;
-        EXPECT_EQ(fake::state.alerts[0].text,
-                  "[3][ This cardfile does  | not exist       ! ][ Create  | Cancel  ]");
-        EXPECT_EQ(fake::state.alerts[0].default_button, 1);
+        EXPECT_EQ(fake::calls("form_alert")[0],
+                  "form_alert 1 [3][ This cardfile does  | not exist       ! ][ Create  | "
+                  "Cancel  ]");
         fs::path dir = cardfile_dir();
         EXPECT_EQ(read_host(dir / (std::string(base) + ".NDX")), index_bytes({})) << name;
         EXPECT_EQ(fs::file_size(dir / (std::string(base) + ".DTA")), 0u) << name;
         EXPECT_FALSE(fs::exists(dir / (std::string(base) + ".FRE")));
-        EXPECT_EQ(fake::state.title,
+        EXPECT_EQ(fake::window_title(),
                   " ORVA Cardfile    : C:\\PLANOX\\CARDFILE\\" + std::string(base) + ".DTA ");
         EXPECT_EQ(card_count, 0);
         EXPECT_EQ(card_pos, 1);
-        fake::reset_counts();
+        fake::forget_calls();
     }
 }
 
@@ -234,7 +239,7 @@ TEST_F(Commands, CreateInAMissingDirectoryFallsBackToTheCurrentOne) {
     card_cmd_open_file();
     EXPECT_EQ(set_path(), "C:\\x.DTA");
     EXPECT_EQ(read_host(root_ / "C" / "X.NDX"), index_bytes({}));
-    EXPECT_EQ(fake::state.title, " ORVA Cardfile    : C:\\x.DTA ");
+    EXPECT_EQ(fake::window_title(), " ORVA Cardfile    : C:\\x.DTA ");
 }
 
 TEST_F(Commands, APathTooLongForTheSetIsRefusedAndTheSetStays) {
@@ -243,7 +248,7 @@ TEST_F(Commands, APathTooLongForTheSetIsRefusedAndTheSetStays) {
     card_pos = 2;
     card_cmd_open_file();
     ASSERT_EQ(fake::state.alerts.size(), 1u);
-    EXPECT_NE(fake::state.alerts[0].text.find("too long"), std::string::npos);
+    EXPECT_NE(fake::state.alerts[0].find("too long"), std::string::npos);
     EXPECT_EQ(set_path(), "C:\\PLANOX\\CARDFILE\\STANDARD.DTA");
     EXPECT_EQ(card_count, 3);
     EXPECT_EQ(card_pos, 2);
@@ -260,7 +265,7 @@ TEST_F(Commands, StandardGoesBackToTheDefaultSetAndShowsItsFirstCard) {
     EXPECT_EQ(card_pos, 1);
     EXPECT_EQ(obj_text(CARDTREE, 35), "Apple");
     EXPECT_EQ(card_nf_shown, 0);
-    EXPECT_EQ(fake::state.title, " ORVA Cardfile    : C:\\PLANOX\\CARDFILE\\STANDARD.DTA ");
+    EXPECT_EQ(fake::window_title(), " ORVA Cardfile    : C:\\PLANOX\\CARDFILE\\STANDARD.DTA ");
 }
 
 TEST_F(Commands, AMissingDefaultDirectoryLeadsToTheSelectorInTheCurrentDirectory) {

@@ -74,8 +74,8 @@ TEST_F(Display, EmptyIndexShowsAnEmptyStack) {
     EXPECT_EQ(card_pos, 0);
     EXPECT_EQ(slot_titles(), std::vector<std::string>(11, ""));
     EXPECT_EQ(card_pulled, 0);
-    EXPECT_EQ(fake::state.vslide, std::vector<int16_t>{0});
-    EXPECT_EQ(fake::state.vslsize, std::vector<int16_t>{1000});
+    EXPECT_EQ(fake::window_values(WF_VSLIDE), std::vector<int16_t>{0});
+    EXPECT_EQ(fake::window_values(WF_VSLSIZE), std::vector<int16_t>{1000});
     for (const std::string& e : fake::take_events())
         EXPECT_EQ(e.rfind("redraw", 0), 0u) << e;
 }
@@ -89,8 +89,8 @@ TEST_F(Display, OneCardIsPulledOutBetweenEmptySlots) {
     EXPECT_EQ(obj_text(CARDTREE, 35), "C01");
     EXPECT_EQ(line(1), "line of C01");
     EXPECT_EQ(card_pulled, 1);
-    EXPECT_EQ(fake::state.vslide.back(), 1000);
-    EXPECT_EQ(fake::state.vslsize.back(), 1000);
+    EXPECT_EQ(fake::window_values(WF_VSLIDE).back(), 1000);
+    EXPECT_EQ(fake::window_values(WF_VSLSIZE).back(), 1000);
 }
 
 TEST_F(Display, SlotsShowFiveCardsEachSideWithinTheIndex) {
@@ -132,15 +132,15 @@ TEST_F(Display, NoMoveOnlySetsTheSlider) {
     make_cards(10);
     show(10);
     fake::take_events();
-    fake::state.vslide.clear();
+    fake::forget_calls();
     show(17); // a page up from the last card
     EXPECT_EQ(card_pos, 10);
     EXPECT_TRUE(fake::take_events().empty());
-    EXPECT_EQ(fake::state.vslide, std::vector<int16_t>{0});
+    EXPECT_EQ(fake::window_values(WF_VSLIDE), std::vector<int16_t>{0});
     show(-4); // a page down from card 3
     EXPECT_EQ(card_pos, 1);
     card_display(); // a redraw with no change
-    EXPECT_EQ(fake::state.vslide, (std::vector<int16_t>{0, 1000, 1000}));
+    EXPECT_EQ(fake::window_values(WF_VSLIDE), (std::vector<int16_t>{0, 1000, 1000}));
 }
 
 TEST_F(Display, NotFoundBoxShowsOnceAndGoesWithTheNextMove) {

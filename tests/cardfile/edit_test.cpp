@@ -45,13 +45,13 @@ TEST_F(Edit, WithoutCardsReturnAndClicksOnLinesDoNothing) {
     card_key(RETURN_KEY);
     click_on(9);
     EXPECT_EQ(card_editing, 0);
-    EXPECT_TRUE(fake::state.edits.empty());
+    EXPECT_TRUE(fake::edits().empty());
 }
 
 TEST_F(Edit, ReturnWalksTheSevenLinesAndWrapsWithoutWriting) {
     insert("Card");
     type("q"); // not editing: only Return or line feed starts
-    EXPECT_TRUE(fake::state.edits.empty());
+    EXPECT_TRUE(fake::edits().empty());
     card_key(RETURN_KEY);
     EXPECT_EQ(card_editing, 1);
     EXPECT_EQ(card_edit_obj, 9);
@@ -69,7 +69,7 @@ TEST_F(Edit, ReturnWalksTheSevenLinesAndWrapsWithoutWriting) {
     EXPECT_EQ(card_editing, 0);
     // Every change of line ended the old one and started the next, on CARDTREE's lines.
     int inits = 0, ends = 0;
-    for (const fake::Edit& e : fake::state.edits) {
+    for (const fake::Edit& e : fake::edits()) {
         EXPECT_GE(e.object, 9);
         EXPECT_LE(e.object, 15);
         inits += e.kind == ED_INIT;
@@ -98,9 +98,9 @@ TEST_F(Edit, AClickOnALineMovesTheCursorThereWritingTheCard) {
     click_on(12);
     EXPECT_EQ(card_edit_obj, 12);
     type("four");
-    size_t edits = fake::state.edits.size();
+    size_t edits = fake::edits().size();
     click_on(12); // the line being edited: nothing
-    EXPECT_EQ(fake::state.edits.size(), edits);
+    EXPECT_EQ(fake::edits().size(), edits);
     click_on(10);
     EXPECT_EQ(card_edit_obj, 10);
     EXPECT_EQ(record_line(0, 4), "four");
@@ -132,6 +132,7 @@ TEST_F(Edit, AClickReleasedOutsideDoesNothing) {
 }
 
 TEST_F(Edit, AClickPastTheLastCardIsClampedBack) {
+    acc_card_win.handle = 3; // the window open: what it shows is drawn
     insert("A");
     insert("B");
     card_pos = 2;

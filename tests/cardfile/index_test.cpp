@@ -193,10 +193,8 @@ TEST_F(Index, WithoutCardsDeleteAndSearchSayNoCardsAndALetterTabDoesNothing) {
     card_search(1);
     card_letter_tab(ITEM_S);
     ASSERT_EQ(fake::state.alerts.size(), 2u);
-    for (const fake::Alert& a : fake::state.alerts) {
-        EXPECT_EQ(a.text, "[3][ No cards in index     ][ GO ON  ]");
-        EXPECT_EQ(a.default_button, 1);
-    }
+    for (const std::string& alert : fake::calls("form_alert"))
+        EXPECT_EQ(alert, "form_alert 1 [3][ No cards in index     ][ GO ON  ]");
     EXPECT_EQ(fake::state.form_do_calls, 0);
 }
 
@@ -254,7 +252,7 @@ TEST_F(Index, AFullIndexRefusesAnotherCardAndChangesNothing) {
     insert("One more");
     EXPECT_EQ(fake::state.form_do_calls, 0);
     ASSERT_EQ(fake::state.alerts.size(), 1u);
-    EXPECT_NE(fake::state.alerts[0].text.find("32767"), std::string::npos);
+    EXPECT_NE(fake::state.alerts[0].find("32767"), std::string::npos);
     EXPECT_EQ(card_count, 32767);
     EXPECT_EQ(read_host(standard("NDX")), full);
     EXPECT_FALSE(fs::exists(standard("TMP")));

@@ -37,14 +37,15 @@ TEST_F(Storage, WindowTitleShowsThePathAndKeepsTheEndOfALongOne) {
     acc_card_win.handle = 3;
     std::strcpy(card_path, "C:\\PLANOX\\CARDFILE\\STANDARD.NDX");
     card_set_window_title();
-    EXPECT_EQ(fake::state.title, " ORVA Cardfile    : C:\\PLANOX\\CARDFILE\\STANDARD.DTA ");
+    EXPECT_EQ(fake::window_title(), " ORVA Cardfile    : C:\\PLANOX\\CARDFILE\\STANDARD.DTA ");
 
     std::string path = "C:\\" + std::string(84, 'D') + "\\END.DTA"; // 95 characters
     std::strcpy(card_path, path.c_str());
     card_set_window_title();
-    EXPECT_EQ(fake::state.title.size(), 99u);
-    EXPECT_EQ(fake::state.title.substr(0, 23), " ORVA Cardfile    : ...");
-    EXPECT_EQ(fake::state.title.substr(fake::state.title.size() - 10), "D\\END.DTA ");
+    std::string title = fake::window_title();
+    EXPECT_EQ(title.size(), 99u);
+    EXPECT_EQ(title.substr(0, 23), " ORVA Cardfile    : ...");
+    EXPECT_EQ(title.substr(title.size() - 10), "D\\END.DTA ");
 }
 
 TEST_F(Storage, OpeningAMissingSetCreatesAnEmptyIndexAndDataFile) {
@@ -117,9 +118,9 @@ TEST_F(Storage, DeleteCommandRemovesTheSetAndOffersTheSelector) {
     fake::state.alert_answers = {1};
     fake::state.selectors.clear();
     card_cmd_delete_file();
-    EXPECT_EQ(fake::state.alerts[0].default_button, 2);
-    EXPECT_EQ(fake::state.alerts[0].text, "[3][A T T E N T I O N! | The active cardfile will| "
-                                          "be deleted    ][ OK | Cancel  ]");
+    ASSERT_FALSE(fake::state.alerts.empty());
+    EXPECT_EQ(fake::calls("form_alert")[0], "form_alert 2 [3][A T T E N T I O N! | The active "
+                                            "cardfile will| be deleted    ][ OK | Cancel  ]");
     ASSERT_EQ(fake::state.selectors.size(), 1u);
     EXPECT_EQ(fake::state.selectors[0].path, "C:\\PLANOX\\CARDFILE\\*.DTA");
     // Cancel in the selector: the standard set comes back empty.
@@ -559,12 +560,12 @@ TEST_F(ReadOnly, EveryChangeIsRefusedWithAnAlertAndNothingChanges) {
     std::vector<std::string> before = open_read_only();
     card_display();
     for (const Change& change : changes) {
-        fake::reset_counts();
+        fake::forget_calls();
         fake::answer_dialogs({{"Zander", 2}});
         fake::state.alerts.clear();
         change.run();
         ASSERT_EQ(fake::state.alerts.size(), 1u) << change.name;
-        EXPECT_EQ(fake::state.alerts[0].text, kReadOnlyAlert) << change.name;
+        EXPECT_EQ(fake::state.alerts[0], kReadOnlyAlert) << change.name;
         EXPECT_EQ(fake::state.form_do_calls, 0) << change.name;
         EXPECT_EQ(card_editing, 0) << change.name;
         EXPECT_TRUE(fake::state.errors.empty()) << change.name;
@@ -618,7 +619,7 @@ TEST_F(ReadOnly, ARealReadOnlyFolderOpensForReadingAndRefusesChanges) {
     EXPECT_EQ(card_editing, 0);
     EXPECT_EQ(fake::state.form_do_calls, 0);
     ASSERT_EQ(fake::state.alerts.size(), 2u);
-    EXPECT_EQ(fake::state.alerts[1].text, kReadOnlyAlert);
+    EXPECT_EQ(fake::state.alerts[1], kReadOnlyAlert);
     EXPECT_TRUE(fake::state.errors.empty());
     card_close_set();
     fs::permissions(cardfile_dir(), fs::perms::owner_all);

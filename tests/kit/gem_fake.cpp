@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <map>
+#include <sstream>
 
 namespace fake {
 
@@ -68,12 +69,26 @@ void reset() {
     aes_global[10] = 4;
 }
 
+void forget_records() {
+    static_cast<Records&>(state) = Records{};
+}
+
 std::vector<std::string> calls(const std::string& prefix) {
     std::vector<std::string> out;
     for (const std::string& line : state.log)
         if (line.compare(0, prefix.size(), prefix) == 0)
             out.push_back(line);
     return out;
+}
+
+std::vector<int> args_of(const std::string& line) {
+    std::istringstream words(line);
+    std::string name;
+    words >> name;
+    std::vector<int> args;
+    for (int arg; words >> arg;)
+        args.push_back(arg);
+    return args;
 }
 
 void note(const char* name, std::initializer_list<int> args) {
@@ -148,9 +163,11 @@ int16_t menu_tnormal(OBJECT*, int16_t title, int16_t normal) {
 
 // ---- Objects
 
-int16_t objc_draw(OBJECT*, int16_t start, int16_t depth, int16_t cx, int16_t cy, int16_t cw,
+int16_t objc_draw(OBJECT* tree, int16_t start, int16_t depth, int16_t cx, int16_t cy, int16_t cw,
                   int16_t ch) {
     note("objc_draw", {start, depth, cx, cy, cw, ch});
+    if (state.on_draw)
+        state.on_draw(tree, start, {cx, cy, cw, ch});
     return 1;
 }
 

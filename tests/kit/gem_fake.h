@@ -3,7 +3,8 @@
 // changes, opens, sounds, asks the user) is written to one log as a line of its name and
 // arguments, so a test can check what happened and in which order; the stand-ins of a test
 // for other modules write to the same log through note(). Queries (objc_find, objc_offset,
-// form_center) are not logged. fake::reset() starts every test clean.
+// form_center) are not logged. fake::reset() starts every test clean; fake::forget_records()
+// forgets what was recorded so far and keeps the answers.
 #pragma once
 
 #include "gem/gem.h"
@@ -28,6 +29,7 @@ struct LoopEnd {};
 
 struct Tone {
     int16_t frequency, duration;
+    bool operator==(const Tone&) const = default;
 };
 
 // What the user leaves in the item selector.
@@ -36,8 +38,8 @@ struct Selector {
     int16_t button; // 1 OK, 0 Cancel
 };
 
-struct State {
-    // ---- answers
+// What the fake answers.
+struct Answers {
     std::deque<Event> inputs;          // evnt_multi's events in turn
     int16_t find_result = -1;          // objc_find
     int16_t watch_inside = 1;          // graf_watchbox: released inside
@@ -52,8 +54,12 @@ struct State {
     int16_t next_handle = 1;               // wind_create's next handle; -1: none left
     int16_t next_menu_id = 0;              // menu_register's next id
     std::vector<GRECT> rects;              // every window's rectangle list
+    // Called by objc_draw after its log line, with the tree as it is at that moment.
+    std::function<void(OBJECT* tree, int16_t start, GRECT clip)> on_draw;
+};
 
-    // ---- records
+// What the fake recorded.
+struct Records {
     std::vector<std::string> log;
     std::vector<std::string> alerts; // form_alert texts
     std::vector<int16_t> errors;     // form_error codes
@@ -70,17 +76,32 @@ struct State {
     int16_t work_in[11] = {};
 };
 
+struct State : Answers, Records {};
+
 extern State state;
 
 // A fresh state (every answer at its default, nothing recorded) and AES global word 10 at 4.
 void reset();
+// Every record emptied (the log too), every answer kept.
+void forget_records();
 // The log lines that begin with prefix, in order.
 std::vector<std::string> calls(const std::string& prefix = "");
+// The numbers that follow the name of a log line written by note(), up to the first word that
+// is no number.
+std::vector<int> args_of(const std::string& line);
 // Writes a log line: the name and its arguments, or the line as it is.
 void note(const char* name, std::initializer_list<int> args = {});
 void note_line(const std::string& line);
 // The work area the fake window manager gives an outer rectangle: a border of one pixel and a
 // title bar of 19 pixels; wind_calc gives the reverse.
 GRECT work_of(GRECT outer);
+
+// The tones of a sequence ended by frequency 0, as v_sound records them.
+template <typename T> std::vector<Tone> tones_of(const T* sequence) {
+    std::vector<Tone> tones;
+    for (; sequence->frequency != 0; sequence++)
+        tones.push_back({int16_t(sequence->frequency), int16_t(sequence->duration)});
+    return tones;
+}
 
 } // namespace fake
