@@ -5,7 +5,8 @@
 // copy of the index renamed into place, done in the same iterations: floor_ratio), the search
 // within twice the read, and a rebuild reading no more than eleven slots and one data record
 // (the dos_calls counter).
-#include "fake_gem.h"
+#include "tests/cardfile/card_trees.h"
+#include "tests/kit/gem_fake.h"
 
 #include "cardfile/commands.h"
 #include "cardfile/display.h"
@@ -15,6 +16,7 @@
 #include "host/core/clock.h"
 #include "host/dos/config.h"
 #include "host/dos/faults.h"
+#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
@@ -60,6 +62,8 @@ struct Workspace {
         config.data_dir = root.string();
         host::dos::dos_configure(config);
         fake::reset();
+        fake::reset_card_trees();
+        acc_reset_windows();
         std::string index = word(count);
         index.resize(33, '\0');
         for (int i = 0; i < count; i++) {
