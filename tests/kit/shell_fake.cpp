@@ -28,17 +28,3 @@ void acc_redraw(int16_t handle, OBJECT*, int16_t start, GRECT clip) {
     fake::note("acc_redraw", {handle, start, clip.g_x, clip.g_y, clip.g_w, clip.g_h});
     fake::state.redraws.push_back(clip);
 }
-
-// Down to a multiple of 16 when less than 4 pixels above one, else up.
-int16_t acc_align_x(int16_t x) {
-    int16_t aligned = int16_t(x & ~15);
-    return (x & 12) ? int16_t(aligned + 16) : aligned;
-}
-
-int16_t acc_min(int16_t a, int16_t b) {
-    return a < b ? a : b;
-}
-
-int16_t acc_max(int16_t a, int16_t b) {
-    return a > b ? a : b;
-}

@@ -1,7 +1,8 @@
 // Stand-ins for the shell's records and window helpers, for the tests of the modules that use
-// the shell (the office, the card file): the two window records, the menu-bar flag, the
+// the shell (the office's): the two window records, the menu-bar flag, the
 // message buffer, and an acc_redraw that draws nothing but records its clip in
-// fake::state.redraws and the log. acc_align_x, acc_min and acc_max follow the shell's rules.
+// fake::state.redraws and the log. The geometry (acc_min, acc_max, acc_align_x) is not faked: a
+// test links the real one.
 #pragma once
 
 #include "shell/windows/windows.h"
