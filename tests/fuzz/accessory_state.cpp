@@ -2,27 +2,18 @@
 // as the program does, on a freshly reset host.
 #include "accessory_state.h"
 
-#include "accessory_run.h"
 #include "temp_drive.h"
 
-#include "host/aes/events/gem_reset.h"
-#include "host/core/sound.h"
 #include "shell/start.h"
 #include "support/trees/trees.h"
+#include "tests/kit/accessory.h"
+#include "tests/kit/host_reset.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace fuzz {
-namespace {
-
-void reset_host() {
-    host::aes::gem_reset(4);
-    host::sound::set_mute(true);
-}
-
-} // namespace
 
 void accessory_check_texts() {
     for (int16_t i = 0; i < RSC_OBJECT_COUNT; ++i) {
@@ -39,9 +30,9 @@ void accessory_check_texts() {
 }
 
 void accessory_reset() {
-    reset_host();
+    kit::host_reset();
     drive_reset();
-    run_on_accessory(acc_init_without_day);
+    kit::hurried_run(acc_init_without_day);
 }
 
 } // namespace fuzz

@@ -3,14 +3,13 @@
 // ("1[3][Card file|not found.][ OK ]"). The alert runs on the accessory's thread and is
 // answered with Return, then a click on its first button. While it is open its box must lie
 // on the screen; it must return one of its buttons; and the screen under it must come back.
-#include "accessory_run.h"
-
 #include "gem/aes.h"
 #include "host/aes/forms/alert_text.h"
 #include "host/aes/queue/modal.h"
 #include "host/aes/queue/queue.h"
 #include "host/core/clock.h"
 #include "host/vdi/screen.h"
+#include "tests/kit/accessory.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> before = host::vdi::pixels();
     call().defbutton = int16_t(data[0] - '0');
     call().text.assign(reinterpret_cast<const char*>(data + 1), size - 1);
-    fuzz::run_on_accessory(body, {}, check_open_alert);
+    kit::hurried_run(body, kit::Hurry{"", false, check_open_alert});
     int buttons = int(host::aes::alert_parse(call().text.c_str()).buttons.size());
     if (call().chosen < 1 || call().chosen > buttons) {
         std::fprintf(stderr, "alert: chose button %d of %d\n", call().chosen, buttons);

@@ -15,7 +15,6 @@
 // files, the index in key order, its records and the free list together 0..n-1 each once, no
 // TMP) must stay consistent, with one card more after an insert and one less after a confirmed
 // delete.
-#include "accessory_run.h"
 #include "accessory_state.h"
 #include "temp_drive.h"
 
@@ -27,6 +26,7 @@
 #include "host/dos/faults.h"
 #include "shell/opening.h"
 #include "shell/windows/windows.h"
+#include "tests/kit/accessory.h"
 
 #include <algorithm>
 #include <array>
@@ -223,10 +223,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ? std::nullopt
             : consistent_set((in.files & 1) ? std::optional(in.ndx) : std::nullopt,
                              (in.files & 2) ? std::optional(in.fre) : std::nullopt, in.files & 4);
-    fuzz::Answers answers;
-    answers.typed = kTitles[(in.ops >> 4) & 3];
-    answers.click_first = in.ops & 0x40;
-    fuzz::run_on_accessory(body, answers);
+    kit::Hurry hurry;
+    hurry.typed = kTitles[(in.ops >> 4) & 3];
+    hurry.click_first = in.ops & 0x40;
+    kit::hurried_run(body, hurry);
     fuzz::accessory_check_texts();
     if (host::dos::dos_open_handles() != 0)
         fail("a file stayed open");

@@ -8,7 +8,6 @@
 // n bytes of alarm record, then the day file's bytes.
 // Every page text must end with a NUL inside its buffer; the page read back must be the page
 // written; no handle may stay open, and nothing outside the drives may change.
-#include "accessory_run.h"
 #include "accessory_state.h"
 #include "temp_drive.h"
 
@@ -17,6 +16,7 @@
 #include "office/dayfile.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "tests/kit/accessory.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::drive_write((data[0] & 2) ? std::string(kDayFile) + ".TMP" : kDayFile, day);
     if (data[0] & 4)
         fuzz::drive_write(kAlarmFile, alarm);
-    fuzz::run_on_accessory(body);
+    kit::hurried_run(body);
     if (!(run().again == run().first))
         fail("the page read back differs from the page written");
     if (host::dos::dos_open_handles() != 0)

@@ -8,6 +8,7 @@
 #include "support/dos/dos.h"
 #include "tests/kit/card_set.h"
 #include "tests/kit/child.h"
+#include "tests/kit/host_reset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -155,7 +156,7 @@ void child_body(const WalkCase& c, const fs::path& data_dir, void (*body)(), con
     active_case = &c;
     active_report = fd;
     host_begin(data_dir, c.clock);
-    bool ended = host_run(body, answer, [](const host::aes::ModalInfo& modal) {
+    bool ended = scripted_run(body, answer, [](const host::aes::ModalInfo& modal) {
         report_line("modal " + modal_text(modal));
     });
     report_line(ended ? "end" : "stuck");

@@ -15,6 +15,8 @@
 #include "tests/kit/accessory.h"
 #include "tests/kit/disk.h"
 
+#include "host/dos/dos_clock.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>

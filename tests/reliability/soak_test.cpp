@@ -2,8 +2,8 @@
 // appointment alarms a day a few minutes apart, a work-list reminder and the daily alarm call.
 // Every call comes exactly once, at its minute, after its tones; the day changes follow at
 // midnight; no file stays open and the memory stays flat; the run takes seconds.
-#include "tests/kit/accessory.h"
 #include "tests/kit/disk.h"
+#include "tests/kit/host_reset.h"
 #include "tests/kit/walk.h"
 
 #include "host/aes/menus/menus.h"
