@@ -31,16 +31,6 @@ struct Plan {
     uint16_t bytes_kept = 0;
 };
 
-struct Fault {
-    int16_t error;
-    uint16_t bytes_kept;
-    const char* name;
-};
-// A write keeps one byte: the file holds a part of what was meant. Other calls just fail, and
-// a call that changes nothing on the disk fails in the one way.
-constexpr Fault kDiskFull{DOS_DISK_FULL, 1, "disk full"};
-constexpr Fault kAccessDenied{DOS_ACCESS_DENIED, 0, "access denied"};
-
 // The child's side; set before the fork, so each child finds its own copy.
 const WalkCase* active_case;
 Plan active_plan;
@@ -268,8 +258,8 @@ class Walk {
     explicit Walk(const WalkCase& c) : case_(c) {}
 
     std::vector<std::string> run() {
-        if (count()) {
-            crash_walk();
+        if (count() && crash_walk()) {
+            check(nullptr, 0, unarmed_);
             fail_walk();
         }
         return findings_.texts(case_.name);
@@ -374,7 +364,8 @@ class Walk {
 
     bool count() {
         When unarmed{"unarmed run", 0, ""};
-        JobEnd end = operations({Plan{}})[0];
+        unarmed_ = operations({Plan{}})[0];
+        const JobEnd& end = unarmed_;
         if (end.report.stuck || end.report.calls == 0) {
             findings_.add(unarmed, "the operation does not end", "");
             return false;
@@ -432,7 +423,8 @@ class Walk {
         return disks;
     }
 
-    void crash_walk() {
+    // False when the runs do not repeat the unarmed one: nothing more can be said then.
+    bool crash_walk() {
         std::vector<Plan> plans;
         for (uint32_t n = 1; n <= calls_ + 1; ++n)
             plans.push_back({Plan::Kind::Cut, n, 0, 0});
@@ -443,7 +435,7 @@ class Walk {
             const JobEnd& end = ends[n - 1];
             if (n <= calls_ && !end.report.cut) {
                 findings_.add({"power cut", n, ""}, "the call never comes in a second run", "");
-                return;
+                return false;
             }
             before_[n] = end.after;
             unflushed_[n] = {end.report.unflushed.begin(), end.report.unflushed.end()};
@@ -466,6 +458,7 @@ class Walk {
                 When when = at(fault, n <= calls_ ? n : 0);
                 judge(next_start(files, when).states, when);
             }
+        return true;
     }
 
     // An alert the unarmed run does not show.
@@ -482,13 +475,15 @@ class Walk {
     }
 
     void fail_walk() {
+        std::vector<Failure> failures = walk_failures();
+        failures.insert(failures.end(), case_.more_failures.begin(), case_.more_failures.end());
         std::vector<Plan> plans;
-        std::vector<const Fault*> faults;
+        std::vector<const Failure*> faults;
         for (uint32_t n = 1; n <= calls_; ++n)
-            for (const Fault* fault : {&kDiskFull, &kAccessDenied})
-                if (fault == &kAccessDenied || before_[n] != before_[n + 1]) {
-                    plans.push_back({Plan::Kind::Fail, n, fault->error, fault->bytes_kept});
-                    faults.push_back(fault);
+            for (const Failure& failure : failures)
+                if (failure.every_call || before_[n] != before_[n + 1]) {
+                    plans.push_back({Plan::Kind::Fail, n, failure.error, failure.bytes_kept});
+                    faults.push_back(&failure);
                 }
         std::vector<JobEnd> ends = operations(plans);
         std::vector<const Files*> all;
@@ -499,8 +494,8 @@ class Walk {
             judge_failure(plans[i], *faults[i], ends[i]);
     }
 
-    void judge_failure(const Plan& plan, const Fault& fault, const JobEnd& end) {
-        When when = at(std::string(fault.name) + " at", plan.call);
+    void judge_failure(const Plan& plan, const Failure& fault, const JobEnd& end) {
+        When when = at(fault.name + " at", plan.call);
         const RunReport& r = end.report;
         if (r.stuck)
             findings_.add(when, "the operation does not end", "");
@@ -518,12 +513,24 @@ class Walk {
                           std::string(user_told(r) ? "" : "the user is not told, and ") +
                               "the accessory goes on with " + *r.claim,
                           "the files hold " + case_.claim_of(s.after));
+        check(&fault, plan.call, end);
+    }
+
+    // The case's own check of the unarmed run (fault null) or of a failure run.
+    void check(const Failure* fault, uint32_t call, const JobEnd& end) {
+        if (!case_.check)
+            return;
+        When when = fault ? at(fault->name + " at", call) : When{"unarmed run", 0, ""};
+        WalkRun run{fault, call, before_, end.report.modals, end.report.claim, end.after};
+        for (const std::string& what : case_.check(run))
+            findings_.add(when, what, "");
     }
 
     const WalkCase& case_;
     Sandboxes sandboxes_;
     Findings findings_;
     uint32_t calls_ = 0;
+    JobEnd unarmed_;
     std::vector<std::string> modals_;
     std::vector<State> old_, new_;
     std::vector<Files> before_;
@@ -532,6 +539,10 @@ class Walk {
 };
 
 } // namespace
+
+std::vector<Failure> walk_failures() {
+    return {{DOS_DISK_FULL, 1, "disk full", false}, {DOS_ACCESS_DENIED, 0, "access denied", true}};
+}
 
 Watched watch_card_set(const std::string& base) {
     return Watched{"the card set " + base,

@@ -6,10 +6,11 @@
 //   as it was. Writes through a handle still open at the power cut may be lost: each subset of
 //   those files is also tried as it was when last flushed.
 // - the failure run fails call n (access denied; a call that changes the disk also with the
-//   disk full after one byte); the operation goes on. Afterwards, and at the next start, the same
-//   must hold; when the operation lost its effect the user must have been told by an alert the
-//   unarmed run does not show, and what the accessory takes as the outcome must be what the files
-//   hold.
+//   disk full after one byte; and in the ways the case adds); the operation goes on. Afterwards,
+//   and at the next start, the same must hold; when the operation lost its effect the user must
+//   have been told by an alert the unarmed run does not show, and what the accessory takes as the
+//   outcome must be what the files hold.
+// A case may check more of the unarmed run and of each failure run itself.
 #pragma once
 
 #include "tests/kit/accessory.h"
@@ -52,6 +53,33 @@ struct KnownFault {
 // A claim that gives nothing to compare (the file is not open).
 inline const std::string kClaimNone = "nothing";
 
+// A way the failure run fails a call.
+struct Failure {
+    int16_t error = 0;
+    uint16_t bytes_kept = 0; // of a write
+    std::string name;        // as findings name it: "disk full"
+    bool every_call = false; // else only at the calls that change the disk
+};
+
+// What every case's failure run tries: the disk full after one byte at each call that changes the
+// disk (a write keeps a part of what was meant), access denied at every call.
+std::vector<Failure> walk_failures();
+
+// The unarmed run, or one failure run, as a case's own check sees it.
+struct WalkRun {
+    const Failure* failure = nullptr; // null for the unarmed run
+    uint32_t call = 0;                // the call that fails
+    // The unarmed run's disk: disks[n] just before call n, for n = 1 .. calls, and
+    // disks[calls + 1] at its end.
+    const std::vector<Files>& disks;
+    const std::vector<std::string>& modals; // what the operation showed, as modal_text names it
+    const std::optional<std::string>& claim;
+    const Files& after; // drive C as the operation and its finish left it
+};
+
+// What is wrong with a run, in a few words each; none when it is right.
+using WalkCheck = std::function<std::vector<std::string>(const WalkRun&)>;
+
 struct WalkCase {
     std::string name;
     Files initial; // drive C
@@ -65,6 +93,8 @@ struct WalkCase {
     std::string (*claim)() = nullptr; // the outcome as the accessory goes on with it, or kClaimNone
     std::string (*claim_of)(const Files&) = nullptr; // the outcome the files hold
     std::vector<KnownFault> known = {};              // found today, still to be mended
+    std::vector<Failure> more_failures = {};         // tried besides walk_failures()
+    WalkCheck check = nullptr; // the case's own check of the unarmed run and each failure run
 };
 
 // Tests name a case by its name.

@@ -1,5 +1,6 @@
 // The card file's writes, with a fault at each of their calls in turn: a new card, deleting the
-// card in front, writing the seven lines of the card in front, Open File creating a new set (also
+// card in front (each also over a set with a free record between the cards, and one with two
+// above them), writing the seven lines of the card in front, Open File creating a new set (also
 // where a deleted one left its index), and File / Delete of a set. After a power cut before any
 // call, or a failed call, each set is the old or the new one, whole, lines and all, or none where
 // none is meant; the user is told of a lost change; the accessory's count of cards is the file's.
@@ -249,9 +250,129 @@ WalkCase creating_over_what_a_deletion_left() {
     return c;
 }
 
+// ---- an insert and a delete over two more start sets ----
+
+constexpr size_t kSlot = 33; // bytes of an index slot
+
+void put_word(std::string& bytes, size_t at, int value) {
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+// Anna, Bert and Carl in records 0, 2 and 3; record 1, between them, free and still holding the
+// lines of the card deleted from it.
+Files free_between_cards() {
+    const Card deleted{"Xaver", kDeletedLines};
+    Files files = card_set_files(kStandard, {kAnna, deleted, kBert, kCarl});
+    std::string& index = files[kStandard + ".NDX"];
+    index.erase(2 * kSlot, kSlot);
+    put_word(index, 0, 3);
+    std::string free_list(4, '\0');
+    put_word(free_list, 0, 1);
+    put_word(free_list, 2, 1);
+    files[kStandard + ".FRE"] = free_list;
+    return files;
+}
+
+// Anna, Bert and Carl in records 0, 1 and 2; records 4 and then 3 given up. The record an insert
+// takes (the top of the list, 3) lies below another free one, so a record lost from the list must
+// be found below the highest free one as well.
+Files free_above_cards() {
+    const Lines old3{"old 3"}, old4{"old 4"};
+    Files files = card_set_files(kStandard, {kAnna, kBert, kCarl}, {old3, old4});
+    std::string free_list(6, '\0');
+    put_word(free_list, 0, 2);
+    put_word(free_list, 2, 4);
+    put_word(free_list, 4, 3);
+    files[kStandard + ".FRE"] = free_list;
+    return files;
+}
+
+// The next start looks at the set as its opening leaves it, the set still open.
+void reopen_leaving_open() {
+    card_open_set(0);
+}
+
+// The bytes of the set's file with the extension given; empty when there is none.
+std::string set_file(const Files& files, const char* extension) {
+    auto it = files.find(kStandard + "." + extension);
+    return it == files.end() ? std::string() : it->second;
+}
+
+// The alert form_error shows for a disk full.
+const std::string kDiskFullAlert =
+    "alert: The disk is full. | Delete what you do not need | or use another disk. [OK]";
+
+// An operation of more than ten calls: fewer would say it never reached the set's files.
+std::vector<std::string> enough_calls(const WalkRun& run) {
+    if (!run.failure && run.disks.size() <= 12)
+        return {"the operation makes only " + std::to_string(run.disks.size() - 2) + " calls"};
+    return {};
+}
+
+// A disk full at a call that writes into the new index (its temporary file grows) is shown once,
+// and the old index and its three cards stay, no temporary file left.
+std::vector<std::string> disk_full_while_writing_the_new_index(const WalkRun& run) {
+    std::vector<std::string> wrong = enough_calls(run);
+    auto writes_temp = [&](uint32_t n) {
+        return set_file(run.disks[n + 1], "TMP").size() > set_file(run.disks[n], "TMP").size();
+    };
+    if (!run.failure) {
+        bool any = false;
+        for (uint32_t n = 1; n + 1 < run.disks.size(); ++n)
+            any = any || writes_temp(n);
+        if (!any)
+            wrong.push_back("no call writes into the new index");
+        return wrong;
+    }
+    if (run.failure->error != DOS_DISK_FULL || !writes_temp(run.call))
+        return wrong;
+    if (run.after.contains(kStandard + ".TMP"))
+        wrong.push_back("the new index is left");
+    if (set_file(run.after, "NDX") != set_file(run.disks[1], "NDX"))
+        wrong.push_back("the index is not the old one");
+    std::vector<std::string> alerts;
+    for (const std::string& modal : run.modals)
+        if (modal.starts_with("alert:"))
+            alerts.push_back(modal);
+    if (alerts != std::vector<std::string>{kDiskFullAlert})
+        wrong.push_back("the alerts are not the disk full alert once (" +
+                        std::to_string(alerts.size()) + " alerts)");
+    if (run.claim != "3 cards")
+        wrong.push_back("the accessory goes on with " + run.claim.value_or("no claim"));
+    return wrong;
+}
+
+// Each start set with an insert of Baker and a delete of the card in front, Bert. Besides the
+// usual failures, the disk is full after 40 bytes, at every call: a slot and more of a write
+// reach the file.
+std::vector<WalkCase> start_set_cases() {
+    struct StartSet {
+        const char* name;
+        Files (*files)();
+    };
+    std::vector<WalkCase> cases;
+    for (StartSet set : {StartSet{"FreeBetweenCards", free_between_cards},
+                         StartSet{"FreeAboveCards", free_above_cards}}) {
+        WalkCase insert =
+            card_case(std::string("Insert") + set.name, set.files(), open_at_second, card_insert,
+                      title_typed("Baker"), {kAnna, Card{"Baker", {}}, kBert, kCarl});
+        insert.check = disk_full_while_writing_the_new_index;
+        WalkCase remove = card_case(std::string("Delete") + set.name, set.files(), open_at_second,
+                                    card_delete, ok_clicked, {kAnna, kCarl});
+        remove.check = enough_calls;
+        for (WalkCase* c : {&insert, &remove}) {
+            c->reopen = reopen_leaving_open;
+            c->more_failures = {{DOS_DISK_FULL, 40, "disk full after 40 bytes", true}};
+            cases.push_back(std::move(*c));
+        }
+    }
+    return cases;
+}
+
 std::vector<WalkCase> card_cases() {
     Card baker{"Baker", {}};
-    return {
+    std::vector<WalkCase> cases{
         card_case("InsertReusingARecord", three_cards(), open_standard, card_insert,
                   title_typed("Baker"), {kAnna, baker, kBert, kCarl}),
         card_case("InsertFirstCard", empty_set(), open_standard, card_insert, title_typed("Baker"),
@@ -265,6 +386,9 @@ std::vector<WalkCase> card_cases() {
         deleting_a_set(),
         opening_after_interrupted_insert(),
     };
+    for (WalkCase& c : start_set_cases())
+        cases.push_back(std::move(c));
+    return cases;
 }
 
 class CardFaults : public ::testing::TestWithParam<WalkCase> {};
