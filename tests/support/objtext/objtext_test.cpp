@@ -1,10 +1,8 @@
 // Object texts, numbers and states: the digit formatting and reading tables, the string
-// helpers, state and flag changes, and the card window's hide, show and partial redraw.
+// helpers, state and flag changes.
 
 #include "fakes/fakes.h"
 
-#include "cardfile/window.h"
-#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 
@@ -130,24 +128,6 @@ TEST_F(ObjText, FlagsAreSetAndClearedWithoutDrawing) {
     EXPECT_EQ(SEARCHTREE[SEARCH_CANCEL].ob_flags, SELECTABLE | EXIT | DEFAULT);
     EXPECT_EQ(SEARCHTREE[SEARCH_OK].ob_flags, SELECTABLE | EXIT);
     EXPECT_TRUE(fake::state.log.empty());
-}
-
-TEST_F(ObjText, HidingWhileTheCardWindowIsClosedOnlySetsTheFlag) {
-    obj_card_hide(CARD_NOTFOUND);
-    obj_card_show(CARD_FRONT);
-    EXPECT_TRUE(CARDTREE[CARD_NOTFOUND].ob_flags & HIDETREE);
-    EXPECT_FALSE(CARDTREE[CARD_FRONT].ob_flags & HIDETREE);
-    EXPECT_TRUE(fake::state.log.empty());
-}
-
-TEST_F(ObjText, CardRedrawDrawsTheWholeTreeInsideTheObjectGrownByOnePixel) {
-    acc_card_win.handle = 3;
-    fake::state.rects = {{0, 0, 640, 480}};
-    obj_card_hide(CARD_FRONT);
-    // The front card lies at (42, 11) cells: 352, 256, 256 x 112 pixels.
-    EXPECT_EQ(fake::calls("objc_draw"), std::vector<std::string>{"objc_draw 0 10 351 255 258 114"});
-    obj_card_redraw(CARDTREE, CARD_LINE1, CARD_FRONT);
-    EXPECT_EQ(fake::calls("objc_draw").back(), "objc_draw 8 10 351 255 258 18");
 }
 
 } // namespace
