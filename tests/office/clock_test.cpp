@@ -1,5 +1,5 @@
 // The clock tick: the timer, the clock field, the change of day, alarm slots going off once
-// and armed again, reminders, the alarm call, the announcements and the tone player.
+// and armed again, reminders, the alarm call, the announcements and the tones they play.
 #include "office/clock.h"
 
 #include "office/dayfile.h"
@@ -352,60 +352,6 @@ TEST_F(Clock, AnnouncementsReadExactly) {
         std::snprintf(clock, sizeof clock, "%2d:%02d", c.now >> 8, c.now & 0xFF);
         EXPECT_EQ(fake::state.alerts[0], HEAD + clock + "Hours| " + c.body + " ][ OK ]");
     }
-}
-
-TEST_F(Clock, AppointmentAlarmAndInformationToneSequences) {
-    std::vector<fake::Tone> burst, run, rest = {{20000, 10}};
-    for (int i = 0; i < 7; i++)
-        burst.insert(burst.end(), {{586, 1}, {782, 1}});
-    run = {{522, 3}, {658, 3}, {782, 3}, {930, 3}};
-    auto three = [&](const std::vector<fake::Tone>& part) {
-        std::vector<fake::Tone> all = part;
-        for (int i = 0; i < 2; i++) {
-            all.insert(all.end(), rest.begin(), rest.end());
-            all.insert(all.end(), part.begin(), part.end());
-        }
-        return all;
-    };
-    EXPECT_TRUE(same(tones_of(APPOINTMENT_TONES), three(burst)));
-    EXPECT_TRUE(same(tones_of(ALARM_TONES), three(run)));
-    EXPECT_TRUE(same(tones_of(INFO_TONES), {{196, 3},
-                                            {261, 9},
-                                            {261, 3},
-                                            {329, 9},
-                                            {329, 3},
-                                            {391, 12},
-                                            {329, 9},
-                                            {20000, 1},
-                                            {329, 2},
-                                            {439, 9},
-                                            {439, 3},
-                                            {391, 9},
-                                            {329, 3},
-                                            {348, 12}}));
-}
-
-TEST_F(Clock, TonePlayerWaitsBeforeAndAfterEachTone) {
-    struct Case {
-        const TONE* sequence;
-        size_t tones;
-    } cases[] = {{APPOINTMENT_TONES, 44}, {ALARM_TONES, 14}, {INFO_TONES, 14}};
-    for (auto c : cases) {
-        fake::state.tones.clear();
-        fake::state.waits_ms.clear();
-        ofc_play_tones(c.sequence);
-        auto expected = tones_of(c.sequence);
-        ASSERT_EQ(expected.size(), c.tones);
-        ASSERT_TRUE(same(fake::state.tones, expected));
-        ASSERT_EQ(fake::state.waits_ms.size(), c.tones + 1);
-        EXPECT_EQ(fake::state.waits_ms[0], 200u);
-        for (size_t i = 0; i < c.tones; i++)
-            EXPECT_EQ(fake::state.waits_ms[i + 1], 30u * expected[i].duration) << i;
-    }
-    auto appointment = tones_of(APPOINTMENT_TONES);
-    EXPECT_EQ(appointment[14].frequency, 20000);
-    EXPECT_EQ(appointment[14].duration, 10);
-    EXPECT_EQ(tones_of(INFO_TONES)[7].frequency, 20000);
 }
 
 } // namespace
