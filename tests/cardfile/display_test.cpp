@@ -1,5 +1,6 @@
 // The stack display: slider arithmetic, the eleven titles around the card in front, the
-// animation between stack and pulled-out card, the not-found box and what a rebuild reads.
+// animation between stack and pulled-out card, the not-found box, what a rebuild reads, and
+// clicks on the stack and on the card's lines.
 #include "card_fixture.h"
 
 #include "cardfile/commands.h"
@@ -174,4 +175,78 @@ TEST_F(Display, TheEditOfTheCardInFrontIsWrittenBeforeTheMove) {
     EXPECT_EQ(line(1), "line of C03");
     show(2);
     EXPECT_EQ(line(1), "line of C02x");
+}
+
+// ---- clicks on the stack and on the card's lines ----
+
+class Click : public Display {
+  protected:
+    void click_on(int16_t object, int16_t released_inside = 1) {
+        fake::state.find_result = object;
+        fake::state.watch_inside = released_inside;
+        card_click(100, 100);
+    }
+};
+
+TEST_F(Click, WithoutCardsAClickOnALineDoesNothing) {
+    make_cards(0);
+    click_on(9);
+    EXPECT_EQ(card_editing, 0);
+    EXPECT_TRUE(fake::edits().empty());
+}
+
+TEST_F(Click, AClickOnALineMovesTheCursorThereWritingTheCard) {
+    make_cards(1);
+    show(1);
+    click_on(12);
+    EXPECT_EQ(card_edit_obj, 12);
+    for (char c : std::string("four"))
+        card_key(c);
+    size_t edits = fake::edits().size();
+    click_on(12); // the line being edited: nothing
+    EXPECT_EQ(fake::edits().size(), edits);
+    click_on(10);
+    EXPECT_EQ(card_edit_obj, 10);
+    // Line 4 of record 0, the card's.
+    EXPECT_EQ(std::string(read_host(standard("DTA")).c_str() + 3 * 31), "four");
+}
+
+TEST_F(Click, ClicksOnTheStackMoveByTheirPlace) {
+    make_cards(20);
+    const std::pair<int16_t, int16_t> cases[] = {
+        {25, 5},  {1, 5},   {26, 4},  {2, 4},   {27, 3},  {3, 3},   {28, 2},  {4, 2},
+        {29, 1},  {5, 1},   {30, -1}, {17, -1}, {31, -2}, {18, -2}, {32, -3}, {19, -3},
+        {33, -4}, {20, -4}, {34, -5}, {6, 0},   {7, 0},   {0, 0},   {21, 0},  {-1, 0},
+    };
+    for (auto& [object, move] : cases) {
+        show(10);
+        click_on(object);
+        EXPECT_EQ(card_pos, 10 + move) << "object " << object;
+    }
+}
+
+TEST_F(Click, AClickReleasedOutsideDoesNothing) {
+    make_cards(2);
+    show(2);
+    click_on(30, 0);
+    EXPECT_EQ(card_pos, 2);
+    click_on(9, 0);
+    EXPECT_EQ(card_editing, 0);
+}
+
+TEST_F(Click, AClickPastTheLastCardIsClampedBack) {
+    make_cards(2);
+    show(2);
+    fake::take_events();
+    click_on(27);
+    EXPECT_EQ(card_pos, 2);
+    EXPECT_TRUE(fake::take_events().empty());
+}
+
+TEST_F(Click, AClickPastCard32767StaysOnIt) {
+    write_index(index_bytes(std::vector<Card>(32767, Card{"Same", 0})));
+    open_set();
+    show(32767);
+    click_on(25);
+    EXPECT_EQ(card_pos, 32767);
 }

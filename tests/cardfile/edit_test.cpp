@@ -1,4 +1,4 @@
-// Editing the card in front with Return and typing, clicks on the stack and on the lines.
+// Editing the card in front with Return and typing.
 #include "card_fixture.h"
 
 #include "cardfile/commands.h"
@@ -28,12 +28,6 @@ class Edit : public CardTest {
             card_key(static_cast<int16_t>(static_cast<uint8_t>(c)));
     }
 
-    void click_on(int16_t object, int16_t released_inside = 1) {
-        fake::state.find_result = object;
-        fake::state.watch_inside = released_inside;
-        card_click(100, 100);
-    }
-
     std::string record_line(int16_t record, int k) const {
         std::string data = read_host(standard("DTA"));
         size_t at = static_cast<size_t>(record) * 217 + static_cast<size_t>(k - 1) * 31;
@@ -41,9 +35,8 @@ class Edit : public CardTest {
     }
 };
 
-TEST_F(Edit, WithoutCardsReturnAndClicksOnLinesDoNothing) {
+TEST_F(Edit, WithoutCardsReturnDoesNothing) {
     card_key(RETURN_KEY);
-    click_on(9);
     EXPECT_EQ(card_editing, 0);
     EXPECT_TRUE(fake::edits().empty());
 }
@@ -91,67 +84,6 @@ TEST_F(Edit, TypedTextIsWrittenWhenTheCardChangesAndComesBack) {
     card_pos = 2;
     card_display();
     EXPECT_EQ(line(1), "typed on B");
-}
-
-TEST_F(Edit, AClickOnALineMovesTheCursorThereWritingTheCard) {
-    insert("A");
-    click_on(12);
-    EXPECT_EQ(card_edit_obj, 12);
-    type("four");
-    size_t edits = fake::edits().size();
-    click_on(12); // the line being edited: nothing
-    EXPECT_EQ(fake::edits().size(), edits);
-    click_on(10);
-    EXPECT_EQ(card_edit_obj, 10);
-    EXPECT_EQ(record_line(0, 4), "four");
-}
-
-TEST_F(Edit, ClicksOnTheStackMoveByTheirPlace) {
-    for (char c = 'A'; c <= 'T'; c++)
-        insert(std::string(1, c));
-    const std::pair<int16_t, int16_t> cases[] = {
-        {25, 5},  {1, 5},   {26, 4},  {2, 4},   {27, 3},  {3, 3},   {28, 2},  {4, 2},
-        {29, 1},  {5, 1},   {30, -1}, {17, -1}, {31, -2}, {18, -2}, {32, -3}, {19, -3},
-        {33, -4}, {20, -4}, {34, -5}, {6, 0},   {7, 0},   {0, 0},   {21, 0},  {-1, 0},
-    };
-    for (auto& [object, move] : cases) {
-        card_pos = 10;
-        card_display();
-        click_on(object);
-        EXPECT_EQ(card_pos, 10 + move) << "object " << object;
-    }
-}
-
-TEST_F(Edit, AClickReleasedOutsideDoesNothing) {
-    insert("A");
-    insert("B");
-    click_on(30, 0);
-    EXPECT_EQ(card_pos, 2);
-    click_on(9, 0);
-    EXPECT_EQ(card_editing, 0);
-}
-
-TEST_F(Edit, AClickPastTheLastCardIsClampedBack) {
-    acc_card_win.handle = 3; // the window open: what it shows is drawn
-    insert("A");
-    insert("B");
-    card_pos = 2;
-    card_display();
-    fake::take_events();
-    click_on(27);
-    EXPECT_EQ(card_pos, 2);
-    EXPECT_TRUE(fake::take_events().empty());
-}
-
-TEST_F(Edit, AClickPastCard32767StaysOnIt) {
-    card_close_set();
-    std::vector<Card> cards(32767, Card{"Same", 0});
-    write_host(standard("NDX"), index_bytes(cards));
-    open_set();
-    card_pos = 32767;
-    card_display();
-    click_on(25);
-    EXPECT_EQ(card_pos, 32767);
 }
 
 // The write broke off after ten bytes: the record is put back as it was, the new text stays on
