@@ -1,5 +1,6 @@
-// The card window's menu bar, the dialog routine and the information box, Exit, and the File
-// menu's Open File and Standard with the item selector.
+// The set opened with the window's title, the card window's menu bar, the dialog routine and
+// the information box, Exit, and the File menu's Open File, Delete and Standard with the item
+// selector.
 #include "card_fixture.h"
 
 #include "cardfile/commands.h"
@@ -7,6 +8,71 @@
 #include "cardfile/index.h"
 #include "shell/start.h"
 #include "support/tones/tones.h"
+
+// ---- the set and the window's title ----
+
+using Set = CardTest;
+
+TEST_F(Set, WindowTitleShowsThePathAndKeepsTheEndOfALongOne) {
+    acc_card_win.handle = 3;
+    std::strcpy(card_path, "C:\\PLANOX\\CARDFILE\\STANDARD.NDX");
+    card_set_window_title();
+    EXPECT_EQ(fake::window_title(), " ORVA Cardfile    : C:\\PLANOX\\CARDFILE\\STANDARD.DTA ");
+
+    std::string path = "C:\\" + std::string(84, 'D') + "\\END.DTA"; // 95 characters
+    std::strcpy(card_path, path.c_str());
+    card_set_window_title();
+    std::string title = fake::window_title();
+    EXPECT_EQ(title.size(), 99u);
+    EXPECT_EQ(title.substr(0, 23), " ORVA Cardfile    : ...");
+    EXPECT_EQ(title.substr(title.size() - 10), "D\\END.DTA ");
+}
+
+TEST_F(Set, OpeningAMissingSetCreatesAnEmptyIndexAndDataFile) {
+    ASSERT_EQ(card_open_set(0), 1);
+    EXPECT_EQ(card_count, 0);
+    EXPECT_EQ(read_host(standard("NDX")), index_bytes({}));
+    EXPECT_EQ(read_host(standard("DTA")), "");
+    EXPECT_FALSE(fs::exists(standard("FRE")));
+    EXPECT_TRUE(fake::state.errors.empty());
+}
+
+TEST_F(Set, OtherOpenErrorsAreShownAndFail) {
+    fs::create_directories(standard("DTA")); // a folder where the data file should be
+    EXPECT_EQ(card_open_set(1), 0);
+    EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_ACCESS_DENIED});
+}
+
+TEST_F(Set, DeleteCommandRemovesTheSetAndOffersTheSelector) {
+    open_set();
+    fake::answer_dialogs({{"A", 2}});
+    card_insert();
+    fake::state.alert_answers = {1};
+    fake::state.selectors.clear();
+    card_cmd_delete_file();
+    ASSERT_FALSE(fake::state.alerts.empty());
+    EXPECT_EQ(fake::calls("form_alert")[0], "form_alert 2 [3][A T T E N T I O N! | The active "
+                                            "cardfile will| be deleted    ][ OK | Cancel  ]");
+    ASSERT_EQ(fake::state.selectors.size(), 1u);
+    EXPECT_EQ(fake::state.selectors[0].path, "C:\\PLANOX\\CARDFILE\\*.DTA");
+    // Cancel in the selector: the standard set comes back empty.
+    EXPECT_EQ(read_host(standard("NDX")), index_bytes({}));
+    EXPECT_EQ(read_host(standard("DTA")), "");
+    EXPECT_FALSE(fs::exists(standard("FRE")));
+    EXPECT_EQ(card_count, 0);
+}
+
+TEST_F(Set, DeleteCommandCancelledKeepsEverything) {
+    open_set();
+    fake::answer_dialogs({{"A", 2}});
+    card_insert();
+    fake::state.alert_answers = {2};
+    card_cmd_delete_file();
+    EXPECT_EQ(titles(), std::vector<std::string>{"A"});
+    EXPECT_EQ(card_count, 1);
+}
+
+// ---- the menu bar and the commands ----
 
 class Commands : public CardTest {
   protected:
