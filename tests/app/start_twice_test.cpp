@@ -3,14 +3,12 @@
 // A record that the first run left behind and nothing reset would show as a difference.
 #include "app/program.h"
 #include "shell/start.h"
+#include "tests/kit/disk.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -71,22 +69,6 @@ wait 31m
 dump alarm.json
 )";
 
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Every file under folder by its relative path, with its bytes.
-std::map<std::string, std::string> files_under(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file())
-            files[fs::relative(e.path(), folder).string()] = read_bytes(e.path());
-    return files;
-}
-
 // One run in its own folder: the script, the dumps and pictures it writes beside it, and the
 // data folder. Returns the program's exit status.
 int run_in(const fs::path& folder) {
@@ -102,13 +84,12 @@ int run_in(const fs::path& folder) {
 }
 
 TEST(StartTwice, TheSameScriptGivesTheSameScreensAndFiles) {
-    std::string pattern = (fs::temp_directory_path() / "orva-twice-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    fs::path root = pattern;
+    kit::TempDir temp;
+    const fs::path& root = temp.path();
     ASSERT_EQ(run_in(root / "first"), 0);
     ASSERT_EQ(run_in(root / "second"), 0);
-    std::map<std::string, std::string> first = files_under(root / "first");
-    std::map<std::string, std::string> second = files_under(root / "second");
+    kit::Files first = kit::disk_read(root / "first");
+    kit::Files second = kit::disk_read(root / "second");
     // What the runs must have made for the comparison to mean anything.
     for (const char* made :
          {"cards.json", "office.json", "alarm.json", "cards.png", "office.png",
@@ -121,8 +102,6 @@ TEST(StartTwice, TheSameScriptGivesTheSameScreensAndFiles) {
         ASSERT_NE(other, second.end()) << name << " is missing from the second run";
         EXPECT_TRUE(other->second == bytes) << name << " differs between the runs";
     }
-    std::error_code ec;
-    fs::remove_all(root, ec);
 }
 
 } // namespace

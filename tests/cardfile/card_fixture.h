@@ -17,6 +17,7 @@
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "tests/kit/drive.h"
 #include "tests/kit/gem_fake.h"
 #include "tests/kit/text_trees.h"
 
@@ -42,13 +43,7 @@ struct Card {
 class CardTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        host::clock::use_virtual(true);
-        std::string pattern = (fs::temp_directory_path() / "orva-card-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        host::dos::DosConfig config;
-        config.data_dir = root_.string();
-        ASSERT_EQ(host::dos::dos_configure(config), "");
+        ASSERT_EQ(drive_.start(), "");
         fake::reset();
         fake::reset_card_window();
         card_reset();
@@ -61,28 +56,17 @@ class CardTest : public ::testing::Test {
         EXPECT_TRUE(fake::guards_intact());
         card_editing = 0;
         card_close_set();
-        host::dos::dos_reset();
-        host::clock::use_virtual(false);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
-    fs::path cardfile_dir() const { return root_ / "C" / "PLANOX" / "CARDFILE"; }
+    fs::path cardfile_dir() const { return drive_.cardfile(); }
     fs::path standard(const char* ext) const {
         return cardfile_dir() / (std::string("STANDARD.") + ext);
     }
 
     static void write_host(const fs::path& path, const std::string& bytes) {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        ASSERT_TRUE(kit::host_write(path, bytes)) << path;
     }
-
-    static std::string read_host(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    static std::string read_host(const fs::path& path) { return kit::host_read(path); }
 
     static std::string word(int value) {
         return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
@@ -158,7 +142,8 @@ class CardTest : public ::testing::Test {
     // Opens the standard set, as the card window does.
     void open_set() { ASSERT_EQ(card_open_set(1), 1); }
 
-    fs::path root_;
+    kit::TempDrive drive_;
+    const fs::path& root_ = drive_.data_dir();
 };
 
 inline bool operator==(const Card& a, const Card& b) {

@@ -1,6 +1,7 @@
 // orva cards check and repair over a table of damaged sets: each damage is named by the line check
 // prints for it, and after repair the set is consistent and holds the cards that could be read.
 #include "exchange_fixture.h"
+#include "tests/kit/drive.h"
 
 #include "exchange/cards_export.h"
 #include "exchange/set_files.h"
@@ -208,7 +209,7 @@ TEST_P(CheckRepairTest, CheckNamesTheDamageAndRepairMakesTheSetConsistent) {
     const char* kept[4] = {".DT~", ".ND~", ".TM~", ".FR~"};
     for (int i = 0; i < 4; ++i)
         if (!damaged[i].empty()) {
-            EXPECT_EQ(fx::read_bytes(fs::path(dta).replace_extension(kept[i])), damaged[i])
+            EXPECT_EQ(kit::host_read(fs::path(dta).replace_extension(kept[i])), damaged[i])
                 << kept[i];
         }
 }
@@ -233,7 +234,7 @@ TEST_F(ExchangeTest, AConsistentSetPassesTheCheckAndRepairLeavesItAlone) {
 // keeps its own in a new folder beside the set.
 TEST_F(ExchangeTest, ARepairRunsAgainAndKeepsWhatEarlierOnesKept) {
     fs::path dta = dir / "STANDARD.DTA";
-    fx::write_bytes(dir / "STANDARD.ND~", "earlier");
+    kit::host_write(dir / "STANDARD.ND~", "earlier");
     for (int16_t count : {7, 8}) {
         fx::SetBytes s = sound_set();
         s.count = count;
@@ -244,11 +245,11 @@ TEST_F(ExchangeTest, ARepairRunsAgainAndKeepsWhatEarlierOnesKept) {
         fs::path kept = dir / ("STANDARD.~" + std::to_string(count - 6));
         EXPECT_NE(repair.out.find(kept.filename().string() + "/STANDARD.ND~"), std::string::npos)
             << repair.out;
-        EXPECT_EQ(fx::read_bytes(kept / "STANDARD.ND~"), damaged[1]);
-        EXPECT_EQ(fx::read_bytes(kept / "STANDARD.DT~"), damaged[0]);
+        EXPECT_EQ(kit::host_read(kept / "STANDARD.ND~"), damaged[1]);
+        EXPECT_EQ(kit::host_read(kept / "STANDARD.DT~"), damaged[0]);
         EXPECT_EQ(fx::orva({"cards", "check", dta.string()}).status, 0);
     }
-    EXPECT_EQ(fx::read_bytes(dir / "STANDARD.ND~"), "earlier");
+    EXPECT_EQ(kit::host_read(dir / "STANDARD.ND~"), "earlier");
     EXPECT_FALSE(fs::exists(dir / "STANDARD.DT~"));
 }
 

@@ -2,6 +2,7 @@
 // sets and installations, and the folder of one vCard a card that is written again where
 // cards changed. And the import's options for contacts: --strict, --skip-existing, --encoding.
 #include "exchange_fixture.h"
+#include "tests/kit/drive.h"
 
 #include <map>
 #include <regex>
@@ -73,7 +74,7 @@ TEST_F(CardsExport, UidsStayWithTheirCardsAndARecordReusedGetsANewOne) {
     EXPECT_NE(uids_by_title(run.out)["Ann"], first["Ann"]);
 
     // A command that writes keeps the installation id; the UIDs stay what they were.
-    fx::write_bytes(dir / "none.json", "[]");
+    kit::host_write(dir / "none.json", "[]");
     run = fx::orva({"cards", "import", (dir / "none.json").string(), dta().string(), "--data",
                     data().string()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -97,7 +98,7 @@ TEST_F(CardsExport, AFolderGetsOneVcardACardAndOnlyChangedCardsAreWrittenAgain) 
     std::map<std::string, std::string> uids = exported_uids();
     fs::path vdir = dir / "book";
     fs::create_directory(vdir);
-    fx::write_bytes(vdir / "theirs.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Z\r\nEND:VCARD\r\n");
+    kit::host_write(vdir / "theirs.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Z\r\nEND:VCARD\r\n");
     auto export_to_folder = [&] {
         fx::Run run = fx::orva({"cards", "export", dta().string(), "--format", "vcard3", "--output",
                                 vdir.string(), "--data", data().string()});
@@ -107,8 +108,8 @@ TEST_F(CardsExport, AFolderGetsOneVcardACardAndOnlyChangedCardsAreWrittenAgain) 
     fs::path ann = vdir / (uids["Ann"] + ".vcf"), bob = vdir / (uids["Bob"] + ".vcf");
     ASSERT_TRUE(fs::exists(ann));
     ASSERT_TRUE(fs::exists(bob));
-    EXPECT_NE(fx::read_bytes(ann).find("VERSION:3.0\r\n"), std::string::npos);
-    EXPECT_NE(fx::read_bytes(ann).find("\r\nUID:" + uids["Ann"] + "\r\n"), std::string::npos);
+    EXPECT_NE(kit::host_read(ann).find("VERSION:3.0\r\n"), std::string::npos);
+    EXPECT_NE(kit::host_read(ann).find("\r\nUID:" + uids["Ann"] + "\r\n"), std::string::npos);
     ino_t ann_before = inode(ann), bob_before = inode(bob);
 
     fx::write_set(dta(), {std::nullopt,
@@ -120,7 +121,7 @@ TEST_F(CardsExport, AFolderGetsOneVcardACardAndOnlyChangedCardsAreWrittenAgain) 
     export_to_folder();
     EXPECT_EQ(inode(ann), ann_before) << "an unchanged card's file was written again";
     EXPECT_NE(inode(bob), bob_before);
-    EXPECT_NE(fx::read_bytes(bob).find("NOTE:y"), std::string::npos);
+    EXPECT_NE(kit::host_read(bob).find("NOTE:y"), std::string::npos);
 
     fx::write_set(
         dta(),
@@ -143,7 +144,7 @@ TEST_F(CardsExport, AFolderGetsOneVcardACardAndOnlyChangedCardsAreWrittenAgain) 
 TEST_F(CardsExport, ContactsThatDoNotFitAreNamedOrWithStrictRefused) {
     std::string vcf = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nTEL:1\r\nTEL:2\r\nTEL:3\r\nTEL:4\r\n"
                       "TEL:5\r\nTEL:6\r\nTEL:7\r\nTEL:8\r\nNICKNAME:Annie\r\nEND:VCARD\r\n";
-    fx::write_bytes(dir / "in.vcf", vcf);
+    kit::host_write(dir / "in.vcf", vcf);
     std::array<std::string, 4> before = fx::set_files(dta());
     fx::Run strict =
         fx::orva({"cards", "import", (dir / "in.vcf").string(), dta().string(), "--strict"});
@@ -170,7 +171,7 @@ TEST_F(CardsExport, ContactsThatDoNotFitAreNamedOrWithStrictRefused) {
 }
 
 TEST_F(CardsExport, AnEncodingIsNamedOrTheLineThatIsNotUtf8IsShown) {
-    fx::write_bytes(dir / "in.csv", "First Name;Last Name;Home Phone\r\nJ\xF6rg;Gro\xDF;1\r\n");
+    kit::host_write(dir / "in.csv", "First Name;Last Name;Home Phone\r\nJ\xF6rg;Gro\xDF;1\r\n");
     fx::Run bad = fx::orva({"cards", "import", (dir / "in.csv").string(), dta().string()});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("in.csv: line 2: the text is not UTF-8 (say its encoding: --encoding "
@@ -188,7 +189,7 @@ TEST_F(CardsExport, AnEncodingIsNamedOrTheLineThatIsNotUtf8IsShown) {
                   .status,
               2);
     // A text the card cannot hold is named with the line its contact begins on.
-    fx::write_bytes(dir / "in.vcf", "BEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n"
+    kit::host_write(dir / "in.vcf", "BEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\n"
                                     "BEGIN:VCARD\r\nFN:B\r\nTEL:\u20AC 1\r\nEND:VCARD\r\n");
     fx::Run euro = fx::orva({"cards", "import", (dir / "in.vcf").string(), dta().string()});
     EXPECT_EQ(euro.status, 1);
@@ -210,7 +211,7 @@ TEST_F(ExchangeTest, AFullSetGoesInAndComesOutWhole) {
     for (int i = kFull - 1; i >= 0; --i)
         csv +=
             "Card " + std::to_string(100000 + i) + ",Tel " + std::to_string(i) + ",,,,,,last\r\n";
-    fx::write_bytes(dir / "in.csv", csv);
+    kit::host_write(dir / "in.csv", csv);
     fs::path dta = dir / "FULL.DTA";
     fx::Run in = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string()});
     ASSERT_EQ(in.status, 0) << in.err;

@@ -1,6 +1,7 @@
 // orva cards import: cards are added by the accessory's own insert (order of keys, records
 // taken from the free list), all of them or none, and a refusal writes nothing at all.
 #include "exchange_fixture.h"
+#include "tests/kit/drive.h"
 
 #include "exchange/cards_import.h"
 
@@ -18,7 +19,7 @@ const std::string kHeader = "title,line1,line2,line3,line4,line5,line6,line7\r\n
 
 // The index entries of a set's NDX: titles (code page 437) and records.
 std::vector<std::pair<std::string, int16_t>> entries_of(const fs::path& ndx_path) {
-    std::string ndx = fx::read_bytes(ndx_path);
+    std::string ndx = kit::host_read(ndx_path);
     std::vector<std::pair<std::string, int16_t>> out;
     for (size_t at = 33; at + 33 <= ndx.size(); at += 33)
         out.emplace_back(std::string(ndx.c_str() + at),
@@ -38,7 +39,7 @@ bool leftovers(const fs::path& dir) {
 }
 
 TEST_F(ExchangeTest, ImportIntoANewSetInsertsInKeyOrderWithRecordsInTheOrderTyped) {
-    fx::write_bytes(dir / "in.csv",
+    kit::host_write(dir / "in.csv",
                     kHeader + "Zebra,z1,,,,,,\r\napple,a1,,,,,,\r\nÄpfel,,,,,,,ä7\r\n");
     fs::path dta = dir / "NEW.DTA";
     fx::Run run = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string()});
@@ -49,7 +50,7 @@ TEST_F(ExchangeTest, ImportIntoANewSetInsertsInKeyOrderWithRecordsInTheOrderType
                                              2},
                                             {"apple", 1},
                                             {"Zebra", 0}}));
-    std::string data = fx::read_bytes(dta);
+    std::string data = kit::host_read(dta);
     ASSERT_EQ(data.size(), 3u * 217);
     EXPECT_EQ(data.substr(0, 31), fx::field("z1"));
     EXPECT_EQ(data.substr(2 * 217 + 6 * 31, 31), fx::field("\x84"
@@ -65,13 +66,13 @@ TEST_F(ExchangeTest, ImportTakesTheFreeListsTopRecordAndPutsAnEqualKeyFirst) {
     s.records = {lines({"old Meier"}), lines({"deleted"}), lines({"Zorn"})};
     s.free = std::vector<int16_t>{1, 1};
     fx::write_set(dta, s);
-    fx::write_bytes(dir / "in.json", "[{\"title\": \"MEIER\", \"lines\": [\"new\"]}]");
+    kit::host_write(dir / "in.json", "[{\"title\": \"MEIER\", \"lines\": [\"new\"]}]");
     ASSERT_EQ(fx::orva({"cards", "import", (dir / "in.json").string(), dta.string()}).status, 0);
     using E = std::pair<std::string, int16_t>;
     EXPECT_EQ(entries(dta), (std::vector<E>{{"MEIER", 1}, {"Meier", 0}, {"Zorn", 2}}));
     // The count is 0 again; word 1 still holds the record, as the accessory leaves it.
-    EXPECT_EQ(fx::read_bytes(dir / "STANDARD.FRE"), fx::word(0) + fx::word(1));
-    EXPECT_EQ(fx::read_bytes(dta).substr(217, 31), fx::field("new"));
+    EXPECT_EQ(kit::host_read(dir / "STANDARD.FRE"), fx::word(0) + fx::word(1));
+    EXPECT_EQ(kit::host_read(dta).substr(217, 31), fx::field("new"));
 }
 
 TEST_F(ExchangeTest, RefusedCardsWriteNothingAndTheWaysPastThemWork) {
@@ -81,7 +82,7 @@ TEST_F(ExchangeTest, RefusedCardsWriteNothingAndTheWaysPastThemWork) {
     s.records = {lines({"a"})};
     fx::write_set(dta, s);
     std::array<std::string, 4> before = fx::set_files(dta);
-    fx::write_bytes(dir / "in.csv",
+    kit::host_write(dir / "in.csv",
                     kHeader + "Berg,,," + std::string(31, 'x') + ",,,,\r\nZorn €,,,,,,,\r\n");
 
     fx::Run refused = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string()});
@@ -100,13 +101,13 @@ TEST_F(ExchangeTest, RefusedCardsWriteNothingAndTheWaysPastThemWork) {
     ASSERT_EQ(past.status, 0) << past.err;
     using E = std::pair<std::string, int16_t>;
     EXPECT_EQ(entries(dta), (std::vector<E>{{"Adler", 0}, {"Berg", 1}, {"Zorn E", 2}}));
-    EXPECT_EQ(fx::read_bytes(dta).substr(217 + 2 * 31, 31), std::string(30, 'x') + '\0');
+    EXPECT_EQ(kit::host_read(dta).substr(217 + 2 * 31, 31), std::string(30, 'x') + '\0');
 }
 
 TEST_F(ExchangeTest, BadCommandLinesAndSourcesAreRefusedBeforeAnythingIsWritten) {
     fs::path dta = dir / "STANDARD.DTA";
-    fx::write_bytes(dir / "in.txt", "whatever");
-    fx::write_bytes(dir / "bad.csv", kHeader + "A,1\r\n");
+    kit::host_write(dir / "in.txt", "whatever");
+    kit::host_write(dir / "bad.csv", kHeader + "A,1\r\n");
     struct Case {
         std::vector<std::string> words;
         int status;
@@ -154,7 +155,7 @@ TEST_F(ExchangeTest, ImportAndRepairKeepTheHostSpellingOfTheFiles) {
         fs::rename(dir / (std::string("STANDARD.") + ext),
                    dir / (std::string("standard.") + char(ext[0] | 32) + char(ext[1] | 32) +
                           char(ext[2] | 32)));
-    fx::write_bytes(dir / "in.json", "[{\"title\": \"Adler\"}]");
+    kit::host_write(dir / "in.json", "[{\"title\": \"Adler\"}]");
     ASSERT_EQ(fx::orva({"cards", "import", (dir / "in.json").string(), (dir / "Standard").string()})
                   .status,
               0);
@@ -167,8 +168,8 @@ TEST_F(ExchangeTest, ImportAndRepairKeepTheHostSpellingOfTheFiles) {
     using E = std::pair<std::string, int16_t>;
     EXPECT_EQ(entries_of(dir / "standard.ndx"), (std::vector<E>{{"Adler", 1}, {"Berg", 0}}));
 
-    std::string ndx = fx::read_bytes(dir / "standard.ndx");
-    fx::write_bytes(dir / "standard.ndx", fx::word(9) + ndx.substr(2));
+    std::string ndx = kit::host_read(dir / "standard.ndx");
+    kit::host_write(dir / "standard.ndx", fx::word(9) + ndx.substr(2));
     ASSERT_EQ(fx::orva({"cards", "repair", (dir / "standard.ndx").string()}).status, 0);
     names.clear();
     for (const auto& e : fs::directory_iterator(dir))
@@ -188,7 +189,7 @@ TEST_F(ExchangeTest, ImportIsAllOrNothingWhicheverDosCallFails) {
     s.cards = {{"Berg", 0}, {"Meier", 2}};
     s.records = {lines({"b"}), lines({"deleted"}), lines({"m"})};
     s.free = std::vector<int16_t>{1, 1};
-    fx::write_bytes(dir / "in.csv", kHeader + "Adler,a,,,,,,\r\nZorn,z,,,,,,\r\nCarl,c,,,,,,\r\n");
+    kit::host_write(dir / "in.csv", kHeader + "Adler,a,,,,,,\r\nZorn,z,,,,,,\r\nCarl,c,,,,,,\r\n");
     using E = std::pair<std::string, int16_t>;
     const std::vector<E> all{{"Adler", 1}, {"Berg", 0}, {"Carl", 4}, {"Meier", 2}, {"Zorn", 3}};
     int failed = 0, done = 0;

@@ -2,6 +2,7 @@
 // and address books' CSV exports each give the card they must, what does not fit is named
 // with its line, and a card given out as a vCard and taken in again keeps its lines in place.
 #include "exchange_fixture.h"
+#include "tests/kit/drive.h"
 
 #include "exchange/card_formats.h"
 #include "exchange/card_identity.h"
@@ -45,11 +46,11 @@ TEST_P(Samples, GiveTheirCard) {
     ASSERT_EQ(r.left_out.size(), s.left_out.size());
 
     // The same through orva cards import, and out again as our CSV.
-    std::string folder = (std::filesystem::temp_directory_path() / "orva-sample-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    kit::TempDir temp;
+    const std::string folder = temp.path().string();
     std::filesystem::path source =
-        std::filesystem::path(folder) / (s.format == CardFormat::Csv ? "in.csv" : "in.vcf");
-    fx::write_bytes(source, s.text);
+        temp.path() / (s.format == CardFormat::Csv ? "in.csv" : "in.vcf");
+    kit::host_write(source, s.text);
     std::string set = folder + "/SAMPLE.DTA";
     const char* encoding = s.encoding == exchange::TextEncoding::Latin1   ? "latin1"
                            : s.encoding == exchange::TextEncoding::Cp1252 ? "cp1252"
@@ -60,7 +61,6 @@ TEST_P(Samples, GiveTheirCard) {
     exchange::CsvRow row{s.title};
     row.insert(row.end(), s.lines.begin(), s.lines.end());
     EXPECT_NE(out.out.find("\r\n" + exchange::csv_format_row(row)), std::string::npos) << out.out;
-    std::filesystem::remove_all(folder);
 
     for (size_t i = 0; i < s.left_out.size(); ++i)
         EXPECT_NE(

@@ -3,11 +3,10 @@
 #include "day_pages.h"
 
 #include "exchange/accessory_run.h"
-#include "host/core/clock.h"
-#include "host/dos/config.h"
 #include "office/dayfile.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "tests/kit/drive.h"
 
 namespace days_fixture {
 namespace {
@@ -58,11 +57,7 @@ void write_pages() {
 } // namespace
 
 std::string write_sample_days(const std::string& data_dir) {
-    host::clock::use_virtual(true);
-    host::dos::DosConfig config;
-    config.data_dir = data_dir;
-    config.clock = host::dos::DosClock{2026, 12, 22, 10, 0, 0};
-    if (std::string error = host::dos::dos_configure(config); !error.empty())
+    if (std::string error = kit::drive_start(data_dir, kit::clock_at(kClock)); !error.empty())
         return error;
     exchange::AccessoryRun run = exchange::accessory_run(write_pages);
     return run.finished && run.alerts.empty() ? "" : exchange::accessory_failure(run);

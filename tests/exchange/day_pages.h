@@ -3,10 +3,14 @@
 #pragma once
 
 #include "exchange/days.h"
+#include "host/dos/dos_clock.h"
 
 #include <string>
 
 namespace days_fixture {
+
+// The moment the sample pages are written at.
+inline constexpr host::dos::DosClock kClock{2026, 12, 22, 10, 0, 0};
 
 // Sets up the DOS services with data_dir as the drives' folder (drive C current) and the
 // clock at 2026-12-22 10:00, then writes the sample pages: 2026-12-22 (appointments with

@@ -3,6 +3,7 @@
 // export imported again the same to the byte; and list and export changing no file.
 #include "day_pages.h"
 #include "exchange_fixture.h"
+#include "tests/kit/drive.h"
 
 #include "exchange/day_events.h"
 #include "exchange/days.h"
@@ -54,7 +55,7 @@ std::map<std::string, std::string> files_below(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder))
         files[fs::relative(e.path(), folder).string()] =
-            e.is_regular_file() ? fx::read_bytes(e.path()) : "<folder>";
+            e.is_regular_file() ? kit::host_read(e.path()) : "<folder>";
     return files;
 }
 
@@ -273,7 +274,7 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
     for (const ImportCase& c : cases) {
         fs::path data = dir / std::to_string(&c - cases);
         fs::create_directories(data);
-        fx::write_bytes(data / "in.ics", calendar(c.ics));
+        kit::host_write(data / "in.ics", calendar(c.ics));
         fx::Run run = days({"days", "import", (data / "in.ics").string()}, data);
         EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
         if (*c.problem)
@@ -289,7 +290,7 @@ TEST_F(ExchangeTest, StrictRefusesWhatDoesNotFitAndChangesNothing) {
     Zone berlin("Europe/Berlin");
     ASSERT_EQ(days_fixture::write_sample_days(dir.string()), "");
     std::map<std::string, std::string> before = files_below(timfile(dir));
-    fx::write_bytes(dir / "in.ics",
+    kit::host_write(dir / "in.ics",
                     calendar(event("DTSTART:20261229T090000\r\nSUMMARY:Fine\r\n") +
                              event("DTSTART:20261229T100000\r\nSUMMARY:A summary longer than "
                                    "thirty characters\r\n")));
@@ -298,7 +299,7 @@ TEST_F(ExchangeTest, StrictRefusesWhatDoesNotFitAndChangesNothing) {
     EXPECT_NE(run.err.find("cut to 30"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("nothing was imported"), std::string::npos) << run.err;
     EXPECT_EQ(files_below(timfile(dir)), before);
-    fx::write_bytes(dir / "bad.ics", "BEGIN:VCARD\r\nEND:VCARD\r\n");
+    kit::host_write(dir / "bad.ics", "BEGIN:VCARD\r\nEND:VCARD\r\n");
     EXPECT_EQ(days({"days", "import", (dir / "bad.ics").string()}, dir).status, 1);
     EXPECT_EQ(days({"days", "import", (dir / "none.ics").string()}, dir).status, 2);
     EXPECT_EQ(files_below(timfile(dir)), before);
@@ -317,10 +318,7 @@ TEST_F(ExchangeTest, AnImportIsAllOrNoneWhereverACallFails) {
         fs::copy(original, data, fs::copy_options::recursive);
         // A copy an import left when it was cut short goes.
         fs::create_directories(data / "C" / "PLANOX" / ".orva-days-Ab12Cd" / "TIMFILE");
-        host::dos::DosConfig config;
-        config.data_dir = data.string();
-        config.clock = host::dos::DosClock{2026, 12, 22, 10, 0, 0};
-        EXPECT_EQ(host::dos::dos_configure(config), "");
+        EXPECT_EQ(kit::drive_configure(data, kit::clock_at(days_fixture::kClock)), "");
         if (nth)
             host::dos::fault_fail_at(nth, DOS_DISK_FULL);
         exchange::DaysImportResult result = exchange::days_import(ics, {});
@@ -352,8 +350,8 @@ TEST_F(ExchangeTest, ListAndExportChangeNoFileInAnyStateOfTheFolder) {
     Zone berlin("Europe/Berlin");
     ASSERT_EQ(days_fixture::write_sample_days(dir.string()), "");
     fs::path folder = timfile(dir);
-    std::string newer = fx::read_bytes(folder / "00050127");
-    std::string older = fx::read_bytes(folder / "00221226");
+    std::string newer = kit::host_read(folder / "00050127");
+    std::string older = kit::host_read(folder / "00221226");
     struct State {
         const char* what;
         std::map<std::string, std::string> files; // of 2026-12-22, beside the other days
@@ -369,7 +367,7 @@ TEST_F(ExchangeTest, ListAndExportChangeNoFileInAnyStateOfTheFolder) {
     for (const State& s : states) {
         fs::remove(folder / "00221226");
         for (const auto& [name, bytes] : s.files)
-            fx::write_bytes(folder / name, bytes);
+            kit::host_write(folder / name, bytes);
         std::map<std::string, std::string> before = files_below(dir);
         fx::Run list = days({"days", "list", "2026-12-22"}, dir);
         fx::Run exported = days({"days", "export", "--floating"}, dir);
@@ -378,9 +376,7 @@ TEST_F(ExchangeTest, ListAndExportChangeNoFileInAnyStateOfTheFolder) {
         fs::path repaired = dir / "repaired";
         fs::create_directories(repaired);
         fs::copy(dir / "C", repaired / "C", fs::copy_options::recursive);
-        host::dos::DosConfig config;
-        config.data_dir = repaired.string();
-        ASSERT_EQ(host::dos::dos_configure(config), "");
+        ASSERT_EQ(kit::drive_configure(repaired), "");
         ASSERT_EQ(days_fixture::read_in_place({2026, 12, 22}), "");
         EXPECT_NE(files_below(repaired / "C"), files_below(dir / "C")) << s.what;
         EXPECT_EQ(days({"days", "list", "2026-12-22"}, repaired).out, list.out) << s.what;

@@ -2,6 +2,7 @@
 // page as plain text, all read through the accessory's day file code.
 #include "day_pages.h"
 #include "exchange_fixture.h"
+#include "tests/kit/drive.h"
 
 #include "exchange/days.h"
 
@@ -30,9 +31,9 @@ TEST(Days, DatesAreRealCalendarDays) {
 TEST_F(ExchangeTest, DayFilesAreFoundByTheAccessorysNamesOnly) {
     ASSERT_EQ(days_fixture::write_sample_days(dir.string()), "");
     fs::path timfile = dir / "C" / "PLANOX" / "TIMFILE";
-    fx::write_bytes(timfile / "00000100", std::string(8, '\0')); // the alarm record
-    fx::write_bytes(timfile / "NOTES.TXT", "x");
-    fx::write_bytes(timfile / "00320126", "x");                 // no such day
+    kit::host_write(timfile / "00000100", std::string(8, '\0')); // the alarm record
+    kit::host_write(timfile / "NOTES.TXT", "x");
+    kit::host_write(timfile / "00320126", "x");                 // no such day
     fs::rename(timfile / "00050127", timfile / "00050127.TMP"); // a replacement cut short
     std::vector<exchange::DayDate> dates;
     ASSERT_EQ(exchange::days_with_files(&dates), "");

@@ -2,24 +2,9 @@
 #include "exchange_fixture.h"
 
 #include "exchange/commands.h"
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "tests/kit/drive.h"
 
 namespace fx {
-
-std::string read_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void write_bytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string word(int16_t value) {
     return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
@@ -44,17 +29,17 @@ void write_set(const fs::path& dta_path, const SetBytes& set) {
         word(set.count.value_or(static_cast<int16_t>(set.cards.size()))) + std::string(31, '\0');
     for (const RawCard& c : set.cards)
         index += field(c.title) + word(c.record);
-    write_bytes(fs::path(dta_path).replace_extension(".NDX"), index + set.index_tail);
+    kit::host_write(fs::path(dta_path).replace_extension(".NDX"), index + set.index_tail);
     std::string data;
     for (const auto& record : set.records)
         for (const std::string& line : record)
             data += field(line);
-    write_bytes(dta_path, data + set.data_tail);
+    kit::host_write(dta_path, data + set.data_tail);
     if (set.free) {
         std::string free;
         for (int16_t w : *set.free)
             free += word(w);
-        write_bytes(fs::path(dta_path).replace_extension(".FRE"), free);
+        kit::host_write(fs::path(dta_path).replace_extension(".FRE"), free);
     }
 }
 
@@ -62,8 +47,7 @@ std::array<std::string, 4> set_files(const fs::path& dta_path) {
     std::array<std::string, 4> files;
     const char* extensions[4] = {".DTA", ".NDX", ".TMP", ".FRE"};
     for (int i = 0; i < 4; ++i) {
-        fs::path p = fs::path(dta_path).replace_extension(extensions[i]);
-        files[i] = fs::exists(p) ? read_bytes(p) : "";
+        files[i] = kit::host_read(fs::path(dta_path).replace_extension(extensions[i]));
     }
     return files;
 }
@@ -81,15 +65,3 @@ Run orva(const std::vector<std::string>& words) {
 }
 
 } // namespace fx
-
-void ExchangeTest::SetUp() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "orva-exchange-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-}
-
-void ExchangeTest::TearDown() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-}

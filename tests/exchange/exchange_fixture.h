@@ -1,7 +1,10 @@
 // What the exchange tests share: a fresh temporary folder for each test, card file sets
-// written byte by byte (consistent ones and damaged ones), the files read back, and the program's
+// written byte by byte (consistent ones and damaged ones), the files read back (with the test
+// kit's host_read and host_write), and the program's
 // subcommands run as from the command line.
 #pragma once
+
+#include "tests/kit/disk.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +19,6 @@ namespace fx {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const fs::path& path);
-void write_bytes(const fs::path& path, const std::string& bytes);
 std::string word(int16_t value); // two bytes, low first
 
 // A set as bytes. Texts are code page 437 and are written into their 31-byte fields with
@@ -51,7 +52,6 @@ Run orva(const std::vector<std::string>& words);
 
 class ExchangeTest : public ::testing::Test {
   protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::filesystem::path dir; // fresh for each test
+    kit::TempDir temp_;
+    const std::filesystem::path& dir = temp_.path(); // fresh for each test
 };

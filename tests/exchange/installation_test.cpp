@@ -1,5 +1,6 @@
 // The installation's id: made once per data folder, kept, and refused when its file is damaged.
 #include "exchange_fixture.h"
+#include "tests/kit/drive.h"
 
 #include "exchange/installation.h"
 
@@ -18,14 +19,14 @@ TEST_F(ExchangeTest, EachDataFolderKeepsItsOwnInstallationId) {
     EXPECT_EQ(first.size(), 32u);
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
-    EXPECT_EQ(fx::read_bytes(one / exchange::kInstallationIdFile), first + "\n");
+    EXPECT_EQ(kit::host_read(one / exchange::kInstallationIdFile), first + "\n");
     // Nothing but the id file is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(one), fs::directory_iterator()), 1);
 
-    fx::write_bytes(two / exchange::kInstallationIdFile, "not an id\n");
+    kit::host_write(two / exchange::kInstallationIdFile, "not an id\n");
     std::string damaged;
     EXPECT_NE(exchange::installation_id(two, &damaged).find("is damaged"), std::string::npos);
-    EXPECT_EQ(fx::read_bytes(two / exchange::kInstallationIdFile), "not an id\n");
+    EXPECT_EQ(kit::host_read(two / exchange::kInstallationIdFile), "not an id\n");
 }
 
 } // namespace

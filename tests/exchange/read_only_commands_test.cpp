@@ -2,6 +2,7 @@
 // interrupted insert's temporary index, a damaged set, what a killed import left, a read-only
 // folder. They still show the cards as the accessory would after its recovery.
 #include "exchange_fixture.h"
+#include "tests/kit/drive.h"
 
 #include <functional>
 #include <map>
@@ -25,7 +26,7 @@ Snapshot snapshot(const fs::path& dir) {
                             std::to_string(st.st_mtim.tv_nsec) + " " +
                             std::to_string(st.st_ctim.tv_nsec);
         if (S_ISREG(st.st_mode))
-            about += " " + fx::read_bytes(path);
+            about += " " + kit::host_read(path);
         shot[fs::relative(path, dir.parent_path()).string()] = about;
     };
     add(dir);
@@ -66,27 +67,27 @@ const std::vector<State>& states() {
         {"temporary_index_beside_the_index",
          [](const fs::path& dta) {
              fx::write_set(dta, three_cards());
-             fx::write_bytes(with(dta, ".TMP"), index_with_neu());
+             kit::host_write(with(dta, ".TMP"), index_with_neu());
          },
          "Zorn"},
         {"temporary_index_without_the_index",
          [](const fs::path& dta) {
              fx::write_set(dta, three_cards());
              fs::remove(with(dta, ".NDX"));
-             fx::write_bytes(with(dta, ".TMP"), index_with_neu());
+             kit::host_write(with(dta, ".TMP"), index_with_neu());
          },
          "Neu"},
         {"temporary_index_cut_short",
          [](const fs::path& dta) {
              fx::write_set(dta, three_cards());
              fs::remove(with(dta, ".NDX"));
-             fx::write_bytes(with(dta, ".TMP"), index_with_neu().substr(0, 70));
+             kit::host_write(with(dta, ".TMP"), index_with_neu().substr(0, 70));
          },
          ""},
         {"empty_index",
          [](const fs::path& dta) {
              fx::write_set(dta, three_cards());
-             fx::write_bytes(with(dta, ".NDX"), "");
+             kit::host_write(with(dta, ".NDX"), "");
          },
          ""},
         {"data_file_alone",
@@ -116,14 +117,14 @@ const std::vector<State>& states() {
              fs::path work = dta.parent_path() / ".orva-Xy12Zw";
              fs::create_directories(work / "KEPT");
              fs::copy_file(dta, work / "STANDARD.DTA");
-             fx::write_bytes(work / "KEPT" / "STANDARD.ND~", "kept");
-             fx::write_bytes(with(dta, ".DT~"), "kept");
+             kit::host_write(work / "KEPT" / "STANDARD.ND~", "kept");
+             kit::host_write(with(dta, ".DT~"), "kept");
          },
          "Zorn"},
         {"read_only_folder",
          [](const fs::path& dta) {
              fx::write_set(dta, three_cards());
-             fx::write_bytes(with(dta, ".TMP"), index_with_neu());
+             kit::host_write(with(dta, ".TMP"), index_with_neu());
              for (const char* ext : {".DTA", ".NDX", ".FRE", ".TMP"})
                  fs::permissions(with(dta, ext), fs::perms::owner_read);
              fs::permissions(dta.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -167,7 +168,7 @@ TEST_F(ExchangeTest, ImportAndRepairRefuseAReadOnlySet) {
     fs::path folder = dir / "cards";
     fs::create_directories(folder);
     fs::path dta = folder / "STANDARD.DTA";
-    fx::write_bytes(dir / "in.csv",
+    kit::host_write(dir / "in.csv",
                     "title,line1,line2,line3,line4,line5,line6,line7\r\nNeu,,,,,,,\r\n");
     for (const fs::path& read_only : {folder, with(dta, ".NDX")}) {
         fx::SetBytes s = three_cards();

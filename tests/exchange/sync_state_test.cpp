@@ -2,6 +2,8 @@
 // damaged file is refused, never written over.
 #include "exchange/sync_state.h"
 
+#include "tests/kit/disk.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,14 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SyncStateTest : ::testing::Test {
-    fs::path folder, file;
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "orva-state-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        folder = name;
-        file = folder / kSyncStateFile;
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    kit::TempDir temp;
+    const fs::path file = temp.path() / kSyncStateFile;
 };
 
 bool same(const SyncEntry& a, const SyncEntry& b) {

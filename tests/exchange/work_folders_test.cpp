@@ -2,6 +2,7 @@
 // work folder goes, with a message; originals it had begun to keep are kept whole. A work
 // folder still in use is left alone, and the new run refuses.
 #include "exchange_fixture.h"
+#include "tests/kit/drive.h"
 
 #include "exchange/set_files.h"
 #include "host/dos/faults.h"
@@ -44,7 +45,7 @@ TEST_F(ExchangeTest, AKilledImportsWorkFolderGoesWithTheNextImport) {
     s.cards = {{"Meier", 0}};
     s.records = {lines({"m1"})};
     fx::write_set(dta, s);
-    fx::write_bytes(dir / "in.csv", kCards);
+    kit::host_write(dir / "in.csv", kCards);
     std::array<std::string, 4> before = fx::set_files(dta);
     // Each killed run has cleared the work folder of the one before.
     for (uint32_t nth : {1u, 5u, 10u}) {
@@ -75,24 +76,24 @@ TEST_F(ExchangeTest, AKilledRepairIsFollowedByARepairThatKeepsEveryOriginal) {
     // the index's still in the work folder.
     fs::path stopped = dir / ".orva-AbC123";
     fs::create_directories(stopped / "KEPT");
-    fx::write_bytes(dir / "STANDARD.DT~", damaged[0]);
-    fx::write_bytes(stopped / "KEPT" / "STANDARD.ND~", damaged[1]);
+    kit::host_write(dir / "STANDARD.DT~", damaged[0]);
+    kit::host_write(stopped / "KEPT" / "STANDARD.ND~", damaged[1]);
     EXPECT_EQ(fx::set_files(dta), damaged);
 
     fx::Run run = fx::orva({"cards", "repair", dta.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("put STANDARD.ND~ beside"), std::string::npos) << run.err;
     EXPECT_TRUE(work_folders(dir).empty());
-    EXPECT_EQ(fx::read_bytes(dir / "STANDARD.DT~"), damaged[0]);
-    EXPECT_EQ(fx::read_bytes(dir / "STANDARD.ND~"), damaged[1]);
+    EXPECT_EQ(kit::host_read(dir / "STANDARD.DT~"), damaged[0]);
+    EXPECT_EQ(kit::host_read(dir / "STANDARD.ND~"), damaged[1]);
     // The names beside the set are taken: this repair keeps its originals in a folder.
-    EXPECT_EQ(fx::read_bytes(dir / "STANDARD.~1" / "STANDARD.ND~"), damaged[1]);
+    EXPECT_EQ(kit::host_read(dir / "STANDARD.~1" / "STANDARD.ND~"), damaged[1]);
     EXPECT_EQ(fx::orva({"cards", "check", dta.string()}).status, 0);
 }
 
 TEST_F(ExchangeTest, AWorkFolderInUseIsLeftAloneAndTheNewRunRefuses) {
     fs::path dta = dir / "STANDARD.DTA";
-    fx::write_bytes(dir / "in.csv", kCards);
+    kit::host_write(dir / "in.csv", kCards);
     exchange::TempFolder busy(dir);
     ASSERT_FALSE(busy.path.empty());
     for (std::vector<std::string> words :

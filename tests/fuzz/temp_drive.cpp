@@ -4,8 +4,7 @@
 // costs little more than removing what the input wrote.
 #include "temp_drive.h"
 
-#include "host/core/clock.h"
-#include "host/dos/config.h"
+#include "tests/kit/drive.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +16,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <string_view>
@@ -37,28 +35,16 @@ constexpr const char* kCanaryText = "outside every drive\n";
     std::abort();
 }
 
-fs::path& base_path() {
-    static fs::path path;
-    return path;
-}
-
-void remove_base() {
-    std::error_code ec;
-    fs::remove_all(base_path(), ec);
-}
-
 // Made at first use: the temporary folder with the outside canary; removed at exit.
 const fs::path& base() {
-    if (base_path().empty()) {
-        std::string pattern = (fs::temp_directory_path() / "orva-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            fail("cannot make a temporary folder");
-        base_path() = pattern;
-        std::atexit(remove_base);
-        fs::create_directories(base_path() / "outside");
-        std::ofstream(base_path() / "outside" / kCanary, std::ios::binary) << kCanaryText;
+    static const kit::TempDir dir;
+    static bool canary = false;
+    if (!canary) {
+        canary = true;
+        if (!kit::host_write(dir.path() / "outside" / kCanary, kCanaryText))
+            fail("cannot write the canary");
     }
-    return base_path();
+    return dir.path();
 }
 
 // A folder's entries but "." and "..", read straight from the directory: each input lists
@@ -98,18 +84,6 @@ std::set<std::string> names_in(const std::string& dir) {
     for (Entry& e : entries_of(dir))
         names.insert(std::move(e.name));
     return names;
-}
-
-std::string read_all(const std::string& file) {
-    std::string bytes;
-    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
-    char buffer[256];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, size_t(n));
-    close(fd);
-    return bytes;
 }
 
 void empty_folder(const fs::path& dir) {
@@ -187,24 +161,14 @@ void drive_reset() {
         for (const Link& link : links())
             fs::create_directory_symlink(link.target, drive_folder('C') / link.name, ec);
     }
-    host::clock::use_virtual(true);
-    host::dos::DosConfig config;
-    config.data_dir = (base() / "root").string();
-    config.clock = host::dos::DosClock{1987, 3, 14, 9, 0, 0};
-    if (std::string error = host::dos::dos_configure(config); !error.empty())
+    if (std::string error =
+            kit::drive_start(base() / "root", kit::clock_at({1987, 3, 14, 9, 0, 0}));
+        !error.empty())
         fail(error);
 }
 
 void drive_write(const std::string& relative, const std::string& bytes) {
-    std::string path = (drive_folder('C') / relative).string();
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool written = fd >= 0;
-    for (size_t at = 0; written && at < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
-        written = n > 0;
-        at += written ? size_t(n) : 0;
-    }
-    if (fd < 0 || close(fd) != 0 || !written)
+    if (!kit::host_write(drive_folder('C') / relative, bytes))
         fail("cannot write " + relative);
 }
 
@@ -218,7 +182,7 @@ void drive_check_confined() {
         if (!is_real_folder(drive_folder(letter).string()))
             fail(std::string("drive ") + letter + "'s folder is no folder any more");
     if (names_in(folder + "/outside") != std::set<std::string>{kCanary} ||
-        read_all(folder + "/outside/" + kCanary) != kCanaryText)
+        kit::host_read(folder + "/outside/" + kCanary) != kCanaryText)
         fail("the folder outside the drives changed");
 }
 

@@ -17,7 +17,7 @@ void drive_reset();
 // The host folder of a drive letter ('C' or 'D').
 std::filesystem::path drive_folder(char letter);
 
-// Writes a host file below drive C: (folders must exist).
+// Writes a host file below drive C:, making its folders when they are missing.
 void drive_write(const std::string& relative, const std::string& bytes);
 
 // Aborts, naming what changed, when anything beside the two drive folders appeared, went or

@@ -2,7 +2,6 @@
 // fixed clock.
 #include "office_env.h"
 
-#include "host/core/clock.h"
 #include "host/core/sound.h"
 #include "host/dos/config.h"
 #include "host/dos/faults.h"
@@ -14,14 +13,9 @@
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
-
 namespace {
 
-std::string data_root;
+const kit::TempDrive* drive; // the running test's
 int bell_count;
 
 void count_bell(int, int) {
@@ -37,8 +31,7 @@ void set_clock(int year, int month, int day, int hour, int minute, int second) {
 }
 
 std::string timfile(const std::string& name) {
-    std::string folder = data_root + "/C/PLANOX/TIMFILE";
-    return name.empty() ? folder : folder + "/" + name;
+    return drive->timfile(name).string();
 }
 
 bool exists(const std::string& name) {
@@ -46,14 +39,12 @@ bool exists(const std::string& name) {
 }
 
 std::vector<uint8_t> read(const std::string& name) {
-    std::ifstream in(timfile(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes = kit::host_read(timfile(name));
+    return {bytes.begin(), bytes.end()};
 }
 
 void write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(timfile(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    kit::host_write(timfile(name), {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::string office_text(int16_t obj) {
@@ -79,17 +70,11 @@ int beeps() {
 } // namespace env
 
 void OfficeTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "office-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = data_root = pattern;
-    host::clock::use_virtual(true);
+    drive = &drive_;
     host::sound::reset();
     host::sound::set_sink(count_bell);
     bell_count = 0;
-    host::dos::DosConfig config;
-    config.data_dir = root;
-    config.clock = host::dos::DosClock{1986, 9, 1, 8, 0, 0};
-    ASSERT_EQ(host::dos::dos_configure(config), "");
+    ASSERT_EQ(drive_.start(kit::clock_at({1986, 9, 1, 8, 0, 0})), "");
     fake::reset();
     fake::reset_shell();
     fake::reset_office_trees();
@@ -99,5 +84,4 @@ void OfficeTest::SetUp() {
 void OfficeTest::TearDown() {
     host::dos::dos_reset();
     host::dos::faults_reset();
-    std::filesystem::remove_all(root);
 }

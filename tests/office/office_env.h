@@ -4,6 +4,7 @@
 #pragma once
 
 #include "office_trees.h"
+#include "tests/kit/drive.h"
 #include "tests/kit/gem_fake.h"
 #include "tests/kit/shell_fake.h"
 
@@ -36,5 +37,6 @@ class OfficeTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
-    std::string root;
+    kit::TempDrive drive_;
+    const std::string root = drive_.data_dir().string();
 };

@@ -1,6 +1,7 @@
 #include "host/dos/dos_clock.h"
 
 #include "dos_fixture.h"
+#include "host/core/clock.h"
 #include "support/dos/dos.h"
 
 #include <gtest/gtest.h>

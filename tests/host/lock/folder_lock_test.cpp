@@ -2,6 +2,8 @@
 // released or killed holder lets them in, and a file's folders find the locks above them.
 #include "host/lock/folder_lock.h"
 
+#include "tests/kit/disk.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -17,14 +19,9 @@ using host::lock::folder_lock;
 using namespace std::chrono_literals;
 
 struct FolderLockTest : ::testing::Test {
-    fs::path root;
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "orva-lock-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        root = name;
-        fs::create_directories(root / "a" / "b");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    kit::TempDir temp;
+    const fs::path& root = temp.path();
+    void SetUp() override { fs::create_directories(root / "a" / "b"); }
 };
 
 TEST_F(FolderLockTest, HeldFolderKeepsOthersOutAndNamesItsHolderUntilReleased) {

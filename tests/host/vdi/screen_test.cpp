@@ -1,9 +1,9 @@
 #include "host/vdi/screen.h"
 
+#include "tests/kit/disk.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -193,8 +193,8 @@ TEST_F(Screen, PaintedPixelsAreCounted) {
 
 TEST_F(Screen, WritesAnRgbPng) {
     fill({0, 0, 1, 1}, 7, YELLOW);
-    auto dir = std::filesystem::temp_directory_path() / ("vdi_png_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    kit::TempDir temp;
+    const std::filesystem::path& dir = temp.path();
     std::string path = (dir / "screen.png").string();
     ASSERT_TRUE(write_png(path));
     png_image image{};

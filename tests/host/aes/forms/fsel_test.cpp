@@ -13,11 +13,10 @@
 #include "host/core/baton.h"
 #include "host/dos/config.h"
 #include "host/dos/drives.h"
+#include "tests/kit/drive.h"
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 using namespace forms_test;
 using namespace host::aes;
@@ -29,7 +28,8 @@ const std::string kMark(1, kFselFolderMark);
 
 class Fsel : public Host {
   protected:
-    fs::path base;
+    kit::TempDir temp_;
+    const fs::path& base = temp_.path();
     char path[64] = "";
     char name[13] = "";
     int16_t button = -1;
@@ -37,17 +37,13 @@ class Fsel : public Host {
     void SetUp() override {
         Host::SetUp();
         host::dos::dos_reset();
-        base = fs::temp_directory_path() /
-               ("orva_fsel_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(base);
         for (const char* dir : {"C/PLANOX/CARDFILE", "C/DOCS", "D/DATA", "OUTSIDE"})
             fs::create_directories(base / dir);
         for (const char* file :
              {"C/PLANOX/CARDFILE/STANDARD.DTA", "C/PLANOX/CARDFILE/CARDS.DTA",
               "C/PLANOX/CARDFILE/CARDS.NDX", "C/PLANOX/CARDFILE/ADRESS.DTA", "C/README.TXT",
               "C/AUTOEXEC.BAT", "C/CONFIG.SYS", "OUTSIDE/SECRET.DTA"})
-            std::ofstream(base / file) << "x";
+            kit::host_write(base / file, "x");
         fs::create_directory_symlink(base / "OUTSIDE", base / "C/OUT");
         host::dos::drive_map('C', fs::canonical(base / "C").string());
         host::dos::drive_map('D', fs::canonical(base / "D").string());
@@ -55,7 +51,6 @@ class Fsel : public Host {
     }
     void TearDown() override {
         host::dos::dos_reset();
-        fs::remove_all(base);
         Host::TearDown();
     }
     void start(const char* p, const char* n = "") {
@@ -71,7 +66,7 @@ class Fsel : public Host {
         return tree_screen_rect(d.tree.data(), obj);
     }
     GRECT row(int i) { return rect(int16_t(kFselFirstEntry + i)); }
-    void touch(const std::string& file) { std::ofstream(base / file) << "x"; }
+    void touch(const std::string& file) { kit::host_write(base / file, "x"); }
 };
 
 TEST_F(Fsel, FoldersFirstThenFilesByExtensionAndName) {
