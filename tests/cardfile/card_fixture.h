@@ -17,6 +17,7 @@
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "tests/kit/card_set.h"
 #include "tests/kit/drive.h"
 #include "tests/kit/gem_fake.h"
 #include "tests/kit/text_trees.h"
@@ -35,10 +36,14 @@
 
 namespace fs = std::filesystem;
 
-struct Card {
-    std::string title;
-    int16_t record;
-};
+// The card file's byte layout, from the test kit.
+using Card = kit::Slot;
+using kit::field;
+using kit::free_bytes;
+using kit::index_bytes;
+using kit::record_bytes;
+using kit::word;
+using kit::word_at;
 
 class CardTest : public ::testing::Test {
   protected:
@@ -68,31 +73,6 @@ class CardTest : public ::testing::Test {
     }
     static std::string read_host(const fs::path& path) { return kit::host_read(path); }
 
-    static std::string word(int value) {
-        return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-    }
-
-    static int word_at(const std::string& bytes, size_t offset) {
-        return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) |
-                                    static_cast<uint8_t>(bytes[offset + 1]) << 8);
-    }
-
-    // A 31-byte field: the text, its NUL, zeros behind.
-    static std::string field(const std::string& text) {
-        std::string bytes = text;
-        bytes.resize(31, '\0');
-        return bytes;
-    }
-
-    // An index file holding count in its header and the given slots.
-    static std::string index_bytes(const std::vector<Card>& cards, int count = -1) {
-        std::string bytes = word(count < 0 ? static_cast<int>(cards.size()) : count);
-        bytes.resize(33, '\0');
-        for (const Card& c : cards)
-            bytes += field(c.title) + word(c.record);
-        return bytes;
-    }
-
     // The standard set's index beside its data file (an empty one when there is none yet):
     // an index without its data file is no set.
     void write_index(const std::string& bytes) const {
@@ -101,29 +81,9 @@ class CardTest : public ::testing::Test {
             write_host(standard("DTA"), "");
     }
 
-    static std::string free_bytes(const std::vector<int>& words) {
-        std::string bytes;
-        for (int w : words)
-            bytes += word(w);
-        return bytes;
-    }
-
-    // A data record of seven lines.
-    static std::string record_bytes(const std::vector<std::string>& lines) {
-        std::string bytes;
-        for (size_t i = 0; i < 7; i++)
-            bytes += field(i < lines.size() ? lines[i] : "");
-        return bytes;
-    }
-
     // The titles and records of an index file, as many slots as the file holds.
     std::vector<Card> read_index(const fs::path& path) const {
-        std::string bytes = read_host(path);
-        std::vector<Card> cards;
-        for (size_t at = 33; at + 33 <= bytes.size(); at += 33)
-            cards.push_back(
-                {std::string(bytes.c_str() + at), static_cast<int16_t>(word_at(bytes, at + 31))});
-        return cards;
+        return kit::index_slots(read_host(path));
     }
 
     std::vector<std::string> titles() const {
@@ -145,10 +105,3 @@ class CardTest : public ::testing::Test {
     kit::TempDrive drive_;
     const fs::path& root_ = drive_.data_dir();
 };
-
-inline bool operator==(const Card& a, const Card& b) {
-    return a.title == b.title && a.record == b.record;
-}
-inline std::ostream& operator<<(std::ostream& out, const Card& c) {
-    return out << "{" << c.title << ", " << c.record << "}";
-}

@@ -213,7 +213,8 @@ TEST_F(Commands, TheInformationBoxKeepsTheEditAndPutsTheCursorBackWhereItStood) 
     EXPECT_EQ(edits_after[0].kind, ED_INIT);
     card_key('c');
     EXPECT_EQ(obj_text(CARDTREE, CARD_LINE1), "abc");
-    EXPECT_EQ(std::string(read_host(standard("DTA")).c_str() + 217 * card_record), "");
+    EXPECT_EQ(kit::field_text(read_host(standard("DTA")), kit::kRecordSize * size_t(card_record)),
+              "");
 }
 
 TEST_F(Commands, ExitWritesTheEditedCardClosesTheWindowAndReturnsToTheStandardSet) {

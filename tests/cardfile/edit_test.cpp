@@ -29,9 +29,9 @@ class Edit : public CardTest {
     }
 
     std::string record_line(int16_t record, int k) const {
-        std::string data = read_host(standard("DTA"));
-        size_t at = static_cast<size_t>(record) * 217 + static_cast<size_t>(k - 1) * 31;
-        return at < data.size() ? std::string(data.c_str() + at) : std::string();
+        return kit::field_text(read_host(standard("DTA")),
+                               static_cast<size_t>(record) * kit::kRecordSize +
+                                   static_cast<size_t>(k - 1) * kit::kLineSize);
     }
 };
 

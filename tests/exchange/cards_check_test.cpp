@@ -1,6 +1,7 @@
 // orva cards check and repair over a table of damaged sets: each damage is named by the line check
 // prints for it, and after repair the set is consistent and holds the cards that could be read.
 #include "exchange_fixture.h"
+#include "tests/kit/card_set.h"
 #include "tests/kit/drive.h"
 
 #include "exchange/cards_export.h"
@@ -77,7 +78,7 @@ const std::vector<Damage>& damages() {
         {"record_cut_short",
          [](fx::SetBytes& s) {
              s.records.pop_back();
-             s.data_tail = fx::field("Zorn 1") + std::string(20, '\0');
+             s.data_tail = kit::field("Zorn 1") + std::string(20, '\0');
          },
          nullptr,
          {"card 3 ('Zorn'): record 3 is cut short"},

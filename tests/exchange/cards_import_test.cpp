@@ -1,6 +1,7 @@
 // orva cards import: cards are added by the accessory's own insert (order of keys, records
 // taken from the free list), all of them or none, and a refusal writes nothing at all.
 #include "exchange_fixture.h"
+#include "tests/kit/card_set.h"
 #include "tests/kit/drive.h"
 
 #include "exchange/cards_import.h"
@@ -18,16 +19,11 @@ using fx::lines;
 const std::string kHeader = "title,line1,line2,line3,line4,line5,line6,line7\r\n";
 
 // The index entries of a set's NDX: titles (code page 437) and records.
-std::vector<std::pair<std::string, int16_t>> entries_of(const fs::path& ndx_path) {
-    std::string ndx = kit::host_read(ndx_path);
-    std::vector<std::pair<std::string, int16_t>> out;
-    for (size_t at = 33; at + 33 <= ndx.size(); at += 33)
-        out.emplace_back(std::string(ndx.c_str() + at),
-                         static_cast<int16_t>(uint8_t(ndx[at + 31]) | uint8_t(ndx[at + 32]) << 8));
-    return out;
+std::vector<kit::Slot> entries_of(const fs::path& ndx_path) {
+    return kit::index_slots(kit::host_read(ndx_path));
 }
 
-std::vector<std::pair<std::string, int16_t>> entries(const fs::path& dta) {
+std::vector<kit::Slot> entries(const fs::path& dta) {
     return entries_of(fs::path(dta).replace_extension(".NDX"));
 }
 
@@ -44,7 +40,7 @@ TEST_F(ExchangeTest, ImportIntoANewSetInsertsInKeyOrderWithRecordsInTheOrderType
     fs::path dta = dir / "NEW.DTA";
     fx::Run run = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    using E = std::pair<std::string, int16_t>;
+    using E = kit::Slot;
     EXPECT_EQ(entries(dta), (std::vector<E>{{"\x8E"
                                              "pfel",
                                              2},
@@ -52,9 +48,9 @@ TEST_F(ExchangeTest, ImportIntoANewSetInsertsInKeyOrderWithRecordsInTheOrderType
                                             {"Zebra", 0}}));
     std::string data = kit::host_read(dta);
     ASSERT_EQ(data.size(), 3u * 217);
-    EXPECT_EQ(data.substr(0, 31), fx::field("z1"));
-    EXPECT_EQ(data.substr(2 * 217 + 6 * 31, 31), fx::field("\x84"
-                                                           "7"));
+    EXPECT_EQ(data.substr(0, 31), kit::field("z1"));
+    EXPECT_EQ(data.substr(2 * 217 + 6 * 31, 31), kit::field("\x84"
+                                                            "7"));
     EXPECT_EQ(fx::orva({"cards", "check", dta.string()}).status, 0);
     EXPECT_FALSE(leftovers(dir));
 }
@@ -68,11 +64,11 @@ TEST_F(ExchangeTest, ImportTakesTheFreeListsTopRecordAndPutsAnEqualKeyFirst) {
     fx::write_set(dta, s);
     kit::host_write(dir / "in.json", "[{\"title\": \"MEIER\", \"lines\": [\"new\"]}]");
     ASSERT_EQ(fx::orva({"cards", "import", (dir / "in.json").string(), dta.string()}).status, 0);
-    using E = std::pair<std::string, int16_t>;
+    using E = kit::Slot;
     EXPECT_EQ(entries(dta), (std::vector<E>{{"MEIER", 1}, {"Meier", 0}, {"Zorn", 2}}));
     // The count is 0 again; word 1 still holds the record, as the accessory leaves it.
-    EXPECT_EQ(kit::host_read(dir / "STANDARD.FRE"), fx::word(0) + fx::word(1));
-    EXPECT_EQ(kit::host_read(dta).substr(217, 31), fx::field("new"));
+    EXPECT_EQ(kit::host_read(dir / "STANDARD.FRE"), kit::word(0) + kit::word(1));
+    EXPECT_EQ(kit::host_read(dta).substr(217, 31), kit::field("new"));
 }
 
 TEST_F(ExchangeTest, RefusedCardsWriteNothingAndTheWaysPastThemWork) {
@@ -99,7 +95,7 @@ TEST_F(ExchangeTest, RefusedCardsWriteNothingAndTheWaysPastThemWork) {
     fx::Run past = fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string(),
                              "--truncate", "--replace-unknown=E"});
     ASSERT_EQ(past.status, 0) << past.err;
-    using E = std::pair<std::string, int16_t>;
+    using E = kit::Slot;
     EXPECT_EQ(entries(dta), (std::vector<E>{{"Adler", 0}, {"Berg", 1}, {"Zorn E", 2}}));
     EXPECT_EQ(kit::host_read(dta).substr(217 + 2 * 31, 31), std::string(30, 'x') + '\0');
 }
@@ -165,11 +161,11 @@ TEST_F(ExchangeTest, ImportAndRepairKeepTheHostSpellingOfTheFiles) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"in.json", "standard.dta", "standard.fre",
                                                "standard.ndx"}));
-    using E = std::pair<std::string, int16_t>;
+    using E = kit::Slot;
     EXPECT_EQ(entries_of(dir / "standard.ndx"), (std::vector<E>{{"Adler", 1}, {"Berg", 0}}));
 
     std::string ndx = kit::host_read(dir / "standard.ndx");
-    kit::host_write(dir / "standard.ndx", fx::word(9) + ndx.substr(2));
+    kit::host_write(dir / "standard.ndx", kit::word(9) + ndx.substr(2));
     ASSERT_EQ(fx::orva({"cards", "repair", (dir / "standard.ndx").string()}).status, 0);
     names.clear();
     for (const auto& e : fs::directory_iterator(dir))
@@ -190,7 +186,7 @@ TEST_F(ExchangeTest, ImportIsAllOrNothingWhicheverDosCallFails) {
     s.records = {lines({"b"}), lines({"deleted"}), lines({"m"})};
     s.free = std::vector<int16_t>{1, 1};
     kit::host_write(dir / "in.csv", kHeader + "Adler,a,,,,,,\r\nZorn,z,,,,,,\r\nCarl,c,,,,,,\r\n");
-    using E = std::pair<std::string, int16_t>;
+    using E = kit::Slot;
     const std::vector<E> all{{"Adler", 1}, {"Berg", 0}, {"Carl", 4}, {"Meier", 2}, {"Zorn", 3}};
     int failed = 0, done = 0;
     for (uint32_t nth = 1; nth <= 160; ++nth) {

@@ -6,16 +6,6 @@
 
 namespace fx {
 
-std::string word(int16_t value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
-std::string field(const std::string& text) {
-    std::string f = text.substr(0, 31);
-    f.resize(31, '\0');
-    return f;
-}
-
 std::array<std::string, 7> lines(std::initializer_list<std::string> first) {
     std::array<std::string, 7> out;
     size_t i = 0;
@@ -25,22 +15,15 @@ std::array<std::string, 7> lines(std::initializer_list<std::string> first) {
 }
 
 void write_set(const fs::path& dta_path, const SetBytes& set) {
-    std::string index =
-        word(set.count.value_or(static_cast<int16_t>(set.cards.size()))) + std::string(31, '\0');
-    for (const RawCard& c : set.cards)
-        index += field(c.title) + word(c.record);
-    kit::host_write(fs::path(dta_path).replace_extension(".NDX"), index + set.index_tail);
+    kit::host_write(fs::path(dta_path).replace_extension(".NDX"),
+                    kit::index_bytes(set.cards, set.count) + set.index_tail);
     std::string data;
     for (const auto& record : set.records)
-        for (const std::string& line : record)
-            data += field(line);
+        data += kit::record_bytes({record.begin(), record.end()});
     kit::host_write(dta_path, data + set.data_tail);
-    if (set.free) {
-        std::string free;
-        for (int16_t w : *set.free)
-            free += word(w);
-        kit::host_write(fs::path(dta_path).replace_extension(".FRE"), free);
-    }
+    if (set.free)
+        kit::host_write(fs::path(dta_path).replace_extension(".FRE"),
+                        kit::free_bytes({set.free->begin(), set.free->end()}));
 }
 
 std::array<std::string, 4> set_files(const fs::path& dta_path) {

@@ -4,6 +4,7 @@
 // subcommands run as from the command line.
 #pragma once
 
+#include "tests/kit/card_set.h"
 #include "tests/kit/disk.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,8 @@ namespace fx {
 
 namespace fs = std::filesystem;
 
-std::string word(int16_t value); // two bytes, low first
-
-// A set as bytes. Texts are code page 437 and are written into their 31-byte fields with
-// NUL padding, unless they are 31 characters long (then they have no NUL).
-struct RawCard {
-    std::string title;
-    int16_t record;
-};
+// A set as bytes, in the layout of the test kit's card_set.h. Texts are code page 437.
+using RawCard = kit::Slot;
 struct SetBytes {
     std::optional<int16_t> count;                    // the header's count; default: cards.size()
     std::vector<RawCard> cards;                      // the index slots in order
@@ -34,7 +29,6 @@ struct SetBytes {
     std::optional<std::vector<int16_t>> free;        // word 0 and the words after it; none: no FRE
     std::string index_tail, data_tail;               // bytes after the last slot or record
 };
-std::string field(const std::string& text); // the 31-byte field
 void write_set(const fs::path& dta_path, const SetBytes& set);
 std::array<std::string, 7> lines(std::initializer_list<std::string> first);
 

@@ -45,10 +45,7 @@ fx::SetBytes three_cards() {
 
 // The index of three_cards with one card more, as an insert writes it to the TMP.
 std::string index_with_neu() {
-    std::string ndx = fx::word(4) + std::string(31, '\0');
-    for (auto [title, record] : {std::pair{"Adler", 0}, {"Berg", 1}, {"Neu", 2}, {"Zorn", 3}})
-        ndx += fx::field(title) + fx::word(static_cast<int16_t>(record));
-    return ndx;
+    return kit::index_bytes({{"Adler", 0}, {"Berg", 1}, {"Neu", 2}, {"Zorn", 3}});
 }
 
 struct State {

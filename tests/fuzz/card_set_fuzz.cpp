@@ -27,6 +27,8 @@
 #include "shell/opening.h"
 #include "shell/windows/windows.h"
 #include "tests/kit/accessory.h"
+#include "tests/kit/card_set.h"
+#include "tests/kit/drive.h"
 
 #include <algorithm>
 #include <array>
@@ -34,8 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,10 +73,6 @@ Input split(const uint8_t* data, size_t size) {
 
 // ---- whether the set is consistent, read from the files' bytes ----
 
-int16_t word_at(const std::string& s, size_t at) {
-    return int16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8);
-}
-
 struct ConsistentSet {
     int16_t count = 0;
     std::vector<std::string> titles;
@@ -84,29 +80,28 @@ struct ConsistentSet {
 
 std::optional<ConsistentSet> consistent_set(const std::optional<std::string>& ndx,
                                             const std::optional<std::string>& fre, bool tmp_there) {
-    if (!ndx || !fre || tmp_there || ndx->size() < CARD_SLOT_SIZE || fre->size() < 2)
+    if (!ndx || !fre || tmp_there || ndx->size() < kit::kSlotSize || fre->size() < 2)
         return std::nullopt;
     ConsistentSet set;
-    set.count = word_at(*ndx, 0);
-    int16_t free_count = word_at(*fre, 0);
-    if (set.count < 0 || free_count < 0 || ndx->size() < size_t(set.count + 1) * CARD_SLOT_SIZE ||
+    set.count = int16_t(kit::word_at(*ndx, 0));
+    int free_count = kit::word_at(*fre, 0);
+    if (set.count < 0 || free_count < 0 || ndx->size() < size_t(set.count + 1) * kit::kSlotSize ||
         fre->size() < 2 + 2 * size_t(free_count))
         return std::nullopt;
     std::vector<int> records;
     char previous[CARD_KEY_SIZE] = "";
     for (int k = 1; k <= set.count; ++k) {
-        std::string title = ndx->substr(size_t(k) * CARD_SLOT_SIZE, CARD_LINE_SIZE - 1);
-        title = title.c_str();
+        std::string title = kit::field_text(*ndx, size_t(k) * kit::kSlotSize, kit::kLineSize - 1);
         char key[CARD_KEY_SIZE];
         card_make_key(title.c_str(), key);
         if (card_key_greater(previous, key))
             return std::nullopt;
         std::copy(std::begin(key), std::end(key), std::begin(previous));
         set.titles.push_back(title);
-        records.push_back(word_at(*ndx, size_t(k) * CARD_SLOT_SIZE + CARD_LINE_SIZE));
+        records.push_back(kit::word_at(*ndx, size_t(k) * kit::kSlotSize + kit::kLineSize));
     }
     for (int i = 1; i <= free_count; ++i)
-        records.push_back(word_at(*fre, 2 * size_t(i)));
+        records.push_back(kit::word_at(*fre, 2 * size_t(i)));
     std::sort(records.begin(), records.end());
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i] != int(i))
@@ -119,10 +114,7 @@ fs::path set_file(const char* ext) {
 }
 
 std::optional<std::string> read_file(const char* ext) {
-    std::ifstream in(set_file(ext), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return kit::host_file(set_file(ext));
 }
 
 // ---- the run ----

@@ -10,12 +10,12 @@
 #include "exchange/set_bytes.h"
 #include "exchange/set_files.h"
 #include "host/dos/faults.h"
+#include "tests/kit/card_set.h"
+#include "tests/kit/drive.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace fuzz {
@@ -35,38 +35,19 @@ fs::path set_folder() {
     return drive_folder('C') / "PLANOX" / "CARDFILE";
 }
 
-std::string field(const std::string& text) {
-    std::string f = text;
-    f.resize(31, '\0');
-    return f;
-}
-
-std::string word(int value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
 void write_set() {
-    std::string index =
-        word(2) + std::string(31, '\0') + field("Berg") + word(0) + field("Meier") + word(2);
-    std::string data;
-    for (const char* first : {"b", "deleted", "m"}) {
-        data += field(first);
-        for (int i = 1; i < 7; ++i)
-            data += field("");
-    }
-    drive_write("PLANOX/CARDFILE/STANDARD.NDX", index);
-    drive_write("PLANOX/CARDFILE/STANDARD.DTA", data);
-    drive_write("PLANOX/CARDFILE/STANDARD.FRE", word(1) + word(1));
+    drive_write("PLANOX/CARDFILE/STANDARD.NDX", kit::index_bytes({{"Berg", 0}, {"Meier", 2}}));
+    drive_write("PLANOX/CARDFILE/STANDARD.DTA", kit::record_bytes({"b"}) +
+                                                    kit::record_bytes({"deleted"}) +
+                                                    kit::record_bytes({"m"}));
+    drive_write("PLANOX/CARDFILE/STANDARD.FRE", kit::free_bytes({1, 1}));
 }
 
 std::array<std::string, 4> set_files() {
     std::array<std::string, 4> files;
     const char* names[] = {"STANDARD.DTA", "STANDARD.NDX", "STANDARD.TMP", "STANDARD.FRE"};
-    for (int i = 0; i < 4; ++i) {
-        std::ifstream in(set_folder() / names[i], std::ios::binary);
-        files[i] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    for (int i = 0; i < 4; ++i)
+        files[i] = kit::host_read(set_folder() / names[i]);
     return files;
 }
 

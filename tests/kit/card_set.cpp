@@ -5,29 +5,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 
 namespace kit {
 namespace {
 
-constexpr size_t kSlot = 33, kLine = 31, kRecord = 7 * kLine;
-
-int word(const std::string& bytes, size_t at) {
-    return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
-                                static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
-
-void put_word(std::string& bytes, size_t at, int value) {
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-// The text of a 31-byte field up to its NUL, at most 30 characters, from what the file holds.
-std::string field_text(const std::string& bytes, size_t at) {
-    if (at >= bytes.size())
-        return {};
-    std::string field = bytes.substr(at, std::min(kLine - 1, bytes.size() - at));
-    return field.substr(0, field.find('\0'));
-}
+constexpr size_t kSlot = kSlotSize, kLine = kLineSize, kRecord = kRecordSize;
 
 const std::string* find(const Files& files, const std::string& path) {
     auto it = files.find(path);
@@ -40,14 +23,14 @@ std::optional<std::vector<int>> free_records(const std::string* file, std::strin
     std::vector<int> records;
     if (!file || file->size() < 2)
         return records;
-    int f = word(*file, 0);
+    int f = word_at(*file, 0);
     if (f < 0 || file->size() < 2 + 2 * static_cast<size_t>(f)) {
         *problem = "the free list counts " + std::to_string(f) + " records in " +
                    std::to_string(file->size()) + " bytes";
         return std::nullopt;
     }
     for (int i = 1; i <= f; ++i)
-        records.push_back(word(*file, 2 * static_cast<size_t>(i)));
+        records.push_back(word_at(*file, 2 * static_cast<size_t>(i)));
     return records;
 }
 
@@ -62,6 +45,61 @@ std::string records_problem(std::vector<int> used) {
 }
 
 } // namespace
+
+std::string word(int value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+int word_at(std::string_view bytes, size_t at) {
+    return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
+                                static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+std::string field(std::string_view text) {
+    std::string bytes(text.substr(0, kLine));
+    bytes.resize(kLine, '\0');
+    return bytes;
+}
+
+std::string field_text(std::string_view bytes, size_t at, size_t most) {
+    if (at >= bytes.size())
+        return {};
+    std::string_view text = bytes.substr(at, most);
+    return std::string(text.substr(0, text.find('\0')));
+}
+
+std::ostream& operator<<(std::ostream& out, const Slot& slot) {
+    return out << "{" << slot.title << ", " << slot.record << "}";
+}
+
+std::string index_bytes(const std::vector<Slot>& slots, std::optional<int> count) {
+    std::string bytes = word(count.value_or(static_cast<int>(slots.size())));
+    bytes.resize(kSlot, '\0');
+    for (const Slot& slot : slots)
+        bytes += field(slot.title) + word(slot.record);
+    return bytes;
+}
+
+std::vector<Slot> index_slots(std::string_view index) {
+    std::vector<Slot> slots;
+    for (size_t at = kSlot; at + kSlot <= index.size(); at += kSlot)
+        slots.push_back({field_text(index, at), static_cast<int16_t>(word_at(index, at + kLine))});
+    return slots;
+}
+
+std::string record_bytes(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (size_t k = 0; k < 7; ++k)
+        bytes += field(k < lines.size() ? lines[k] : "");
+    return bytes;
+}
+
+std::string free_bytes(const std::vector<int>& words) {
+    std::string bytes;
+    for (int w : words)
+        bytes += word(w);
+    return bytes;
+}
 
 CardSetRead card_set_read(const Files& files, const std::string& base) {
     CardSetRead set;
@@ -78,9 +116,9 @@ CardSetRead card_set_read(const Files& files, const std::string& base) {
         return set;
     }
     if (index->size() % kSlot != 0 ||
-        word(*index, 0) != static_cast<int>(index->size() / kSlot) - 1) {
+        word_at(*index, 0) != static_cast<int>(index->size() / kSlot) - 1) {
         set.problem = "the index of " + std::to_string(index->size()) + " bytes counts " +
-                      (index->size() >= 2 ? std::to_string(word(*index, 0)) : "nothing");
+                      (index->size() >= 2 ? std::to_string(word_at(*index, 0)) : "nothing");
         return set;
     }
     std::string problem;
@@ -90,11 +128,12 @@ CardSetRead card_set_read(const Files& files, const std::string& base) {
         return set;
     }
     for (size_t slot = 1; slot < index->size() / kSlot; ++slot) {
-        int record = word(*index, slot * kSlot + kLine);
+        int record = word_at(*index, slot * kSlot + kLine);
         used->push_back(record);
-        Card card{field_text(*index, slot * kSlot), {}};
+        Card card{field_text(*index, slot * kSlot, kLine - 1), {}};
         for (size_t k = 0; k < 7 && record >= 0; ++k)
-            card.lines[k] = field_text(*data, static_cast<size_t>(record) * kRecord + k * kLine);
+            card.lines[k] =
+                field_text(*data, static_cast<size_t>(record) * kRecord + k * kLine, kLine - 1);
         set.cards.push_back(card);
     }
     if (set.problem.empty())
@@ -115,24 +154,20 @@ std::string card_list_text(const std::vector<Card>& cards) {
 
 Files card_set_files(const std::string& base, const std::vector<Card>& cards,
                      const std::vector<Lines>& freed) {
-    std::vector<Lines> records;
-    for (const Card& card : cards)
-        records.push_back(card.lines);
-    records.insert(records.end(), freed.begin(), freed.end());
-    std::string index((cards.size() + 1) * kSlot, '\0'), data(records.size() * kRecord, '\0');
-    std::string free_list(2 + 2 * freed.size(), '\0');
-    put_word(index, 0, static_cast<int>(cards.size()));
-    for (size_t i = 0; i < cards.size(); ++i) {
-        index.replace((i + 1) * kSlot, cards[i].title.size(), cards[i].title);
-        put_word(index, (i + 1) * kSlot + kLine, static_cast<int>(i));
+    std::vector<Slot> slots;
+    std::string data;
+    for (const Card& card : cards) {
+        slots.push_back({card.title, static_cast<int16_t>(slots.size())});
+        data += record_bytes({card.lines.begin(), card.lines.end()});
     }
-    for (size_t r = 0; r < records.size(); ++r)
-        for (size_t k = 0; k < 7; ++k)
-            data.replace(r * kRecord + k * kLine, records[r][k].size(), records[r][k]);
-    put_word(free_list, 0, static_cast<int>(freed.size()));
-    for (size_t i = 0; i < freed.size(); ++i)
-        put_word(free_list, 2 * (i + 1), static_cast<int>(cards.size() + i));
-    return {{base + ".DTA", data}, {base + ".NDX", index}, {base + ".FRE", free_list}};
+    std::vector<int> free_list{static_cast<int>(freed.size())};
+    for (const Lines& lines : freed) {
+        free_list.push_back(static_cast<int>(cards.size() + free_list.size() - 1));
+        data += record_bytes({lines.begin(), lines.end()});
+    }
+    return {{base + ".DTA", data},
+            {base + ".NDX", index_bytes(slots)},
+            {base + ".FRE", free_bytes(free_list)}};
 }
 
 } // namespace kit

@@ -7,10 +7,44 @@
 #include "tests/kit/disk.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kit {
+
+// The byte layout of the four files. The index is a header slot (its first word the count of
+// cards) and a slot per card: the title's 31-byte field, then the card's record word. The data
+// file is the records, each of seven 31-byte line fields. The free list is its count word, then
+// the record words. Words are 16-bit, low byte first; a field holds its text with NUL padding
+// (a text of 31 characters has no NUL).
+inline constexpr size_t kLineSize = 31, kSlotSize = 33, kRecordSize = 7 * kLineSize;
+
+std::string word(int value);                    // two bytes, low first
+int word_at(std::string_view bytes, size_t at); // the signed word there
+std::string field(std::string_view text);       // the 31-byte field (a longer text is cut)
+// The text of the field at at, up to its NUL or at most `most` bytes, as far as bytes reach.
+std::string field_text(std::string_view bytes, size_t at, size_t most = kLineSize);
+
+struct Slot {
+    std::string title;
+    int16_t record;
+    bool operator==(const Slot&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Slot& slot); // {title, record}
+
+// An index holding count in its header (by default slots.size()) and the slots.
+std::string index_bytes(const std::vector<Slot>& slots, std::optional<int> count = std::nullopt);
+// The slots of an index, as many whole ones as it holds after its header.
+std::vector<Slot> index_slots(std::string_view index);
+// A record of the lines given, empty ones after them.
+std::string record_bytes(const std::vector<std::string>& lines);
+// The free list's words, its count word first.
+std::string free_bytes(const std::vector<int>& words);
 
 struct Card {
     std::string title;
