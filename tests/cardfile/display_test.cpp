@@ -208,7 +208,7 @@ TEST_F(Click, AClickOnALineMovesTheCursorThereWritingTheCard) {
     click_on(10);
     EXPECT_EQ(card_edit_obj, 10);
     // Line 4 of record 0, the card's.
-    EXPECT_EQ(std::string(read_host(standard("DTA")).c_str() + 3 * 31), "four");
+    EXPECT_EQ(kit::field_text(read_host(standard("DTA")), 3 * kit::kLineSize), "four");
 }
 
 TEST_F(Click, ClicksOnTheStackMoveByTheirPlace) {

@@ -2,9 +2,8 @@
 #include "tests/kit/host_reset.h"
 
 #include "host/aes/events/gem_reset.h"
-#include "host/core/clock.h"
 #include "host/core/sound.h"
-#include "host/dos/config.h"
+#include "tests/kit/drive.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +23,7 @@ void host_reset() {
 
 void host_begin(const std::filesystem::path& data_dir, const host::dos::DosClock& clock) {
     host_reset();
-    host::clock::use_virtual(true);
-    host::dos::DosConfig config;
-    config.data_dir = data_dir.string();
-    config.current_drive = 'C';
-    config.clock = clock;
-    std::string error = host::dos::dos_configure(config);
+    std::string error = drive_start(data_dir, clock_at(clock));
     if (!error.empty()) {
         std::fprintf(stderr, "test kit: %s\n", error.c_str());
         std::abort();
