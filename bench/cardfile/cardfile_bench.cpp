@@ -6,6 +6,8 @@
 // within twice the read, and a rebuild reading no more than eleven slots and one data record
 // (the dos_calls counter).
 #include "tests/cardfile/card_trees.h"
+#include "tests/kit/card_set.h"
+#include "tests/kit/drive.h"
 #include "tests/kit/gem_fake.h"
 
 #include "cardfile/commands.h"
@@ -28,7 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -38,10 +39,6 @@ namespace {
 constexpr int kFull = 32767;
 constexpr uint16_t kBlock = 32768;
 
-std::string word(int value) {
-    return {char(value & 0xFF), char((value >> 8) & 0xFF)};
-}
-
 std::string title_of(int i) {
     char title[16];
     std::snprintf(title, sizeof title, "Card %05d", i);
@@ -50,43 +47,28 @@ std::string title_of(int i) {
 
 // A data folder with a standard set of count cards "Card 00000" .. in records 0 ..
 struct Workspace {
-    fs::path root;
+    kit::TempDrive drive;
 
     explicit Workspace(int count) {
-        std::string pattern = (fs::temp_directory_path() / "orva-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!drive.start().empty())
             std::abort();
-        root = pattern;
-        host::clock::use_virtual(true);
-        host::dos::DosConfig config;
-        config.data_dir = root.string();
-        host::dos::dos_configure(config);
         fake::reset();
         fake::reset_card_trees();
         acc_reset_windows();
-        std::string index = word(count);
-        index.resize(33, '\0');
-        for (int i = 0; i < count; i++) {
-            std::string title = title_of(i);
-            title.resize(31, '\0');
-            index += title + word(i);
-        }
-        fs::path dir = root / "C" / "PLANOX" / "CARDFILE";
-        std::ofstream(dir / "STANDARD.NDX", std::ios::binary) << index;
-        std::ofstream(dir / "STANDARD.DTA", std::ios::binary) << std::string(217, '\0');
-        std::ofstream(dir / "STANDARD.FRE", std::ios::binary) << word(0);
+        std::vector<kit::Slot> slots;
+        for (int i = 0; i < count; i++)
+            slots.push_back({title_of(i), int16_t(i)});
+        if (!kit::host_write(drive.cardfile("STANDARD.NDX"), kit::index_bytes(slots)) ||
+            !kit::host_write(drive.cardfile("STANDARD.DTA"), std::string(kit::kRecordSize, '\0')) ||
+            !kit::host_write(drive.cardfile("STANDARD.FRE"), kit::word(0)))
+            std::abort();
         card_reset();
         card_default_path[0] = 'C';
         std::strcpy(card_path, card_default_path);
         card_open_set(0);
     }
 
-    ~Workspace() {
-        card_close_set();
-        host::dos::dos_reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    ~Workspace() { card_close_set(); }
 };
 
 void answer(const char* title, int16_t exit) {

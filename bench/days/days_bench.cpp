@@ -9,8 +9,8 @@
 #include "exchange/days_import.h"
 #include "exchange/ical.h"
 #include "host/core/clock.h"
-#include "host/dos/config.h"
 #include "office/dayfile.h"
+#include "tests/kit/drive.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,13 +29,10 @@ namespace {
 // A data folder whose day files hold days pages from 1 January 2026 on: four appointments,
 // two with alarms, and a work-list line each.
 struct Year {
-    fs::path root;
+    kit::TempDir dir;
+    const fs::path& root = dir.path();
 
     explicit Year(int days) {
-        std::string pattern = (fs::temp_directory_path() / "orva-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        root = pattern;
         configure();
         std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\n";
         std::chrono::sys_days first = std::chrono::year{2026} / 1 / 1;
@@ -64,16 +61,8 @@ struct Year {
             std::abort();
         }
     }
-    ~Year() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
     void configure() const {
-        host::clock::use_virtual(true);
-        host::dos::DosConfig config;
-        config.data_dir = root.string();
-        config.clock = host::dos::DosClock{2026, 6, 1, 10, 0, 0};
-        if (!host::dos::dos_configure(config).empty())
+        if (!kit::drive_start(root, kit::clock_at({2026, 6, 1, 10, 0, 0})).empty())
             std::abort();
     }
     fs::path folder() const { return root / "C" / "PLANOX" / "TIMFILE"; }

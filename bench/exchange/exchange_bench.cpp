@@ -9,6 +9,7 @@
 #include "exchange/cards_export.h"
 #include "exchange/cards_import.h"
 #include "exchange/set_files.h"
+#include "tests/kit/disk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,17 +45,8 @@ std::vector<exchange::Card> full_cards(int count = kFull) {
 }
 
 struct Folder {
-    fs::path path;
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "orva-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+    kit::TempDir dir;
+    const fs::path& path = dir.path();
 };
 
 exchange::CardSet set_in(const fs::path& folder) {
