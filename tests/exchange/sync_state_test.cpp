@@ -2,13 +2,9 @@
 // damaged file is refused, never written over.
 #include "exchange/sync_state.h"
 
-#include "tests/kit/disk.h"
+#include "tests/kit/drive.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace exchange {
 namespace {
@@ -46,14 +42,12 @@ TEST_F(SyncStateTest, ADamagedFileIsRefusedAndKept) {
          {"{\"version\": 1, \"pairs\": {\"cards\": [", "[]", "{\"version\": 2, \"pairs\": {}}",
           "{\"version\": 1, \"pairs\": {\"cards\": 5}}", "{\"version\": \"1\", \"pairs\": {}}",
           "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": 3}]}}"}) {
-        std::ofstream(file, std::ios::trunc) << text;
+        kit::host_write(file, text);
         std::vector<SyncEntry> entries;
         EXPECT_NE(sync_state_read(file, "cards", &entries).find("damaged"), std::string::npos)
             << text;
         EXPECT_NE(sync_state_write(file, "cards", {}), "") << text;
-        std::ostringstream kept;
-        kept << std::ifstream(file).rdbuf();
-        EXPECT_EQ(kept.str(), text);
+        EXPECT_EQ(kit::host_read(file), text);
     }
 }
 

@@ -9,13 +9,12 @@
 #include "exchange/days.h"
 #include "exchange/days_import.h"
 #include "host/dos/faults.h"
+#include "tests/kit/drive.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -34,11 +33,8 @@ fs::path day_folder() {
 
 std::map<std::string, std::string> day_files() {
     std::map<std::string, std::string> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(day_folder())) {
-        std::ifstream in(e.path(), std::ios::binary);
-        files[e.path().filename().string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    for (const fs::directory_entry& e : fs::directory_iterator(day_folder()))
+        files[e.path().filename().string()] = kit::host_read(e.path());
     return files;
 }
 

@@ -1,12 +1,13 @@
 // Replays fuzz inputs without libFuzzer: each argument is a file or a folder, and every file
 // of a folder (sorted by name, so runs repeat) goes to LLVMFuzzerTestOneInput once. A fault
 // shows as the target's own abort or as a sanitizer report.
+#include "tests/kit/drive.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,12 @@ std::vector<fs::path> inputs_of(const fs::path& arg) {
 }
 
 bool replay(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> read = kit::host_file(file);
+    if (!read) {
         std::fprintf(stderr, "replay: cannot read %s\n", file.string().c_str());
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(read->begin(), read->end());
     // An empty vector's data() may be null; libFuzzer always passes an address.
     uint8_t none = 0;
     LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
