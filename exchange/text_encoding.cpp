@@ -18,19 +18,6 @@ constexpr std::array<char32_t, 32> kCp1252High{
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178, // 98h
 };
 
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 // The length of the valid UTF-8 character at s[i], or 0.
 size_t utf8_length(std::string_view s, size_t i) {
     host::cp437::Utf8Char c = host::cp437::utf8_at(s, i);
@@ -88,7 +75,7 @@ std::optional<std::string> text_to_utf8(std::string_view bytes, TextEncoding enc
                 return std::nullopt;
             }
         }
-        append_utf8(out, u);
+        host::cp437::append_utf8(out, u);
     }
     return out;
 }

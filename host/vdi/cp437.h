@@ -22,5 +22,7 @@ struct Utf8Char {
     size_t length = 1;
 };
 Utf8Char utf8_at(std::string_view s, size_t at);
+// Appends the UTF-8 bytes of one code point.
+void append_utf8(std::string& out, char32_t u);
 
 } // namespace host::cp437
