@@ -11,6 +11,7 @@
 #include "host/core/clock.h"
 #include "host/core/sound.h"
 #include "host/vdi/screen.h"
+#include "tests/kit/tree_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,42 +22,9 @@
 
 namespace forms_test {
 
-inline uintptr_t packed(int ch, int thickness, uint16_t colors) {
-    return (uint32_t(uint8_t(ch)) << 24) | (uint32_t(uint8_t(thickness)) << 16) | colors;
-}
-
-inline uintptr_t spec_of(const void* p) {
-    return reinterpret_cast<uintptr_t>(p);
-}
-
-// Objects appended as the last child of their parent; object 0 is the root. Call done()
-// once to mark the last object.
-struct Tree {
-    std::vector<OBJECT> objs;
-
-    int16_t add(int16_t parent, uint16_t type, uintptr_t spec, int x, int y, int w, int h,
-                uint16_t flags = 0, uint16_t state = 0) {
-        auto id = int16_t(objs.size());
-        objs.push_back({NIL, NIL, NIL, type, flags, state, spec, int16_t(x), int16_t(y), int16_t(w),
-                        int16_t(h)});
-        if (parent >= 0) {
-            OBJECT& p = objs[parent];
-            if (p.ob_head == NIL)
-                p.ob_head = id;
-            else
-                objs[p.ob_tail].ob_next = id;
-            p.ob_tail = id;
-            objs[id].ob_next = parent;
-        }
-        return id;
-    }
-    OBJECT* done() {
-        objs.back().ob_flags |= LASTOB;
-        return objs.data();
-    }
-    OBJECT* data() { return objs.data(); }
-    OBJECT& operator[](int i) { return objs[i]; }
-};
+using kit::packed;
+using kit::spec_of;
+using kit::Tree;
 
 // An editable field's TEDINFO with buffers of its own: a text buffer of txtlen bytes.
 struct Field {
