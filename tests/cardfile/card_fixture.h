@@ -9,6 +9,7 @@
 #include "cardfile/commands.h"
 #include "cardfile/display.h"
 #include "cardfile/edit.h"
+#include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "host/core/clock.h"
 #include "host/dos/config.h"
@@ -101,6 +102,12 @@ class CardTest : public ::testing::Test {
 
     // Opens the standard set, as the card window does.
     void open_set() { ASSERT_EQ(card_open_set(1), 1); }
+
+    // Card -> Insert with the title typed into its dialog and OK pressed.
+    static void insert(const std::string& title) {
+        fake::answer_dialogs({{title, 2}});
+        card_insert();
+    }
 
     kit::TempDrive drive_;
     const fs::path& root_ = drive_.data_dir();

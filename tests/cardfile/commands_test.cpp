@@ -80,10 +80,8 @@ class Commands : public CardTest {
         CardTest::SetUp();
         acc_card_win.handle = 3;
         open_set();
-        for (const char* title : {"Apple", "Kiwi", "Zebra"}) {
-            fake::answer_dialogs({{title, 2}});
-            card_insert();
-        }
+        for (const char* title : {"Apple", "Kiwi", "Zebra"})
+            insert(title);
         card_pos = 1;
         card_display();
         fake::forget_calls();

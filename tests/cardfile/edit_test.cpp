@@ -18,11 +18,6 @@ class Edit : public CardTest {
         open_set();
     }
 
-    void insert(const std::string& title) {
-        fake::answer_dialogs({{title, 2}});
-        card_insert();
-    }
-
     void type(const std::string& text) {
         for (char c : text)
             card_key(static_cast<int16_t>(static_cast<uint8_t>(c)));

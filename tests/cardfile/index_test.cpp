@@ -66,11 +66,6 @@ class Index : public CardTest {
         open_set();
     }
 
-    void insert(const std::string& title) {
-        fake::answer_dialogs({{title, 2}});
-        card_insert();
-    }
-
     void insert_all(std::initializer_list<const char*> titles) {
         for (const char* t : titles)
             insert(t);
