@@ -11,6 +11,7 @@
 #include "gem/aes.h"
 #include "gem/vdi.h"
 #include "support/dos/dos.h"
+#include "support/geometry/geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -132,14 +133,6 @@ TestWindow* window_of(int16_t handle) {
     return nullptr;
 }
 
-bool intersect(GRECT a, GRECT* b) {
-    int16_t x = std::max(a.g_x, b->g_x), y = std::max(a.g_y, b->g_y);
-    int16_t r = std::min<int16_t>(a.g_x + a.g_w, b->g_x + b->g_w);
-    int16_t btm = std::min<int16_t>(a.g_y + a.g_h, b->g_y + b->g_h);
-    *b = GRECT{x, y, static_cast<int16_t>(r - x), static_cast<int16_t>(btm - y)};
-    return r > x && btm > y;
-}
-
 // Draws the tree from start inside clip, through the window's rectangle list.
 void redraw(TestWindow& w, int16_t start, GRECT clip) {
     int16_t x, y, wd, ht;
@@ -150,7 +143,7 @@ void redraw(TestWindow& w, int16_t start, GRECT clip) {
     GRECT r;
     wind_get(w.handle, WF_FIRSTXYWH, &r.g_x, &r.g_y, &r.g_w, &r.g_h);
     while (r.g_w != 0 && r.g_h != 0) {
-        if (intersect(clip, &r)) {
+        if (acc_intersect(&clip, &r)) {
             logf("RECT %d %d %d %d %d", w.handle, r.g_x, r.g_y, r.g_w, r.g_h);
             objc_draw(w.tree.data(), start, 10, r.g_x, r.g_y, r.g_w, r.g_h);
         }
