@@ -188,7 +188,7 @@ TEST_F(Commands, TheInformationBoxPlaysItsTuneForEachClickOnThePicture) {
 // The cursor is taken away before the box saves its background and comes back after it;
 // typing after the box goes on in the same line, and nothing is written yet.
 TEST_F(Commands, TheInformationBoxKeepsTheEditAndPutsTheCursorBackWhereItStood) {
-    card_key(0x1C0D);
+    card_key(KEY_RETURN);
     card_key('a');
     card_key('b');
     size_t from = fake::state.log.size();
@@ -222,7 +222,7 @@ TEST_F(Commands, ExitWritesTheEditedCardClosesTheWindowAndReturnsToTheStandardSe
     card_open_set(0);
     fake::answer_dialogs({{"Card", 2}});
     card_insert();
-    card_key(0x1C0D);
+    card_key(KEY_RETURN);
     card_key('x');
     fake::forget_calls();
     card_cmd_exit();

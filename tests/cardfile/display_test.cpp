@@ -168,7 +168,7 @@ TEST_F(Display, ARebuildReadsElevenSlotsAndOneRecord) {
 TEST_F(Display, TheEditOfTheCardInFrontIsWrittenBeforeTheMove) {
     make_cards(5);
     show(2);
-    card_key(0x1C0D);
+    card_key(KEY_RETURN);
     card_key('x');
     show(3);
     EXPECT_EQ(card_editing, 0);

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr int16_t RETURN_KEY = 0x1C0D, LINE_FEED = 0x240A;
+// Ctrl+J: the line feed, which moves to the next line as Return does.
+constexpr int16_t LINE_FEED = 0x240A;
 
 } // namespace
 
@@ -31,7 +32,7 @@ class Edit : public CardTest {
 };
 
 TEST_F(Edit, WithoutCardsReturnDoesNothing) {
-    card_key(RETURN_KEY);
+    card_key(KEY_RETURN);
     EXPECT_EQ(card_editing, 0);
     EXPECT_TRUE(fake::edits().empty());
 }
@@ -40,15 +41,15 @@ TEST_F(Edit, ReturnWalksTheSevenLinesAndWrapsWithoutWriting) {
     insert("Card");
     type("q"); // not editing: only Return or line feed starts
     EXPECT_TRUE(fake::edits().empty());
-    card_key(RETURN_KEY);
+    card_key(KEY_RETURN);
     EXPECT_EQ(card_editing, 1);
     EXPECT_EQ(card_edit_obj, 9);
     type("one");
     for (int i = 0; i < 6; i++)
-        card_key(i % 2 ? RETURN_KEY : LINE_FEED);
+        card_key(i % 2 ? KEY_RETURN : LINE_FEED);
     EXPECT_EQ(card_edit_obj, 15);
     type("seven");
-    card_key(RETURN_KEY);
+    card_key(KEY_RETURN);
     EXPECT_EQ(card_edit_obj, 9);
     EXPECT_EQ(record_line(0, 1), "");
     card_edit_end();
@@ -70,7 +71,7 @@ TEST_F(Edit, ReturnWalksTheSevenLinesAndWrapsWithoutWriting) {
 TEST_F(Edit, TypedTextIsWrittenWhenTheCardChangesAndComesBack) {
     insert("A");
     insert("B");
-    card_key(RETURN_KEY);
+    card_key(KEY_RETURN);
     type("typed on B");
     card_pos = 1;
     card_display();
@@ -85,11 +86,11 @@ TEST_F(Edit, TypedTextIsWrittenWhenTheCardChangesAndComesBack) {
 // the screen.
 TEST_F(Edit, AFailedWriteIsShownLeavesTheOldRecordAndTheEditEndsAllTheSame) {
     insert("A");
-    card_key(RETURN_KEY);
+    card_key(KEY_RETURN);
     type("old text");
     card_edit_end();
     std::string before = read_host(standard("DTA"));
-    card_key(RETURN_KEY);
+    card_key(KEY_RETURN);
     type(" kept on screen");
     host::dos::fault_fail_at(2, DOS_DISK_FULL, 10);
     card_edit_end();

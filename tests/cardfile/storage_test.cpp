@@ -273,7 +273,7 @@ TEST_F(ReadOnly, EveryChangeIsRefusedWithAnAlertAndNothingChanges) {
         void (*run)();
     };
     const Change changes[] = {
-        {"Return on the card", [] { card_key(0x1C0D); }},
+        {"Return on the card", [] { card_key(KEY_RETURN); }},
         {"a click on a line",
          [] {
              fake::state.find_result = 11;
@@ -339,7 +339,7 @@ TEST_F(ReadOnly, ARealReadOnlyFolderOpensForReadingAndRefusesChanges) {
     card_pos = 1;
     card_display();
     EXPECT_EQ(line(1), "a's line");
-    card_key(0x1C0D);
+    card_key(KEY_RETURN);
     fake::answer_dialogs({{"Zander", 2}});
     card_insert();
     EXPECT_EQ(card_editing, 0);

@@ -205,10 +205,10 @@ int16_t objc_edit(OBJECT* tree, int16_t obj, int16_t key, int16_t* idx, int16_t 
     if (kind != ED_CHAR)
         return 1;
     char c = char(key & 0xFF);
-    if (key == 0x0E08 && *idx > 0) {
+    if (key == KEY_BACKSPACE && *idx > 0) {
         std::memmove(text + *idx - 1, text + *idx, size_t(length - *idx + 1));
         --*idx;
-    } else if (key == 0x011B) {
+    } else if (key == KEY_ESC) {
         text[0] = '\0';
         *idx = 0;
     } else if (c >= ' ' && length < ted->te_txtlen - 1) {

@@ -75,7 +75,7 @@ TEST_F(LoopTest, KeysAndClicksGoToTheFrontWindowOnly) {
     for (const Case& c : cases) {
         fake::state.log.clear();
         fake::state.top = c.top;
-        fake::state.inputs.push_back(fake::Event{MU_KEYBD | MU_BUTTON, {}, 30, 40, 0x1C0D});
+        fake::state.inputs.push_back(fake::Event{MU_KEYBD | MU_BUTTON, {}, 30, 40, KEY_RETURN});
         acc_event_pass();
         Log expected;
         if (c.key)
@@ -89,7 +89,7 @@ TEST_F(LoopTest, KeysAndClicksGoToTheFrontWindowOnly) {
 TEST_F(LoopTest, KeysOfAPassWithNoWindowOpenAreDropped) {
     // Both handles are 0; the desktop on top must not count as a closed window.
     fake::state.top = 0;
-    fake::state.inputs.push_back(fake::Event{MU_KEYBD | MU_BUTTON, {}, 30, 40, 0x1C0D});
+    fake::state.inputs.push_back(fake::Event{MU_KEYBD | MU_BUTTON, {}, 30, 40, KEY_RETURN});
     acc_event_pass();
     EXPECT_TRUE(fake::calls("card_").empty());
     EXPECT_TRUE(fake::calls("ofc_k").empty());

@@ -2,6 +2,8 @@
 // would make.
 #include "host/front/headless/script.h"
 
+#include "gem/gem.h"
+
 #include <gtest/gtest.h>
 
 namespace host::front {
@@ -57,11 +59,12 @@ TEST(ScriptParse, PointsAndKeys) {
     struct Case {
         const char* line;
         uint16_t key;
-    } keys[] = {{"key Return", 0x1C0D}, {"key enter", 0x1C0D}, {"key Backspace", 0x0E08},
-                {"key Delete", 0x5300}, {"key Tab", 0x0F09},   {"key Esc", 0x011B},
-                {"key Up", 0x4800},     {"key Down", 0x5000},  {"key Left", 0x4B00},
-                {"key Right", 0x4D00},  {"key Home", 0x4700},  {"key End", 0x4F00},
-                {"key F10", 0x4400},    {"key 0x1e61", 0x1E61}};
+    } keys[] = {
+        {"key Return", KEY_RETURN}, {"key enter", KEY_RETURN}, {"key Backspace", KEY_BACKSPACE},
+        {"key Delete", KEY_DELETE}, {"key Tab", KEY_TAB},      {"key Esc", KEY_ESC},
+        {"key Up", KEY_UP},         {"key Down", KEY_DOWN},    {"key Left", KEY_LEFT},
+        {"key Right", KEY_RIGHT},   {"key Home", KEY_HOME},    {"key End", KEY_END},
+        {"key F10", 0x4400},        {"key 0x1e61", 0x1E61}};
     for (const Case& c : keys) {
         Parsed p = script_parse_line(c.line);
         ASSERT_TRUE(p.command) << c.line << ": " << p.error;

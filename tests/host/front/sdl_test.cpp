@@ -4,6 +4,7 @@
 #include "host/front/sdl/sdl_frontend.h"
 #include "host/front/sdl/sdl_keys.h"
 
+#include "gem/gem.h"
 #include "host/core/clock.h"
 #include "host/vdi/screen.h"
 
@@ -22,19 +23,19 @@ TEST(SdlKeys, EditingKeysAndCombinations) {
         uint16_t mod;
         uint16_t key;
     } cases[] = {
-        {SDLK_RETURN, 0, 0x1C0D},
-        {SDLK_KP_ENTER, 0, 0x1C0D},
+        {SDLK_RETURN, 0, KEY_RETURN},
+        {SDLK_KP_ENTER, 0, KEY_RETURN},
         {SDLK_RETURN, KMOD_LCTRL, 0x1C0A},
-        {SDLK_BACKSPACE, 0, 0x0E08},
-        {SDLK_TAB, 0, 0x0F09},
-        {SDLK_TAB, KMOD_LSHIFT, 0x0F00},
-        {SDLK_ESCAPE, 0, 0x011B},
-        {SDLK_DELETE, 0, 0x5300},
-        {SDLK_HOME, 0, 0x4700},
+        {SDLK_BACKSPACE, 0, KEY_BACKSPACE},
+        {SDLK_TAB, 0, KEY_TAB},
+        {SDLK_TAB, KMOD_LSHIFT, KEY_SHIFT_TAB},
+        {SDLK_ESCAPE, 0, KEY_ESC},
+        {SDLK_DELETE, 0, KEY_DELETE},
+        {SDLK_HOME, 0, KEY_HOME},
         {SDLK_END, KMOD_RCTRL, 0x7500},
         {SDLK_LEFT, KMOD_LCTRL, 0x7300},
-        {SDLK_DOWN, 0, 0x5000},
-        {SDLK_F1, 0, 0x3B00},
+        {SDLK_DOWN, 0, KEY_DOWN},
+        {SDLK_F1, 0, KEY_F1},
         {SDLK_F10, KMOD_LSHIFT, 0x5D00},
         {SDLK_F2, KMOD_LALT, 0x6900},
         {SDLK_a, KMOD_LCTRL, 0x1E01},

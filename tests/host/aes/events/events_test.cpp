@@ -129,7 +129,7 @@ TEST_F(EventsTest, KeysReachTheAccessoryOnlyWithItsWindowOnTop) {
     });
     std::vector<Seen> keys = with(MU_KEYBD);
     ASSERT_EQ(keys.size(), 3u);
-    EXPECT_EQ(keys[0].key, 0x1C0D);
+    EXPECT_EQ(keys[0].key, KEY_RETURN);
     EXPECT_EQ(keys[1].key, 0x1E61);
     EXPECT_EQ(keys[2].key, 0x2C5A);
 }
@@ -220,7 +220,7 @@ TEST_F(EventsTest, EvntTimerKeepsInputForLater) {
     });
     std::vector<Seen> keys = with(MU_KEYBD);
     ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(keys[0].key, 0x011B);
+    EXPECT_EQ(keys[0].key, KEY_ESC);
     EXPECT_EQ(keys[0].at_ms, 1000u); // after the timer, not before
 }
 

@@ -56,7 +56,7 @@ TEST(Field, KeysChangeTheTextAsGemsEditingDoes) {
         {"Delete at the start", kLine, "X", 31, "abc", 0, {KEY_DELETE}, "bc", 0},
         {"Left stops at 0", kLine, "X", 31, "ab", 0, {KEY_LEFT}, "ab", 0},
         {"Right stops at the end", kLine, "X", 31, "ab", 1, {KEY_RIGHT, KEY_RIGHT}, "ab", 2},
-        {"function keys do nothing", kLine, "X", 31, "ab", 2, {0x3B00, 0x4700}, "ab", 2},
+        {"function keys do nothing", kLine, "X", 31, "ab", 2, {KEY_F1, KEY_HOME}, "ab", 2},
         {"file name upcased, dot jumps", kName, "f", 12, "", 0, chars("cards.dta"), "CARDS   DTA",
          11},
         {"wildcards refused in a name", kName, "f", 12, "", 0, chars("a*b"), "AB", 2},
