@@ -172,8 +172,8 @@ static void card_show_set() {
 
 // The data file goes first: once it is gone the set is gone, whatever a kill leaves of the
 // index and the free list, which a set made again under the name starts without. A data file
-// that cannot be deleted keeps the set whole and open, and the user is told; the other two
-// files have no set left to spoil, and their failures are not shown.
+// that cannot be deleted keeps the set whole and open, and the user is shown an alert; the other
+// two files have no set left to spoil, and their failures are not shown.
 void card_cmd_delete_file() {
     if (card_refuse_change() || form_alert(2, CARD_DELETE_ALERT) != 1)
         return;

@@ -1,5 +1,5 @@
 // The order of card titles (keys with umlauts folded) and the index operations: insert,
-// delete, search and the letter tabs. Entries 1..n of the index stand in non-decreasing key
+// delete, search and the letter tabs. Entries 1..n of the index are in non-decreasing key
 // order; among equal keys the one inserted last comes first.
 #pragma once
 

@@ -29,7 +29,7 @@ struct ReadOptions {
     TextEncoding encoding = TextEncoding::Utf8; // of the text (vCard: values without CHARSET)
 };
 
-// Something of the source that is not on its card, at the line of the source it stands on.
+// Something of the source that is not on its card, at the line of the source it is on.
 struct CardNotice {
     size_t line;
     std::string text; // "card 2 ('Ann Smith'): EMAIL left out: the seven lines are full: ..."

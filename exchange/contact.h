@@ -20,13 +20,13 @@ struct ContactProperty {
     ContactField field;
     std::vector<std::string> types; // short labels, lower case, in a fixed order: "work", "cell"
     std::string value;              // ADR and ORG: their parts joined with ", "; NOTE: its text
-    size_t line = 0;                // where it stands in its source, 0 when unknown
+    size_t line = 0;                // its line in its source, 0 when unknown
 };
 
 struct Contact {
     std::string name;                        // the title
     std::vector<ContactProperty> properties; // in source order
-    std::string layout; // where each line stands, as card_contact says; "" when in order
+    std::string layout; // the place of each line, as card_contact says; "" when in order
     std::string uid;    // "" when it has none
     size_t line = 0;    // where the contact begins in its source
     std::vector<std::string> not_kept; // names of source properties a card has no place for

@@ -122,7 +122,7 @@ void place_event(Placing* p, const DayEvent& e) {
         row.time = time_field(*e.start, true);
     if (e.alarm) {
         row.alarm = time_field(e.alarm->minutes, false);
-        row.alarm_given = e.alarm->given;
+        row.alarm_went_off = e.alarm->went_off;
     }
     p->taken[r] = true;
     p->placed++;
@@ -161,7 +161,7 @@ bool place_reminder(Placing* p, const std::string& name, const DayAlarm& a) {
     for (PageReminder& m : reminders) {
         if (m.time.text.empty()) {
             m.time = t;
-            m.given = a.given;
+            m.went_off = a.went_off;
             return true;
         }
     }
@@ -207,7 +207,7 @@ std::vector<DayEvent> day_events(const DayPage& page, std::vector<std::string>* 
                                 "' is no time of day; the appointment is for the whole day");
         }
         if (row.alarm.valid)
-            e.alarm = DayAlarm{row.alarm.minutes(), row.alarm_given};
+            e.alarm = DayAlarm{row.alarm.minutes(), row.alarm_went_off};
         else if (!row.alarm.text.empty())
             warnings->push_back(time_warning(page.date, row_name(r), row.alarm, "left out"));
         events.push_back(std::move(e));
@@ -229,7 +229,7 @@ std::optional<DayTodo> day_todo(const DayPage& page, std::vector<std::string>* w
         const PageReminder& rem = page.reminders[m];
         any_reminder = any_reminder || !rem.time.text.empty();
         if (rem.time.valid)
-            todo.reminders.push_back(DayAlarm{rem.time.minutes(), rem.given});
+            todo.reminders.push_back(DayAlarm{rem.time.minutes(), rem.went_off});
         else if (!rem.time.text.empty())
             warnings->push_back(
                 time_warning(page.date, "reminder " + std::to_string(m + 1), rem.time, "left out"));

@@ -15,8 +15,8 @@ constexpr int kPageRows = 11, kPageWorkLines = 6, kPageReminders = 3;
 constexpr size_t kRowTextMax = 30, kWorkLineMax = 59; // characters a page holds
 
 struct DayAlarm {
-    int minutes = 0;    // the time of day it goes off, 0..1439
-    bool given = false; // it went off
+    int minutes = 0;       // the time of day it goes off, 0..1439
+    bool went_off = false; // the alarm went off
 };
 
 struct DayEvent {

@@ -1,5 +1,5 @@
 // Day pages come from the accessory: ofc_page_transfer reads a day file into OFFICETREE's buffers
-// and page_given, ofc_rebuild_slots turns the alarm and reminder fields into the slot times the
+// and page_went_off, ofc_rebuild_slots turns the alarm and reminder fields into the slot times the
 // clock fires at, ofc_page_store writes a page, and ofc_day_path names the file of a date. Only the
 // listing of the day-file folder is the host's. The accessory works on a scratch drive that holds
 // one day's files at a time: what its reading repairs (a temporary copy left by an interrupted
@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr int kNameOffset = 18; // the eight name characters in office_path
 constexpr int kRows = 11, kWorkLines = 6, kReminders = 3;
-constexpr uint8_t kGiven = 65; // an alarm that went off, as the accessory stores it
+constexpr uint8_t kWentOff = 65; // an alarm that went off, as the accessory stores it
 
 bool real_date(int year, int month, int day) {
     return year >= 1 && year <= 9999 && host::calendar::real_date(year, month, day);
@@ -83,14 +83,14 @@ DayPage take_page(const DayDate& date) {
         row.time = page_time(time, time_value(time));
         row.text = field(static_cast<int16_t>(OFC_TEXT_FIRST + r));
         row.alarm = page_time(field(OFC_ALARM_SLOTS[r]), ofc_clock.slot_time[r]);
-        row.alarm_given = page_given[r] != 0;
+        row.alarm_went_off = page_went_off[r] != 0;
     }
     for (int w = 0; w < kWorkLines; ++w)
         page.work[w] = field(static_cast<int16_t>(OFC_WORK_FIRST + w));
     for (int m = 0; m < kReminders; ++m) {
         int slot = kRows + m;
         page.reminders[m].time = page_time(field(OFC_ALARM_SLOTS[slot]), ofc_clock.slot_time[slot]);
-        page.reminders[m].given = page_given[slot] != 0;
+        page.reminders[m].went_off = page_went_off[slot] != 0;
     }
     return page;
 }
@@ -99,7 +99,7 @@ void put_text(int16_t object, const std::string& text, size_t capacity) {
     obj_set_text(OFFICETREE, object, text.substr(0, capacity).c_str());
 }
 
-// On the accessory's thread: the page into OFFICETREE's fields and page_given.
+// On the accessory's thread: the page into OFFICETREE's fields and page_went_off.
 void put_page(const DayPage& page) {
     ofc_clear_page();
     for (int r = 0; r < kRows; ++r) {
@@ -107,13 +107,13 @@ void put_page(const DayPage& page) {
         put_text(static_cast<int16_t>(OFC_TIME_FIRST + r), row.time.text, 4);
         put_text(static_cast<int16_t>(OFC_TEXT_FIRST + r), row.text, 30);
         put_text(OFC_ALARM_SLOTS[r], row.alarm.text, 4);
-        page_given[r] = row.alarm_given ? kGiven : 0;
+        page_went_off[r] = row.alarm_went_off ? kWentOff : 0;
     }
     for (int w = 0; w < kWorkLines; ++w)
         put_text(static_cast<int16_t>(OFC_WORK_FIRST + w), page.work[w], 59);
     for (int m = 0; m < kReminders; ++m) {
         put_text(OFC_ALARM_SLOTS[kRows + m], page.reminders[m].time.text, 4);
-        page_given[kRows + m] = page.reminders[m].given ? kGiven : 0;
+        page_went_off[kRows + m] = page.reminders[m].went_off ? kWentOff : 0;
     }
 }
 
@@ -240,11 +240,11 @@ bool same_page(const DayPage& a, const DayPage& b) {
     for (int r = 0; r < kRows; ++r)
         if (!same_time(a.rows[r].time, b.rows[r].time) || a.rows[r].text != b.rows[r].text ||
             !same_time(a.rows[r].alarm, b.rows[r].alarm) ||
-            a.rows[r].alarm_given != b.rows[r].alarm_given)
+            a.rows[r].alarm_went_off != b.rows[r].alarm_went_off)
             return false;
     for (int m = 0; m < kReminders; ++m)
         if (!same_time(a.reminders[m].time, b.reminders[m].time) ||
-            a.reminders[m].given != b.reminders[m].given)
+            a.reminders[m].went_off != b.reminders[m].went_off)
             return false;
     return a.work == b.work;
 }
@@ -394,7 +394,7 @@ std::string day_page_text(const DayPage& page) {
         if (!row.text.empty())
             line += "  " + card_text_to_utf8(row.text);
         if (!row.alarm.text.empty())
-            line += "  [alarm " + shown_time(row.alarm) + (row.alarm_given ? ", given]" : "]");
+            line += "  [alarm " + shown_time(row.alarm) + (row.alarm_went_off ? ", given]" : "]");
         out += without_trailing_blanks(line) + "\n";
     }
     out += "\nWork list:\n";
@@ -404,8 +404,8 @@ std::string day_page_text(const DayPage& page) {
                "\n";
     out += "\nReminders:";
     for (const PageReminder& m : page.reminders)
-        out +=
-            m.time.text.empty() ? "  -" : "  " + shown_time(m.time) + (m.given ? " (given)" : "");
+        out += m.time.text.empty() ? "  -"
+                                   : "  " + shown_time(m.time) + (m.went_off ? " (given)" : "");
     out += "\n";
     return out;
 }

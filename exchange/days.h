@@ -35,12 +35,12 @@ struct PageRow {
     PageTime time;    // the appointment time (" 800" .. "1800" on an empty page)
     std::string text; // code page 437
     PageTime alarm;
-    bool alarm_given = false; // the alarm went off
+    bool alarm_went_off = false; // the alarm went off
 };
 
 struct PageReminder {
     PageTime time;
-    bool given = false; // it went off
+    bool went_off = false; // the alarm went off
 };
 
 struct DayPage {

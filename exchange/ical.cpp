@@ -101,7 +101,7 @@ icalproperty* start_property(const DayDate& d, int minutes, const IcalZone& zone
     return p;
 }
 
-icalcomponent* alarm(int offset_minutes, const std::string& description, bool given) {
+icalcomponent* alarm(int offset_minutes, const std::string& description, bool went_off) {
     icalcomponent* a = icalcomponent_new(ICAL_VALARM_COMPONENT);
     icalcomponent_add_property(a, icalproperty_new_action(ICAL_ACTION_DISPLAY));
     icalcomponent_add_property(a, icalproperty_new_description(description.c_str()));
@@ -109,7 +109,7 @@ icalcomponent* alarm(int offset_minutes, const std::string& description, bool gi
     trigger.time = icaltime_null_time();
     trigger.duration = icaldurationtype_from_int(offset_minutes * kSecondsPerMinute);
     icalcomponent_add_property(a, icalproperty_new_trigger(trigger));
-    if (given) {
+    if (went_off) {
         icalproperty* p = icalproperty_new_x("TRUE");
         icalproperty_set_x_name(p, "X-ORVA-GIVEN");
         icalcomponent_add_property(a, p);
@@ -130,7 +130,7 @@ icalcomponent* event_component(const DayEvent& e, const IcalOptions& o, icaltime
     icalcomponent_add_property(ev, icalproperty_new_summary(e.summary.c_str()));
     if (e.alarm)
         icalcomponent_add_component(
-            ev, alarm(e.alarm->minutes - e.start.value_or(0), e.summary, e.alarm->given));
+            ev, alarm(e.alarm->minutes - e.start.value_or(0), e.summary, e.alarm->went_off));
     return ev;
 }
 
@@ -144,7 +144,7 @@ icalcomponent* todo_component(const DayTodo& t, const IcalOptions& o, icaltimety
         lines += (w ? "\n" : "") + t.lines[w];
     icalcomponent_add_property(todo, icalproperty_new_description(lines.c_str()));
     for (const DayAlarm& a : t.reminders)
-        icalcomponent_add_component(todo, alarm(a.minutes, "Work list", a.given));
+        icalcomponent_add_component(todo, alarm(a.minutes, "Work list", a.went_off));
     return todo;
 }
 
@@ -248,7 +248,7 @@ std::optional<Local> local_of(icaltimetype t) {
                  tm.tm_hour * 60 + tm.tm_min};
 }
 
-bool is_given(icalcomponent* alarm) {
+bool marked_gone_off(icalcomponent* alarm) {
     for (icalproperty* p = icalcomponent_get_first_property(alarm, ICAL_X_PROPERTY); p;
          p = icalcomponent_get_next_property(alarm, ICAL_X_PROPERTY)) {
         const char* name = icalproperty_get_x_name(p);
@@ -313,7 +313,7 @@ std::optional<DayAlarm> alarm_of(const Reader& r, icalcomponent* a, const Local&
         *problem = "its alarm goes off on another day than its own; left out";
         return std::nullopt;
     }
-    return DayAlarm{*at->minutes, is_given(a)};
+    return DayAlarm{*at->minutes, marked_gone_off(a)};
 }
 
 // The display alarms of an item, the first only when first_only.
@@ -365,8 +365,8 @@ void name_unread_lines(Reader* r, icalcomponent* c, const std::string& name) {
         name_unread_lines(r, a, name);
 }
 
-// libical also tells what it cannot read on standard error, in its own words; the user is
-// told here instead, so its standard error is closed meanwhile.
+// libical also writes what it cannot read on standard error, in its own words; it is reported
+// here instead, so its standard error is closed meanwhile.
 class QuietStderr {
   public:
     QuietStderr() {

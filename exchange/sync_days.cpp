@@ -76,7 +76,7 @@ void clear_row(DayPage* page, int row) {
     PageRow& r = page->rows[static_cast<size_t>(row)];
     r.text.clear();
     r.alarm = PageTime{};
-    r.alarm_given = false;
+    r.alarm_went_off = false;
     // An empty row shows the planner's preset hour again.
     r.time =
         PageTime{page_time_text((8 + row) * 60, true), static_cast<uint16_t>((8 + row) << 8), true};

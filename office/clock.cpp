@@ -18,7 +18,7 @@ CLOCK_STATE ofc_clock;
 static constexpr int16_t SLOT_COUNT = 14;
 static constexpr int16_t APPOINTMENT_SLOTS = 11; // slots 0..10: rows 1..11; 11..13: reminders
 static constexpr int16_t ALARM_CALL = 99;
-static constexpr uint8_t GIVEN = 65;
+static constexpr uint8_t ALARM_WENT_OFF = 65;
 
 static const char REMINDER_ALERT[] =
     "[2][ ORVA Diary          : | You wanted to be reminded about  "
@@ -63,7 +63,7 @@ void ofc_rebuild_slots() {
     for (int16_t s = 0; s < SLOT_COUNT; s++) {
         uint16_t value = field_time(slot_object(s));
         if (value != ofc_clock.slot_time[s])
-            ofc_clock.slot_given[s] = 0;
+            ofc_clock.slot_went_off[s] = 0;
         ofc_clock.slot_time[s] = value;
     }
 }
@@ -120,21 +120,21 @@ static void go_off(int16_t s, uint16_t now) {
         ofc_announce(s + 1, now);
     else if (form_alert(1, REMINDER_ALERT) == EXAMINE)
         examine_today();
-    ofc_clock.slot_given[s] = GIVEN;
+    ofc_clock.slot_went_off[s] = ALARM_WENT_OFF;
     for (int16_t k = 0; k < SLOT_COUNT; k++)
-        page_given[k] = ofc_clock.slot_given[k];
+        page_went_off[k] = ofc_clock.slot_went_off[k];
     ofc_page_store(ofc_cal.today_year, ofc_cal.today_month, ofc_cal.today_day);
 }
 
 static void give_due_calls() {
     uint16_t now = time_now();
     for (int16_t s = 0; s < SLOT_COUNT; s++)
-        if (ofc_clock.slot_given[s] == 0 && ofc_clock.slot_time[s] <= now)
+        if (ofc_clock.slot_went_off[s] == 0 && ofc_clock.slot_time[s] <= now)
             go_off(s, now);
-    if (ofc_alarm.alarm_time <= now && ofc_alarm.given == 0 && ofc_alarm.alarm_on == 1) {
+    if (ofc_alarm.alarm_time <= now && ofc_alarm.went_off == 0 && ofc_alarm.alarm_on == 1) {
         ofc_play_tones(ALARM_TONES);
         ofc_announce(ALARM_CALL, now);
-        ofc_alarm.given = 1;
+        ofc_alarm.went_off = 1;
         ofc_save_alarm();
     }
 }
@@ -151,7 +151,7 @@ static void load_alarm_call(int16_t month, int16_t day) {
     if (!ofc_load_alarm())
         return;
     if (ofc_alarm.alarm_time > time_now() || ofc_alarm.saved_date != (month << 8 | day))
-        ofc_alarm.given = 0;
+        ofc_alarm.went_off = 0;
 }
 
 void ofc_go_today() {
@@ -165,20 +165,20 @@ void ofc_go_today() {
     ofc_page_transfer(year, month - 1, day, 1);
     ofc_rebuild_slots();
     for (int16_t s = 0; s < SLOT_COUNT; s++)
-        ofc_clock.slot_given[s] = page_given[s];
+        ofc_clock.slot_went_off[s] = page_went_off[s];
     load_alarm_call(month, day);
     int16_t on = ofc_alarm.alarm_on;
     ofc_set_boxchar(CALTREE, CAL_ALARM_SWITCH, 11 + 3 * on, 1 + on);
 }
 
 void ofc_set_alarm_hour(int16_t hour) {
-    ofc_alarm.given = 0;
+    ofc_alarm.went_off = 0;
     ofc_alarm.alarm_time = static_cast<uint16_t>(hour << 8 | (ofc_alarm.alarm_time & 0xFF));
     ofc_save_alarm();
 }
 
 void ofc_set_alarm_minute(int16_t minute) {
-    ofc_alarm.given = 0;
+    ofc_alarm.went_off = 0;
     ofc_alarm.alarm_time = static_cast<uint16_t>((ofc_alarm.alarm_time & 0xFF00) | minute);
     ofc_save_alarm();
 }

@@ -10,7 +10,7 @@ struct CLOCK_STATE {
     int16_t alarm_setting;
     int16_t last_clock;
     uint16_t slot_time[14];
-    uint8_t slot_given[14];
+    uint8_t slot_went_off[14];
 };
 
 extern CLOCK_STATE ofc_clock;

@@ -1,6 +1,6 @@
 // Day files and the alarm record in \PLANOX\TIMFILE\. The day page lives in OFFICETREE's text
-// buffers plus page_given; a day file holds the 14 flags of alarms that went off and the page's 42
-// texts, each block scrambled. A day file, and the alarm record, is replaced by writing NAME.TMP
+// buffers plus page_went_off; a day file holds the 14 flags of alarms that went off and the page's
+// 42 texts, each block scrambled. A day file, and the alarm record, is replaced by writing NAME.TMP
 // beside it, deleting NAME and renaming NAME.TMP, so at every moment one complete copy is on disk:
 // when NAME is missing, a complete NAME.TMP is that copy.
 #include "office/dayfile.h"
@@ -11,12 +11,12 @@
 #include "support/trees/trees.h"
 
 char office_path[27];
-uint8_t page_given[14];
+uint8_t page_went_off[14];
 ALARMREC ofc_alarm;
 
 static constexpr int16_t NAME_OFFSET = 18; // the eight name characters after the directory
 static constexpr int16_t SLOT_COUNT = 14;
-static constexpr uint8_t GIVEN = 65; // an alarm that went off, as the file stores it ("A")
+static constexpr uint8_t ALARM_WENT_OFF = 65; // an alarm that went off, as the file stores it ("A")
 static constexpr int16_t MAX_CAPACITY = 59;
 static constexpr uint16_t ALARM_BYTES = 8;
 
@@ -137,7 +137,7 @@ static int16_t read_flags(int16_t handle) {
         return 0;
     ofc_scramble(block, SLOT_COUNT);
     for (int16_t s = 0; s < SLOT_COUNT; s++)
-        page_given[s] = block[s];
+        page_went_off[s] = block[s];
     return 1;
 }
 
@@ -232,7 +232,7 @@ static int16_t write_block(int16_t handle, const void* block, uint16_t n) {
 static int16_t write_flags(int16_t handle) {
     uint8_t block[SLOT_COUNT];
     for (int16_t s = 0; s < SLOT_COUNT; s++)
-        block[s] = page_given[s] ? GIVEN : 0;
+        block[s] = page_went_off[s] ? ALARM_WENT_OFF : 0;
     ofc_scramble(block, SLOT_COUNT);
     return write_block(handle, block, SLOT_COUNT);
 }
@@ -323,7 +323,7 @@ void ofc_clear_page() {
         for (int16_t k = 0; k < group.count; k++)
             obj_clear_text(OFFICETREE, group.first + k);
     for (int16_t s = 0; s < SLOT_COUNT; s++)
-        page_given[s] = 0;
+        page_went_off[s] = 0;
     for (int16_t row = 0; row < 11; row++)
         obj_set_text(OFFICETREE, OFC_TIME_FIRST + row, DEFAULT_TIMES[row]);
 }
@@ -361,7 +361,7 @@ void ofc_page_rearm_changed() {
     const char* copy = page_copy;
     for (int16_t s = 0; s < SLOT_COUNT; s++, copy += TIME_CAPACITY + 1)
         if (!same_text(copy, obj_text_ptr(OFFICETREE, OFC_ALARM_SLOTS[s])))
-            page_given[s] = 0;
+            page_went_off[s] = 0;
 }
 
 int16_t ofc_page_changed() {
@@ -386,7 +386,7 @@ static int16_t write_alarm(int16_t handle) {
     uint8_t record[ALARM_BYTES];
     put_word(record, ofc_alarm.alarm_time);
     put_word(record + 2, ofc_alarm.saved_date);
-    put_word(record + 4, ofc_alarm.given);
+    put_word(record + 4, ofc_alarm.went_off);
     put_word(record + 6, ofc_alarm.alarm_on);
     return write_block(handle, record, sizeof record);
 }
@@ -431,14 +431,14 @@ int16_t ofc_load_alarm() {
         return 0;
     ofc_alarm.alarm_time = get_word(record);
     ofc_alarm.saved_date = get_word(record + 2);
-    ofc_alarm.given = get_word(record + 4) != 0;
+    ofc_alarm.went_off = get_word(record + 4) != 0;
     ofc_alarm.alarm_on = get_word(record + 6) != 0;
     return 1;
 }
 
 void ofc_reset_dayfile() {
     str_copy(office_path, "A:\\PLANOX\\TIMFILE\\00150186");
-    str_zero(page_given, sizeof page_given);
+    str_zero(page_went_off, sizeof page_went_off);
     ofc_alarm = ALARMREC{};
     str_zero(disk_alert, sizeof disk_alert);
     page_unread = 0;

@@ -7,12 +7,12 @@
 struct ALARMREC {
     uint16_t alarm_time; // hour << 8 | minute
     uint16_t saved_date; // month << 8 | day
-    uint16_t given;
+    uint16_t went_off;
     uint16_t alarm_on;
 };
 
 extern char office_path[27]; // "A:\PLANOX\TIMFILE\00150186"
-extern uint8_t page_given[14];
+extern uint8_t page_went_off[14];
 extern ALARMREC ofc_alarm;
 // The records above and the module's own as the program is loaded, the path on drive A:.
 void ofc_reset_dayfile();

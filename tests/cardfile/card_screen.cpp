@@ -1,6 +1,6 @@
 // The card window's screen of card_screen.h, read from the fake GEM's log. The watch on
 // objc_draw writes what a draw of CARDTREE showed into the log as a line "card EVENT", so that
-// it stands in order with the moving boxes.
+// it comes in order with the moving boxes.
 #include "card_screen.h"
 
 #include "gem/aes.h"

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using fx::lines;
 
 // Adler, Berg and Zorn in records 0, 1 and 3; record 2 was given up by a deleted card.
-fx::SetBytes sound_set() {
+fx::SetBytes whole_set() {
     fx::SetBytes s;
     s.cards = {{"Adler", 0}, {"Berg", 1}, {"Zorn", 3}};
     s.records = {lines({"Adler 1", "Adler 2"}), lines({"Berg 1"}), lines({"gone 1"}),
@@ -180,7 +180,7 @@ std::vector<exchange::Card> cards_of(const fs::path& dta) {
 TEST_P(CheckRepairTest, CheckNamesTheDamageAndRepairMakesTheSetConsistent) {
     const Damage& d = GetParam();
     fs::path dta = dir / "STANDARD.DTA";
-    fx::SetBytes s = sound_set();
+    fx::SetBytes s = whole_set();
     if (d.bytes)
         d.bytes(s);
     fx::write_set(dta, s);
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, CheckRepairTest, ::testing::ValuesIn(damages()
 
 TEST_F(ExchangeTest, AConsistentSetPassesTheCheckAndRepairLeavesItAlone) {
     fs::path dta = dir / "STANDARD.DTA";
-    fx::write_set(dta, sound_set());
+    fx::write_set(dta, whole_set());
     std::array<std::string, 4> before = fx::set_files(dta);
     fx::Run check = fx::orva({"cards", "check", (dir / "standard").string()});
     EXPECT_EQ(check.status, 0);
@@ -237,7 +237,7 @@ TEST_F(ExchangeTest, ARepairRunsAgainAndKeepsWhatEarlierOnesKept) {
     fs::path dta = dir / "STANDARD.DTA";
     kit::host_write(dir / "STANDARD.ND~", "earlier");
     for (int16_t count : {7, 8}) {
-        fx::SetBytes s = sound_set();
+        fx::SetBytes s = whole_set();
         s.count = count;
         fx::write_set(dta, s);
         std::array<std::string, 4> damaged = fx::set_files(dta);
@@ -261,7 +261,7 @@ TEST_F(ExchangeTest, CheckOfNoSetIsABadCommandLine) {
     // What a deletion cut short leaves, an index and a free list without the data file, is no
     // set for the card file either, and every command that reads a set agrees.
     fs::path left = dir / "LEFT.DTA";
-    fx::write_set(left, sound_set());
+    fx::write_set(left, whole_set());
     fs::remove(left);
     std::array<std::string, 4> before = fx::set_files(left);
     const std::pair<const char*, int> commands[] = {{"check", 2}, {"export", 2}, {"repair", 1}};

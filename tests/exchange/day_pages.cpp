@@ -26,7 +26,7 @@ void write_pages() {
     ofc_clear_page();
     text(OFC_TEXT_FIRST + 0, "Team meeting, room 3");
     text(OFC_ALARM_FIRST + 0, "0745");
-    page_given[0] = 1;
+    page_went_off[0] = 1;
     text(OFC_TEXT_FIRST + 2, "Dentist; bring card");
     text(OFC_ALARM_FIRST + 2, "0945");
     text(OFC_TIME_FIRST + 4, "1230");
@@ -35,7 +35,7 @@ void write_pages() {
     text(OFC_WORK_FIRST + 0, "Call the bank");
     text(OFC_WORK_FIRST + 2, "Write report");
     text(OFC_REMIND_FIRST + 0, "0930");
-    page_given[11] = 1;
+    page_went_off[11] = 1;
     text(OFC_REMIND_FIRST + 1, "1400");
     store(2026, 12, 22);
 

@@ -51,7 +51,7 @@ std::array<std::string, 4> set_files() {
     return files;
 }
 
-void check_sound(const exchange::CardSet& set, size_t cards) {
+void check_whole(const exchange::CardSet& set, size_t cards) {
     exchange::RawSet raw;
     if (!exchange::set_bytes_read(set, &raw).empty())
         fail("the new set cannot be read");
@@ -106,7 +106,7 @@ void cards_import_one(exchange::CardFormat format, const uint8_t* data, size_t s
     if (!error.empty() && set_files() != before)
         fail("a refused import changed the set: " + error);
     if (error.empty())
-        check_sound(set, 2 + added);
+        check_whole(set, 2 + added);
     for (const fs::directory_entry& e : fs::directory_iterator(set_folder()))
         if (e.path().filename().string().starts_with(".orva"))
             fail("a work folder stayed: " + e.path().string());

@@ -42,7 +42,7 @@ std::vector<int16_t> page_objects() {
 
 struct Page {
     std::vector<std::string> texts;
-    std::vector<bool> given;
+    std::vector<bool> went_off;
     bool operator==(const Page&) const = default;
 };
 
@@ -60,8 +60,8 @@ Page page_now() {
             fail("OFFICETREE object " + std::to_string(o) + " has no NUL within its buffer");
         page.texts.emplace_back(ted->te_ptext);
     }
-    for (uint8_t g : page_given)
-        page.given.push_back(g != 0);
+    for (uint8_t flag : page_went_off)
+        page.went_off.push_back(flag != 0);
     return page;
 }
 

@@ -462,7 +462,7 @@ class Walk {
     }
 
     // An alert the unarmed run does not show.
-    bool user_told(const RunReport& r) const {
+    bool user_warned(const RunReport& r) const {
         std::multiset<std::string> expected(modals_.begin(), modals_.end());
         for (const std::string& modal : r.modals) {
             auto it = expected.find(modal);
@@ -504,13 +504,13 @@ class Walk {
         const Started& s = next_start(end.after, when);
         std::vector<bool> lost = judge(s.states, when);
         for (size_t i = 0; i < lost.size(); ++i)
-            if (lost[i] && !user_told(r))
-                findings_.add(when, case_.watched[i].name + " stays old and the user is not told",
+            if (lost[i] && !user_warned(r))
+                findings_.add(when, case_.watched[i].name + " stays old and the user is not warned",
                               "");
         // A claim of kClaimNone says the accessory holds nothing it could act on wrongly.
         if (case_.claim && r.claim && *r.claim != kClaimNone && *r.claim != case_.claim_of(s.after))
             findings_.add(when,
-                          std::string(user_told(r) ? "" : "the user is not told, and ") +
+                          std::string(user_warned(r) ? "" : "the user is not warned, and ") +
                               "the accessory goes on with " + *r.claim,
                           "the files hold " + case_.claim_of(s.after));
         check(&fault, plan.call, end);

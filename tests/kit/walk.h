@@ -8,7 +8,7 @@
 // - the failure run fails call n (access denied; a call that changes the disk also with the
 //   disk full after one byte; and in the ways the case adds); the operation goes on. Afterwards,
 //   and at the next start, the same must hold; when the operation lost its effect the user must
-//   have been told by an alert the unarmed run does not show, and what the accessory takes as the
+//   have been shown an alert the unarmed run does not show, and what the accessory takes as the
 //   outcome must be what the files hold.
 // A case may check more of the unarmed run and of each failure run itself.
 #pragma once

@@ -99,7 +99,7 @@ TEST_F(Clock, AppointmentAlarmGoesOffOnceAndTheFileRemembersIt) {
 
     // That the alarm went off travels with the day file into the next start.
     restart();
-    EXPECT_EQ(page_given[1], 65);
+    EXPECT_EQ(page_went_off[1], 65);
     tick_at(9, 40);
     EXPECT_EQ(fake::state.alerts.size(), 1u);
     EXPECT_EQ(office_text(OFC_TEXT_FIRST + 1), "Dentist");
@@ -129,7 +129,7 @@ TEST_F(Clock, AlarmTimeChangedInThePlannerStaysArmedAfterARefresh) {
     };
     ofc_planner(CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.shown_month] + 1);
     restart();
-    EXPECT_EQ(page_given[2], 65); // the unchanged one stays marked as gone off
+    EXPECT_EQ(page_went_off[2], 65); // the unchanged one stays marked as gone off
     tick_at(9, 44);
     EXPECT_EQ(fake::state.alerts.size(), 2u);
     tick_at(9, 45);
@@ -189,10 +189,10 @@ TEST_F(Clock, DueSlotsFireInOrderAndTheAlarmCallLast) {
     EXPECT_TRUE(same(last, alarm));
     // All three alarms that went off are marked in today's file.
     ofc_page_transfer(1986, 8, 1, 1);
-    EXPECT_EQ(page_given[0], 65);
-    EXPECT_EQ(page_given[2], 65);
-    EXPECT_EQ(page_given[12], 65);
-    EXPECT_EQ(page_given[1], 0);
+    EXPECT_EQ(page_went_off[0], 65);
+    EXPECT_EQ(page_went_off[2], 65);
+    EXPECT_EQ(page_went_off[12], 65);
+    EXPECT_EQ(page_went_off[1], 0);
 }
 
 TEST_F(Clock, AlarmCallComesOnceADayWhenSwitchedOn) {
@@ -201,7 +201,7 @@ TEST_F(Clock, AlarmCallComesOnceADayWhenSwitchedOn) {
     ofc_save_alarm();
     env::write("00000100", {0x00, 0x07, 31, 8, 1, 0, 1, 0});
     restart();
-    EXPECT_EQ(ofc_alarm.given, 0);
+    EXPECT_EQ(ofc_alarm.went_off, 0);
     tick_at(8, 0);
     ASSERT_EQ(fake::state.alerts.size(), 1u);
     EXPECT_EQ(fake::state.alerts[0], HEAD + " 8:00Hours| You have an alarm call!      ][ OK ]");
@@ -226,9 +226,9 @@ TEST_F(Clock, AlarmCallComesOnceADayWhenSwitchedOn) {
 TEST_F(Clock, AlarmCallStillAheadIsArmedAtTheRefresh) {
     ofc_alarm = {0x0900, 0, 1, 1};
     ofc_save_alarm(); // written today, gone off
-    ofc_alarm.given = 1;
+    ofc_alarm.went_off = 1;
     restart();
-    EXPECT_EQ(ofc_alarm.given, 0); // 9:00 is still ahead at 8:00
+    EXPECT_EQ(ofc_alarm.went_off, 0); // 9:00 is still ahead at 8:00
     ofc_set_alarm_hour(7);
     EXPECT_EQ(ofc_alarm.alarm_time, 0x0700);
     EXPECT_EQ(env::read("00000100")[1], 7);

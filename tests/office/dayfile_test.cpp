@@ -93,7 +93,7 @@ void expect_empty_page() {
         EXPECT_EQ(office_text(OFC_WORK_FIRST + k), "");
     for (int16_t k = 0; k < 3; k++)
         EXPECT_EQ(office_text(OFC_REMIND_FIRST + k), "");
-    for (uint8_t flag : page_given)
+    for (uint8_t flag : page_went_off)
         EXPECT_EQ(flag, 0);
 }
 
@@ -171,8 +171,8 @@ TEST_F(DayFile, FullPageComesBackAsWritten) {
             text += static_cast<char>(i < 25 ? '0' + (i + k) % 10 : 0x80 + (i * 7 + k) % 120);
         set_office_text(objects[i], text);
     }
-    page_given[0] = 65;
-    page_given[13] = 1; // any non-zero flag is stored as gone off
+    page_went_off[0] = 65;
+    page_went_off[13] = 1; // any non-zero flag is stored as gone off
     ofc_page_transfer(2086, 11, 31, 0);
     std::vector<std::string> written;
     for (int16_t obj : objects)
@@ -182,16 +182,16 @@ TEST_F(DayFile, FullPageComesBackAsWritten) {
     ofc_page_transfer(1986, 11, 31, 1); // 100 years apart: the same file
     for (size_t i = 0; i < objects.size(); i++)
         EXPECT_EQ(office_text(objects[i]), written[i]) << "object " << objects[i];
-    EXPECT_EQ(page_given[0], 65);
-    EXPECT_EQ(page_given[13], 65);
-    EXPECT_EQ(page_given[5], 0);
+    EXPECT_EQ(page_went_off[0], 65);
+    EXPECT_EQ(page_went_off[13], 65);
+    EXPECT_EQ(page_went_off[5], 0);
     EXPECT_TRUE(fake::state.alerts.empty());
 }
 
 TEST_F(DayFile, MissingFileReadsAsEmptyPageWithoutMessage) {
     set_office_text(OFC_TEXT_FIRST, "left over");
     set_office_text(OFC_TIME_FIRST, "0715");
-    page_given[3] = 65;
+    page_went_off[3] = 65;
     ofc_page_transfer(1986, 8, 2, 1);
     expect_empty_page();
     EXPECT_TRUE(fake::state.alerts.empty());
@@ -312,7 +312,7 @@ TEST_F(DayFile, ReadingAfterAnInterruptedReplacement) {
     env::write("00060986.TMP", new_page);
     ofc_page_transfer(1986, 8, 6, 1);
     EXPECT_EQ(office_text(OFC_TEXT_FIRST), "new");
-    EXPECT_EQ(page_given[0], 65);
+    EXPECT_EQ(page_went_off[0], 65);
     EXPECT_TRUE(env::exists("00060986"));
     EXPECT_FALSE(env::exists("00060986.TMP"));
     EXPECT_EQ(std::string(office_path).substr(18), "00060986");
@@ -463,7 +463,7 @@ TEST_F(DayFile, AlarmRecordIsEightPlainBytes) {
     EXPECT_EQ(ofc_load_alarm(), 1);
     EXPECT_EQ(ofc_alarm.alarm_time, 0x071E);
     EXPECT_EQ(ofc_alarm.saved_date, 0x090E);
-    EXPECT_EQ(ofc_alarm.given, 1);
+    EXPECT_EQ(ofc_alarm.went_off, 1);
     EXPECT_EQ(ofc_alarm.alarm_on, 1);
 
     env::write("00000100", {0x00, 0x08, 1}); // cut short: the record in memory stays

@@ -147,7 +147,7 @@ TEST_F(Entry, ClockSwitchedToAlarmTimeSetsTheAlarmCall) {
     fake::state.find_result = CAL_CLOCK_SWITCH;
     ofc_click(0, 0);
     ASSERT_EQ(ofc_clock.alarm_setting, 1);
-    ofc_alarm.given = 1;
+    ofc_alarm.went_off = 1;
     type(CAL_HOURS, "09");
     type(CAL_MINUTES, "45");
     EXPECT_EQ(ofc_alarm.alarm_time, 0x092D);
@@ -169,9 +169,9 @@ TEST_F(Entry, ClockSetBackBeforeTheAlarmCallArmsItAgain) {
     ofc_alarm = {0x0900, 0, 1, 1};
     ofc_save_alarm(); // gone off today
     ofc_go_today();
-    ASSERT_EQ(ofc_alarm.given, 1);
+    ASSERT_EQ(ofc_alarm.went_off, 1);
     type(CAL_HOURS, "08");
-    EXPECT_EQ(ofc_alarm.given, 0);
+    EXPECT_EQ(ofc_alarm.went_off, 0);
 }
 
 TEST_F(Entry, StrayKeysDoNothing) {

@@ -3,7 +3,7 @@
 // above them), writing the seven lines of the card in front, Open File creating a new set (also
 // where a deleted one left its index), and File / Delete of a set. After a power cut before any
 // call, or a failed call, each set is the old or the new one, whole, lines and all, or none where
-// none is meant; the user is told of a lost change; the accessory's count of cards is the file's.
+// none is meant; the user is warned of a lost change; the accessory's count of cards is the file's.
 #include "tests/kit/card_set.h"
 #include "tests/kit/walk.h"
 

@@ -104,7 +104,7 @@ def found(data, name):
     if check.returncode == 2 and "there is no card file set" in check.stderr:
         return None
     if check.returncode != 0:
-        return "not sound: " + (check.stdout + check.stderr).strip()
+        return "not whole: " + (check.stdout + check.stderr).strip()
     export = subprocess.run([ORVA, "cards", "export", dta, "--format", "json"],
                             capture_output=True, text=True, timeout=TIMEOUT_S)
     if export.returncode != 0:

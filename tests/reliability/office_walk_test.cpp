@@ -2,7 +2,7 @@
 // (changed, new, emptied), an appointment alarm storing today's page with the mark that it went
 // off, the alarm record saved, and the readings that take over a replacement cut short. After a
 // power cut before any call, or a failed call, each day file and the alarm record is the old or the
-// new one, no temporary file stays, the user is told of a lost write, nothing else changes.
+// new one, no temporary file stays, the user is warned of a lost write, nothing else changes.
 #include "tests/kit/walk.h"
 
 #include "host/front/loop/keys.h"

@@ -55,7 +55,7 @@ TEST_F(ShellTest, NoCardWindowWithoutItsCardFileSet) {
     EXPECT_EQ(acc_card_win.handle, 0);
 }
 
-TEST_F(ShellTest, WhenGemHasNoWindowLeftTheUserIsTold) {
+TEST_F(ShellTest, WhenGemHasNoWindowLeftAnAlertSaysSo) {
     fake::state.next_handle = -1;
     acc_open_card_window();
     EXPECT_EQ(fake::calls("form_alert"),

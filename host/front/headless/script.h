@@ -1,5 +1,5 @@
 // The headless script language: one command a line, "#" starts a comment, an argument with
-// blanks stands in double quotes. Parsing is pure; running the commands is the headless
+// blanks goes in double quotes. Parsing is pure; running the commands is the headless
 // front end's.
 #pragma once
 

@@ -20,7 +20,7 @@ struct DesktopNotices {
 
 struct AlertWatch {
     uint64_t begun_seen = 0; // modal calls begun when the watch last looked
-    bool shown = false;      // a notification stands for the open alert
+    bool shown = false;      // a notification is shown for the open alert
 };
 
 // Starts watching from the modal calls begun so far.
@@ -28,7 +28,7 @@ AlertWatch alert_watch_start();
 // Looks at the open modal after a turn of the accessory: shows an alert that opened unseen,
 // withdraws one that has been answered.
 void alert_watch_turn(AlertWatch& watch, Frontend& fe, const DesktopNotices& notices);
-// The run ends: a notification still standing is withdrawn.
+// The run ends: a notification still shown is withdrawn.
 void alert_watch_end(AlertWatch& watch, const DesktopNotices& notices);
 
 } // namespace host::front

@@ -41,8 +41,8 @@ with tempfile.TemporaryDirectory() as data:
         alarms = []
         for a in getattr(ev, "valarm_list", []):
             check(a.action.value == "DISPLAY", "alarm action %r" % a.action.value)
-            given = hasattr(a, "x_orva_given")
-            alarms.append((minutes(a.trigger.value), given))
+            went_off = hasattr(a, "x_orva_given")
+            alarms.append((minutes(a.trigger.value), went_off))
         events[ev.summary.value] = (ev.dtstart.value, alarms)
     uids = [ev.uid.value for ev in cal.vevent_list] + [t.uid.value for t in cal.vtodo_list]
     check(len(set(uids)) == len(uids), "UIDs repeat: %r" % uids)

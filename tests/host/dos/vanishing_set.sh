@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The card folder taken away while the card window is open: the next edit's write fails, the
-# user is told with an alert, and no file of the set appears again: vanishing_set.sh ORVA
+# user is shown an alert, and no file of the set appears again: vanishing_set.sh ORVA
 set -uo pipefail
 
 orva=$(realpath "$1")
