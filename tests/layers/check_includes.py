@@ -88,7 +88,7 @@ LAYERS = {
 
 SOURCE_FOLDERS = ["gem", "support", "shell", "cardfile", "office", "host", "app", "exchange",
                   "packaging"]
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 
 def unit_of(path):
@@ -139,14 +139,24 @@ def source_files(root):
 
 
 def includes(root):
-    """Every include of a program source that names a file: (path, line number, target)."""
+    """Every include of a program source that names a file of the tree: (path, line number,
+    target from the top of the tree). A name without a folder is a file beside the includer; a
+    system include names the tree's file when it begins with one of its folders."""
     for path in source_files(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             lines = f.readlines()
         for number, line in enumerate(lines, 1):
             match = INCLUDE.match(line)
-            if match and "/" in match.group(1):  # without one, a file generated beside it
-                yield path, number, match.group(1)
+            if not match:
+                continue
+            quote, target = match.groups()
+            if quote == "<":
+                if target.split("/")[0] in SOURCE_FOLDERS:
+                    yield path, number, target
+            elif "/" in target:
+                yield path, number, target
+            else:
+                yield path, number, os.path.join(os.path.dirname(path), target).replace(os.sep, "/")
 
 
 def folder_errors(root):
