@@ -791,6 +791,11 @@ int16_t card_clear_record(int16_t record) {
 
 // ---- power-on ----
 
+void card_use_drive(int16_t drive) {
+    card_default_path[0] = char('A' + drive);
+    str_copy(card_path, card_default_path);
+}
+
 void card_reset_storage() {
     str_copy(card_default_path, "A:\\PLANOX\\CARDFILE\\STANDARD.DTA");
     str_zero(card_path, sizeof card_path);

@@ -26,6 +26,9 @@ struct INDEX_ENTRY {
 
 extern char card_default_path[CARD_PATH_SIZE]; // "A:\PLANOX\CARDFILE\STANDARD.DTA"
 extern char card_path[CARD_PATH_SIZE];
+// The built-in set on drive (0 is A:), and the set the window opens: the built-in path names
+// drive A: until start-up puts in the drive that is current then.
+void card_use_drive(int16_t drive);
 extern int16_t card_count;  // cards in the open index; 0 while the set is closed
 extern int16_t card_record; // data record of the card in front
 // The records above and the module's own as the program is loaded: no set open, the built-in

@@ -262,7 +262,7 @@ AccessoryRun on_scratch_drive(const fs::path& root,
     // What is kept of the scratch folder is brought to the disk by its user.
     host::dos::drive_find(letter)->sync_at_close = false;
     AccessoryRun run = accessory_run([&] {
-        office_path[0] = letter;
+        ofc_use_drive(int16_t(letter - 'A'));
         body(timfile);
     });
     *host::dos::drive_find(letter) = saved;

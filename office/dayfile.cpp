@@ -436,6 +436,10 @@ int16_t ofc_load_alarm() {
     return 1;
 }
 
+void ofc_use_drive(int16_t drive) {
+    office_path[0] = char('A' + drive);
+}
+
 void ofc_reset_dayfile() {
     str_copy(office_path, "A:\\PLANOX\\TIMFILE\\00150186");
     str_zero(page_went_off, sizeof page_went_off);

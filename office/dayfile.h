@@ -16,6 +16,9 @@ extern uint8_t page_went_off[14];
 extern ALARMREC ofc_alarm;
 // The records above and the module's own as the program is loaded, the path on drive A:.
 void ofc_reset_dayfile();
+// The day files on drive (0 is A:): the built-in path names drive A: until start-up puts in the
+// drive that is current then.
+void ofc_use_drive(int16_t drive);
 
 // Writes the file name of the date into office_path: "00", day, month 1..12, year mod 100.
 // (0, 0, 0) names the alarm record, 00000100.

@@ -40,11 +40,6 @@ static void open_workstation() {
     acc_vdi_handle = handle;
 }
 
-// The built-in paths begin with "A:"; they name the drive that is current at start-up.
-static void put_current_drive(char* path) {
-    path[0] = char(path[0] + sys_get_drive());
-}
-
 // Every day 1..31 of the month MONTHS_KEPT back costs one removal, whether the file or the
 // day exists or not; a temporary copy left beside a day file by an interrupted store goes too.
 static void remove_old_day_files() {
@@ -86,13 +81,12 @@ static void start_up(int16_t with_day) {
     acc_prepare_trees();
     acc_place_window(CARDTREE, &acc_card_win.outer, CARD_WINDOW_KIND);
     acc_place_window(CALTREE, &acc_office_win.outer, OFFICE_WINDOW_KIND);
-    put_current_drive(office_path);
+    ofc_use_drive(sys_get_drive());
     if (with_day) {
         ofc_go_today();
         remove_old_day_files();
     }
-    put_current_drive(card_default_path);
-    str_copy(card_path, card_default_path);
+    card_use_drive(sys_get_drive());
     // The card window first shows the whole stack; the display pulls the front card out.
     obj_set_flag(CARDTREE, CARD_FRONT, HIDETREE, 1);
     obj_set_flag(CARDTREE, CARD_FRONT_TITLE, HIDETREE, 1);

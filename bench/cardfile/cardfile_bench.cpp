@@ -63,8 +63,7 @@ struct Workspace {
             !kit::host_write(drive.cardfile("STANDARD.FRE"), kit::word(0)))
             std::abort();
         card_reset();
-        card_default_path[0] = 'C';
-        std::strcpy(card_path, card_default_path);
+        card_use_drive('C' - 'A');
         card_open_set(0);
     }
 

@@ -105,7 +105,7 @@ void BM_ReadInPlace(benchmark::State& state) {
         if (!exchange::days_with_files(&dates).empty())
             std::abort();
         exchange::accessory_run([&] {
-            office_path[0] = 'C';
+            ofc_use_drive('C' - 'A');
             for (const exchange::DayDate& d : dates)
                 ofc_page_transfer(int16_t(d.year), int16_t(d.month - 1), int16_t(d.day), 1);
         });

@@ -53,8 +53,7 @@ class CardTest : public ::testing::Test {
         fake::reset();
         fake::reset_card_window();
         card_reset();
-        card_default_path[0] = 'C';
-        std::strcpy(card_path, card_default_path);
+        card_use_drive('C' - 'A');
         fake::state.errors.clear();
     }
 

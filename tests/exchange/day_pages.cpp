@@ -21,7 +21,7 @@ void store(int year, int month, int day) {
 }
 
 void write_pages() {
-    office_path[0] = 'C';
+    ofc_use_drive('C' - 'A');
 
     ofc_clear_page();
     text(OFC_TEXT_FIRST + 0, "Team meeting, room 3");
@@ -65,7 +65,7 @@ std::string write_sample_days(const std::string& data_dir) {
 
 std::string read_in_place(const exchange::DayDate& date) {
     exchange::AccessoryRun run = exchange::accessory_run([&] {
-        office_path[0] = 'C';
+        ofc_use_drive('C' - 'A');
         ofc_page_transfer(static_cast<int16_t>(date.year), static_cast<int16_t>(date.month - 1),
                           static_cast<int16_t>(date.day), 1);
     });

@@ -60,7 +60,7 @@ void set_office_text(int16_t obj, const std::string& text) {
 // As the accessory finds itself at start-up, on drive C.
 void reset_office() {
     ofc_reset();
-    office_path[0] = 'C';
+    ofc_use_drive('C' - 'A');
 }
 
 int beeps() {

@@ -79,6 +79,12 @@ void card_reset() {
     std::strcpy(card_path, "");
 }
 
+// The paths on a drive, as the card file puts them.
+void card_use_drive(int16_t drive) {
+    card_default_path[0] = char('A' + drive);
+    std::strcpy(card_path, card_default_path);
+}
+
 int16_t card_open_set(int16_t ask) {
     note("card_open_set", {ask});
     return fake::modules.card_open_result;
@@ -120,6 +126,10 @@ char office_path[27];
 void ofc_reset() {
     ofc_cal = CAL_STATE{};
     std::strcpy(office_path, "A:\\PLANOX\\TIMFILE\\00150186");
+}
+
+void ofc_use_drive(int16_t drive) {
+    office_path[0] = char('A' + drive);
 }
 
 void ofc_remove_day_file() {
