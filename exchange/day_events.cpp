@@ -4,6 +4,7 @@
 #include "exchange/day_events.h"
 
 #include "exchange/card_text.h"
+#include "host/vdi/cp437.h"
 
 #include <algorithm>
 #include <array>
@@ -44,14 +45,6 @@ PageTime time_field(int minutes, bool leading_blank) {
     t.value = static_cast<uint16_t>((minutes / kMinutesPerHour) << 8 | minutes % kMinutesPerHour);
     t.valid = true;
     return t;
-}
-
-size_t utf8_length(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF7)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    return lead >= 0xC0 ? 2 : 1;
 }
 
 bool free_row(const PageRow& row) {
@@ -266,7 +259,8 @@ std::string page_text(const std::string& utf8, size_t max, std::string* problem)
     size_t characters = 0;
     bool replaced = false;
     for (size_t i = 0; i < utf8.size();) {
-        size_t length = std::min(utf8_length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        // A byte that is no UTF-8 is one character of its own, so what follows it is kept.
+        size_t length = host::cp437::utf8_at(utf8, i).length;
         std::optional<uint8_t> byte = cp437_char(std::string_view(utf8).substr(i, length));
         i += length;
         if (byte && *byte < 0x20 && *byte != 1 && *byte != 2)

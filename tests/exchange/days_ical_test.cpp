@@ -239,6 +239,10 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
         {"a character outside code page 437",
          event("DTSTART:20261222T090000\r\nSUMMARY:Snow \xE2\x98\x83 M\xC3\xBCller\r\n"),
          "2026-12-22", "    9:00  Snow ? Müller\n", "became '?'"},
+        {"bytes that are no UTF-8, each one character",
+         event("DTSTART:20261222T090000\r\nSUMMARY:Caf\xC3 bar \xE0\x80\xAF"
+               "end\xF0\x9F\r\n"),
+         "2026-12-22", "    9:00  Caf? bar ???end??\n", "became '?'"},
         {"a whole day, in the first free row",
          event("DTSTART;VALUE=DATE:20261222\r\nSUMMARY:Holiday\r\n"), "2026-12-22",
          "    8:00  Holiday\n", ""},
