@@ -3,6 +3,7 @@
 #include "exchange/sync_files.h"
 
 #include "exchange/sync_plan.h"
+#include "exchange/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,24 +32,12 @@ bool sync_path(const fs::path& path) {
     return ::close(fd) == 0 && done;
 }
 
-// vdirsyncer names its files by UIDs or hashes; a name that is no UTF-8 cannot be kept in the
-// state and is no item of it.
+// vdirsyncer names its files by UIDs or hashes; a name that is no UTF-8 (an overlong form or a
+// surrogate too, which the state would write as stand-ins) cannot be kept in the state and is
+// no item of it.
 bool is_utf8(std::string_view s) {
-    for (size_t k = 0; k < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[k]);
-        size_t more = c < 0x80         ? 0
-                      : (c >> 5) == 6  ? 1
-                      : (c >> 4) == 14 ? 2
-                      : (c >> 3) == 30 ? 3
-                                       : 9;
-        if (more == 9 || k + more >= s.size())
-            return false;
-        for (size_t j = 1; j <= more; ++j)
-            if ((static_cast<unsigned char>(s[k + j]) & 0xC0) != 0x80)
-                return false;
-        k += more + 1;
-    }
-    return true;
+    size_t bad = 0;
+    return text_is_utf8(s, &bad);
 }
 
 } // namespace

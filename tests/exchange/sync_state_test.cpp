@@ -1,5 +1,7 @@
 // The sync's state file: each pairing's entries come back as written, beside the others, and a
-// damaged file is refused, never written over.
+// damaged file is refused, never written over; the vdir files the sync takes are those whose
+// names the state gives back.
+#include "exchange/sync_files.h"
 #include "exchange/sync_state.h"
 
 #include "tests/kit/drive.h"
@@ -49,6 +51,30 @@ TEST_F(SyncStateTest, ADamagedFileIsRefusedAndKept) {
         EXPECT_NE(sync_state_write(file, "cards", {}), "") << text;
         EXPECT_EQ(kit::host_read(file), text);
     }
+}
+
+TEST_F(SyncStateTest, OnlyFilesWhoseNamesTheStateGivesBackAreItems) {
+    const fs::path vdir = temp.path() / "vdir";
+    fs::create_directory(vdir);
+    for (const char* name : {"a.vcf", "\xC3\xA9t\xC3\xA9.vcf", ".hidden.vcf", "note.txt",
+                             "bad\xFF.vcf", "overlong\xC0\xAF.vcf", "surrogate\xED\xA0\x80.vcf",
+                             "beyond\xF4\x90\x80\x80.vcf", "cut\xE2\x82.vcf"})
+        kit::host_write(vdir / name, "x");
+    std::vector<SyncFile> files;
+    ASSERT_EQ(sync_files_read(vdir, ".vcf", &files), "");
+    std::vector<SyncEntry> entries;
+    for (const SyncFile& f : files)
+        entries.push_back({"1", f.name, "u", "11", "22"});
+    ASSERT_EQ(sync_state_write(file, "cards", entries), "");
+    std::vector<SyncEntry> back;
+    ASSERT_EQ(sync_state_read(file, "cards", &back), "");
+    std::vector<std::string> names, names_back;
+    for (const SyncFile& f : files)
+        names.push_back(f.name);
+    for (const SyncEntry& e : back)
+        names_back.push_back(e.file);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.vcf", "\xC3\xA9t\xC3\xA9.vcf"}));
+    EXPECT_EQ(names_back, names);
 }
 
 } // namespace
