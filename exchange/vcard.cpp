@@ -6,6 +6,7 @@
 #include "exchange/vcard.h"
 
 #include "exchange/uuid.h"
+#include "host/vdi/cp437.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +19,16 @@ constexpr size_t kFoldOctets = 75;
 
 // ---- writing ----
 
-bool is_continuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
+// The octets of the whole characters that fit in limit (line is longer); a byte that is no
+// UTF-8 is a character of its own.
+size_t whole_characters(std::string_view line, size_t limit) {
+    size_t cut = 0;
+    for (;;) {
+        size_t next = cut + host::cp437::utf8_at(line, cut).length;
+        if (next > limit)
+            return cut;
+        cut = next;
+    }
 }
 
 // A content line with its CRLF, folded so that no physical line has more than 75 octets.
@@ -27,9 +36,7 @@ std::string fold(std::string_view line) {
     std::string out;
     size_t limit = kFoldOctets;
     while (line.size() > limit) {
-        size_t cut = limit;
-        while (cut > 0 && is_continuation(static_cast<unsigned char>(line[cut])))
-            --cut;
+        size_t cut = whole_characters(line, limit);
         out.append(line.substr(0, cut));
         out += "\r\n ";
         line.remove_prefix(cut);
