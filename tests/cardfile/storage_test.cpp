@@ -104,9 +104,9 @@ TEST_F(Storage, ShortIndexFileGivesNoCards) {
 }
 
 TEST_F(Storage, TitlesAndLinesWithoutNulKeepThirtyCharacters) {
-    std::string index = index_bytes({}, 1) + std::string(31, 'T') + word(0);
+    std::string index = index_bytes({}, 1) + std::string(kit::kLineSize, 'T') + word(0);
     write_host(standard("NDX"), index);
-    write_host(standard("DTA"), std::string(217, 'L'));
+    write_host(standard("DTA"), std::string(kit::kRecordSize, 'L'));
     open_set();
     card_display();
     EXPECT_EQ(obj_text(CARDTREE, 35), std::string(30, 'T'));

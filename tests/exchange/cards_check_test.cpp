@@ -135,7 +135,7 @@ const std::vector<Damage>& damages() {
          {"Adler", "Berg", "Z" + std::string(29, 'z')},
          kFirstLines},
         {"line_without_nul",
-         [](fx::SetBytes& s) { s.records[3][2] = std::string(31, 'x'); },
+         [](fx::SetBytes& s) { s.records[3][2] = std::string(kit::kLineSize, 'x'); },
          nullptr,
          {"card 3 ('Zorn'): line 3 has no NUL"},
          kTitles,

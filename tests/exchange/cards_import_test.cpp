@@ -47,10 +47,11 @@ TEST_F(ExchangeTest, ImportIntoANewSetInsertsInKeyOrderWithRecordsInTheOrderType
                                             {"apple", 1},
                                             {"Zebra", 0}}));
     std::string data = kit::host_read(dta);
-    ASSERT_EQ(data.size(), 3u * 217);
-    EXPECT_EQ(data.substr(0, 31), kit::field("z1"));
-    EXPECT_EQ(data.substr(2 * 217 + 6 * 31, 31), kit::field("\x84"
-                                                            "7"));
+    ASSERT_EQ(data.size(), 3 * kit::kRecordSize);
+    EXPECT_EQ(data.substr(0, kit::kLineSize), kit::field("z1"));
+    EXPECT_EQ(data.substr(2 * kit::kRecordSize + 6 * kit::kLineSize, kit::kLineSize),
+              kit::field("\x84"
+                         "7"));
     EXPECT_EQ(fx::orva({"cards", "check", dta.string()}).status, 0);
     EXPECT_FALSE(leftovers(dir));
 }
@@ -68,7 +69,7 @@ TEST_F(ExchangeTest, ImportTakesTheFreeListsTopRecordAndPutsAnEqualKeyFirst) {
     EXPECT_EQ(entries(dta), (std::vector<E>{{"MEIER", 1}, {"Meier", 0}, {"Zorn", 2}}));
     // The count is 0 again; word 1 still holds the record, as the accessory leaves it.
     EXPECT_EQ(kit::host_read(dir / "STANDARD.FRE"), kit::word(0) + kit::word(1));
-    EXPECT_EQ(kit::host_read(dta).substr(217, 31), kit::field("new"));
+    EXPECT_EQ(kit::host_read(dta).substr(kit::kRecordSize, kit::kLineSize), kit::field("new"));
 }
 
 TEST_F(ExchangeTest, RefusedCardsWriteNothingAndTheWaysPastThemWork) {
@@ -97,7 +98,8 @@ TEST_F(ExchangeTest, RefusedCardsWriteNothingAndTheWaysPastThemWork) {
     ASSERT_EQ(past.status, 0) << past.err;
     using E = kit::Slot;
     EXPECT_EQ(entries(dta), (std::vector<E>{{"Adler", 0}, {"Berg", 1}, {"Zorn E", 2}}));
-    EXPECT_EQ(kit::host_read(dta).substr(217 + 2 * 31, 31), std::string(30, 'x') + '\0');
+    EXPECT_EQ(kit::host_read(dta).substr(kit::kRecordSize + 2 * kit::kLineSize, kit::kLineSize),
+              std::string(30, 'x') + '\0');
 }
 
 TEST_F(ExchangeTest, BadCommandLinesAndSourcesAreRefusedBeforeAnythingIsWritten) {

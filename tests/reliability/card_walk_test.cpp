@@ -252,25 +252,15 @@ WalkCase creating_over_what_a_deletion_left() {
 
 // ---- an insert and a delete over two more start sets ----
 
-constexpr size_t kSlot = 33; // bytes of an index slot
-
-void put_word(std::string& bytes, size_t at, int value) {
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
 // Anna, Bert and Carl in records 0, 2 and 3; record 1, between them, free and still holding the
 // lines of the card deleted from it.
 Files free_between_cards() {
     const Card deleted{"Xaver", kDeletedLines};
     Files files = card_set_files(kStandard, {kAnna, deleted, kBert, kCarl});
     std::string& index = files[kStandard + ".NDX"];
-    index.erase(2 * kSlot, kSlot);
-    put_word(index, 0, 3);
-    std::string free_list(4, '\0');
-    put_word(free_list, 0, 1);
-    put_word(free_list, 2, 1);
-    files[kStandard + ".FRE"] = free_list;
+    index.erase(2 * kSlotSize, kSlotSize);
+    index.replace(0, 2, word(3));
+    files[kStandard + ".FRE"] = free_bytes({1, 1});
     return files;
 }
 
@@ -280,11 +270,7 @@ Files free_between_cards() {
 Files free_above_cards() {
     const Lines old3{"old 3"}, old4{"old 4"};
     Files files = card_set_files(kStandard, {kAnna, kBert, kCarl}, {old3, old4});
-    std::string free_list(6, '\0');
-    put_word(free_list, 0, 2);
-    put_word(free_list, 2, 4);
-    put_word(free_list, 4, 3);
-    files[kStandard + ".FRE"] = free_list;
+    files[kStandard + ".FRE"] = free_bytes({2, 4, 3});
     return files;
 }
 
