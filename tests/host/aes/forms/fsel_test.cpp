@@ -12,7 +12,6 @@
 #include "host/aes/objects/objects.h"
 #include "host/core/baton.h"
 #include "host/dos/config.h"
-#include "host/dos/drives.h"
 #include "tests/kit/drive.h"
 
 #include <cstring>
@@ -28,15 +27,14 @@ const std::string kMark(1, kFselFolderMark);
 
 class Fsel : public Host {
   protected:
-    kit::TempDir temp_;
-    const fs::path& base = temp_.path();
+    kit::TempDrive drive_;
+    const fs::path& base = drive_.data_dir();
     char path[64] = "";
     char name[13] = "";
     int16_t button = -1;
 
     void SetUp() override {
         Host::SetUp();
-        host::dos::dos_reset();
         for (const char* dir : {"C/PLANOX/CARDFILE", "C/DOCS", "D/DATA", "OUTSIDE"})
             fs::create_directories(base / dir);
         for (const char* file :
@@ -45,13 +43,10 @@ class Fsel : public Host {
               "C/AUTOEXEC.BAT", "C/CONFIG.SYS", "OUTSIDE/SECRET.DTA"})
             kit::host_write(base / file, "x");
         fs::create_directory_symlink(base / "OUTSIDE", base / "C/OUT");
-        host::dos::drive_map('C', fs::canonical(base / "C").string());
-        host::dos::drive_map('D', fs::canonical(base / "D").string());
-        host::dos::drive_set_current('C');
-    }
-    void TearDown() override {
-        host::dos::dos_reset();
-        Host::TearDown();
+        // Drives C and D from their folders, C current; nothing more is made on them.
+        host::dos::DosConfig config;
+        config.make_folders = false;
+        ASSERT_EQ(drive_.configure(config), "");
     }
     void start(const char* p, const char* n = "") {
         std::strcpy(path, p);
