@@ -2,13 +2,13 @@
 // work folder goes, with a message; originals it had begun to keep are kept whole. A work
 // folder still in use is left alone, and the new run refuses.
 #include "exchange_fixture.h"
+#include "tests/kit/child.h"
 #include "tests/kit/drive.h"
 
 #include "exchange/set_files.h"
 #include "host/dos/faults.h"
 
 #include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -29,14 +29,19 @@ std::vector<fs::path> work_folders(const fs::path& dir) {
 
 // Runs the command in a child that is killed at the nth DOS call; false when it ended first.
 bool killed_at(uint32_t nth, const std::vector<std::string>& words) {
-    pid_t pid = fork();
-    if (pid == 0) {
+    bool killed = false;
+    kit::ChildJobs run;
+    run.count = 1;
+    run.prepare = [](size_t, size_t) {};
+    run.body = [&](size_t, size_t, int) {
         host::dos::fault_power_cut_at(nth, [] { raise(SIGKILL); });
         _exit(fx::orva(words).status == 0 ? 0 : 3);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
+    run.done = [&](size_t, size_t, const kit::ChildEnd& end) {
+        killed = !end.exited && end.status == SIGKILL;
+    };
+    kit::child_run_all(run, 1);
+    return killed;
 }
 
 TEST_F(ExchangeTest, AKilledImportsWorkFolderGoesWithTheNextImport) {
