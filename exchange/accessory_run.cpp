@@ -7,6 +7,8 @@
 #include "host/aes/queue/modal.h"
 #include "host/core/baton.h"
 #include "host/core/clock.h"
+#include "host/core/rect.h"
+#include "host/core/text.h"
 #include "host/vdi/cp437.h"
 #include "shell/start.h"
 
@@ -29,11 +31,7 @@ void reset_host() {
 }
 
 std::string trimmed(const std::string& cp437) {
-    size_t first = cp437.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    size_t last = cp437.find_last_not_of(' ');
-    return host::cp437::to_utf8(cp437.substr(first, last - first + 1));
+    return host::cp437::to_utf8(host::trim_spaces(cp437));
 }
 
 std::string alert_text(const host::aes::ModalInfo& info) {
@@ -63,8 +61,8 @@ const host::aes::ModalButton* answer_button(const host::aes::ModalInfo& info) {
 void send(host::InputKind kind, const GRECT& r) {
     host::InputEvent event;
     event.kind = kind;
-    event.x = static_cast<int16_t>(r.g_x + r.g_w / 2);
-    event.y = static_cast<int16_t>(r.g_y + r.g_h / 2);
+    event.x = host::rect_centre_x(r);
+    event.y = host::rect_centre_y(r);
     host::baton::resume(host::baton::Wake{false, event});
 }
 

@@ -86,4 +86,12 @@ RectPieces rect_subtract(GRECT piece, GRECT cut) {
     return out;
 }
 
+int16_t rect_centre_x(GRECT r) {
+    return static_cast<int16_t>(r.g_x + r.g_w / 2);
+}
+
+int16_t rect_centre_y(GRECT r) {
+    return static_cast<int16_t>(r.g_y + r.g_h / 2);
+}
+
 } // namespace host

@@ -20,6 +20,9 @@ bool rect_inside(GRECT inner, GRECT outer); // inner lies wholly in outer (an em
 // (0, 0, 0, 0). A box too wide or tall for 16 bits is cut to 32767.
 GRECT rect_union(GRECT a, GRECT b);
 GRECT rect_shrink(GRECT r, int by_px); // every side moved inwards
+// The middle of r, where a click on it aims.
+int16_t rect_centre_x(GRECT r);
+int16_t rect_centre_y(GRECT r);
 
 // What is left of piece once cut is taken away, in the order GEM's rectangle lists use: the
 // strip above the cut (piece width), left and right of it (cut height), below it (piece width).

@@ -5,6 +5,8 @@
 #include "host/aes/queue/queue.h"
 #include "host/core/baton.h"
 #include "host/core/clock.h"
+#include "host/core/rect.h"
+#include "host/core/text.h"
 #include "host/front/loop/keys.h"
 
 #include <algorithm>
@@ -30,18 +32,10 @@ Reply input(InputEvent event) {
 constexpr Reply kTimeout{Reply::Kind::Timeout, {}};
 constexpr Reply kStop{Reply::Kind::Stop, {}};
 
-std::string trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A press and a release at the centre of r, so that graf_watchbox sees the button let go
 // inside it.
 void click_at_centre(const GRECT& r, std::deque<InputEvent>& events) {
-    int16_t x = static_cast<int16_t>(r.g_x + r.g_w / 2);
-    int16_t y = static_cast<int16_t>(r.g_y + r.g_h / 2);
+    int16_t x = host::rect_centre_x(r), y = host::rect_centre_y(r);
     events.push_back({InputKind::Press, x, y, 0});
     events.push_back({InputKind::Release, x, y, 0});
 }
@@ -96,7 +90,7 @@ class Scripted {
             return true;
         }
         for (const host::aes::ModalButton& b : host::aes::modal_info().buttons)
-            if (trimmed(b.text) == step.text) {
+            if (host::trim_spaces(b.text) == step.text) {
                 click_at_centre(b.rect, events_);
                 return true;
             }
@@ -245,9 +239,9 @@ std::string modal_text(const ModalInfo& modal) {
     }
     std::string text = "alert:";
     for (const std::string& line : modal.lines)
-        text += (text.back() == ':' ? " " : " | ") + trimmed(line);
+        text += (text.back() == ':' ? " " : " | ") + host::trim_spaces(line);
     for (const host::aes::ModalButton& b : modal.buttons)
-        text += " [" + trimmed(b.text) + "]";
+        text += " [" + host::trim_spaces(b.text) + "]";
     return text;
 }
 

@@ -2,6 +2,7 @@
 // directory line is the folder followed by the wildcard.
 #include "host/aes/forms/fsel_dir.h"
 
+#include "host/core/text.h"
 #include "host/dos/dirlist.h"
 #include "host/dos/paths.h"
 
@@ -12,13 +13,6 @@ namespace {
 
 constexpr std::size_t kNameChars = 8, kExtChars = 3;
 constexpr const char* kAllFiles = "*.*";
-
-std::string trimmed(std::string_view s) {
-    std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
 
 std::string_view extension_of(std::string_view name) {
     std::size_t dot = name.find('.');
@@ -111,8 +105,9 @@ std::string fsel_name_to_field(std::string_view name) {
 }
 
 std::string fsel_field_to_name(std::string_view field) {
-    std::string base = trimmed(field.substr(0, std::min(field.size(), kNameChars)));
-    std::string ext = field.size() > kNameChars ? trimmed(field.substr(kNameChars)) : std::string();
+    std::string base = trim_spaces(field.substr(0, std::min(field.size(), kNameChars)));
+    std::string ext =
+        field.size() > kNameChars ? trim_spaces(field.substr(kNameChars)) : std::string();
     return ext.empty() ? base : base + "." + ext;
 }
 

@@ -7,6 +7,8 @@
 #include "host/aes/queue/modal.h"
 #include "host/aes/queue/queue.h"
 #include "host/core/clock.h"
+#include "host/core/rect.h"
+#include "host/core/text.h"
 #include "host/front/headless/dump.h"
 #include "host/front/headless/reading.h"
 #include "host/front/loop/keys.h"
@@ -23,21 +25,10 @@ InputEvent event(InputKind kind, int16_t x = 0, int16_t y = 0, uint16_t key = 0)
     return InputEvent{kind, x, y, key};
 }
 
-int16_t centre_x(GRECT r) {
-    return static_cast<int16_t>(r.g_x + r.g_w / 2);
-}
-int16_t centre_y(GRECT r) {
-    return static_cast<int16_t>(r.g_y + r.g_h / 2);
-}
-
 // Script texts are compared with the screen's as a person reads them: blanks at either end
 // do not count.
 std::string trimmed_utf8(const std::string& cp437) {
-    std::string s = host::cp437::to_utf8(cp437);
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+    return host::cp437::to_utf8(host::trim_spaces(cp437));
 }
 
 std::string quoted_list(const std::vector<std::string>& texts) {
@@ -131,8 +122,8 @@ HeadlessFrontend::Step HeadlessFrontend::fail(const std::string& message) {
 }
 
 void HeadlessFrontend::press_release(GRECT r) {
-    pending_.push_back(event(InputKind::Press, centre_x(r), centre_y(r)));
-    pending_.push_back(event(InputKind::Release, centre_x(r), centre_y(r)));
+    pending_.push_back(event(InputKind::Press, rect_centre_x(r), rect_centre_y(r)));
+    pending_.push_back(event(InputKind::Release, rect_centre_x(r), rect_centre_y(r)));
 }
 
 HeadlessFrontend::Step HeadlessFrontend::run_line(const Command& cmd) {
@@ -199,7 +190,8 @@ HeadlessFrontend::Step HeadlessFrontend::run_menu(const Command& cmd) {
                 continue;
             if (item.disabled)
                 return fail("menu item '" + cmd.item + "' under '" + cmd.text + "' is disabled");
-            pending_.push_back(event(InputKind::Move, centre_x(title.rect), centre_y(title.rect)));
+            pending_.push_back(
+                event(InputKind::Move, rect_centre_x(title.rect), rect_centre_y(title.rect)));
             press_release(item.rect);
             return Step::Next;
         }
