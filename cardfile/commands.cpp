@@ -99,12 +99,12 @@ void card_close_set() {
 
 // The selector starts in card_path's directory with "*.DTA" and an empty name.
 static void card_prepare_selector() {
-    int16_t cut = str_len(card_path);
-    while (cut > 0 && card_path[cut - 1] != '\\')
-        cut--;
-    for (int16_t i = 0; i < cut; i++)
+    int16_t folder_end = str_len(card_path);
+    while (folder_end > 0 && card_path[folder_end - 1] != '\\')
+        folder_end--;
+    for (int16_t i = 0; i < folder_end; i++)
         fsel_path[i] = card_path[i];
-    fsel_path[cut] = '\0';
+    fsel_path[folder_end] = '\0';
     str_append(fsel_path, "*.DTA");
     fsel_name[0] = '\0';
 }
@@ -114,12 +114,12 @@ static void card_prepare_selector() {
 static int16_t card_take_choice() {
     fsel_path[CARD_FSEL_PATH_SIZE - 1] = '\0';
     fsel_name[CARD_FSEL_NAME_SIZE - 1] = '\0';
-    int16_t cut = str_len(fsel_path);
-    while (cut > 0 && fsel_path[cut - 1] != '\\')
-        cut--;
-    for (int16_t i = 0; i < cut; i++)
+    int16_t folder_end = str_len(fsel_path);
+    while (folder_end > 0 && fsel_path[folder_end - 1] != '\\')
+        folder_end--;
+    for (int16_t i = 0; i < folder_end; i++)
         chosen_path[i] = fsel_path[i];
-    chosen_path[cut] = '\0';
+    chosen_path[folder_end] = '\0';
     str_append(chosen_path, fsel_name);
     card_put_extension(chosen_path, CARD_EXT_DTA);
     if (str_len(chosen_path) >= CARD_PATH_SIZE)

@@ -28,6 +28,6 @@ void card_search(int16_t ask);
 // A letter item of the "  A - N  " or "  O - Z  " menu: its text without the two leading and
 // the trailing blanks is looked up as with card_search(0).
 void card_letter_tab(int16_t item);
-// buffer (count bytes) receives the object's text, cut to count - 1 characters: for MENUTREE
+// buffer (count bytes) receives the object's text, truncated to count - 1 characters: for MENUTREE
 // the item's string, for the other trees the TEDINFO text.
 void card_copy_object_text(OBJECT* tree, int16_t object, char* buffer, int16_t count);

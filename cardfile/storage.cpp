@@ -156,7 +156,7 @@ static int16_t card_drop_file() {
 }
 
 // A set is there when its data file is: the opening looks for nothing else. An index, free
-// list or temporary index without a data file are what a deletion or a creation cut short
+// list or temporary index without a data file are what an interrupted deletion or creation
 // left, and a new set starts without them. Its index is made whole and closed (so on the disk)
 // before the empty data file is made, last: at every moment there is no set or an empty, whole
 // one. 1 when the data file is open.

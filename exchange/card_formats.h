@@ -25,7 +25,7 @@ std::string cards_format(CardFormat format, const std::vector<Card>& cards,
                          const std::vector<std::string>& uids);
 
 struct ReadOptions {
-    bool truncate = false; // cut texts to a line's 30 characters, drop lines past the seventh
+    bool truncate = false; // truncate texts to a line's 30 characters, drop lines past the seventh
     TextEncoding encoding = TextEncoding::Utf8; // of the text (vCard: values without CHARSET)
 };
 

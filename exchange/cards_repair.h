@@ -1,5 +1,5 @@
 // Rebuilding a consistent card file set from what its files hold: every card whose index slot can
-// be read, its title and lines cut to 30 characters, a record of its own for each card, the
+// be read, its title and lines truncated to 30 characters, a record of its own for each card, the
 // cards in key order and the free list made anew from the records no card holds.
 #pragma once
 

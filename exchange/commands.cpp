@@ -411,8 +411,8 @@ int run_check(const CommandLine& c) {
     CardSet set;
     if (int status = locate(c.operands[0], &set))
         return status;
-    // As for the card file, a set is there when its data file is; what a deletion or a
-    // creation cut short left beside none is no set.
+    // As for the card file, a set is there when its data file is; what an interrupted
+    // deletion or creation left beside none is no set.
     if (set.present[CARD_EXT_DTA].empty())
         return fail("there is no card file set " + c.operands[0], kBadCommandLine);
     RawSet raw;

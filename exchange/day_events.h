@@ -51,8 +51,8 @@ struct PlaceOptions {
 // into a free row (no text, no alarm time), its own row when it names one and that is free,
 // else the free row whose time is nearest, the row's time then set to the event's; to-dos into
 // free work-list lines and reminder times. Each item that does not fit, or fits only in part
-// (a text cut to what the page holds, a character outside code page 437 replaced by '?'), gets
-// a line in *problems naming it. Returns how many items were put on the page.
+// (a text shortened to what the page holds, a character outside code page 437 replaced by '?'),
+// gets a line in *problems naming it. Returns how many items were put on the page.
 int place_on_page(DayPage* page, const std::vector<DayEvent>& events,
                   const std::vector<DayTodo>& todos, const PlaceOptions& options,
                   std::vector<std::string>* problems);

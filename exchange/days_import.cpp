@@ -37,7 +37,7 @@ bool flush_to_disk(const fs::path& path) {
     return ok;
 }
 
-// The copies left by imports that were cut short: before their folder took the real one's
+// The copies left by interrupted imports: before their folder took the real one's
 // place they hold a part of the new pages, after it the old folder.
 void remove_left_work(const fs::path& parent) {
     std::error_code ec;

@@ -20,7 +20,7 @@ struct DaysImportResult {
 
 // Reads text and stores the changed pages through the accessory's page store into a copy of
 // the day files' folder, which then takes the folder's place in one step: a crash leaves the
-// old folder or the new one. The copy left by an import that was cut short goes first. With the
+// old folder or the new one. The copy left by an interrupted import goes first. With the
 // DOS services set up as the program sets them up.
 DaysImportResult days_import(const std::string& text, const DaysImportOptions& options);
 

@@ -386,9 +386,9 @@ class DayRun {
     void both_changed(const std::pair<DayDate, int>& l, const SyncEntry& e, const File& r) {
         to_remote(l, &e);
         DayEvent theirs = *r.event;
-        std::string cut;
+        std::string problem;
         theirs.summary =
-            kConflictMark + card_text_to_utf8(page_text(theirs.summary, kRowTextMax - 1, &cut));
+            kConflictMark + card_text_to_utf8(page_text(theirs.summary, kRowTextMax - 1, &problem));
         theirs.row = -1;
         DayPage& p = page(theirs.date);
         int row = 0;

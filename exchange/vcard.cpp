@@ -22,12 +22,12 @@ constexpr size_t kFoldOctets = 75;
 // The octets of the whole characters that fit in limit (line is longer); a byte that is no
 // UTF-8 is a character of its own.
 size_t whole_characters(std::string_view line, size_t limit) {
-    size_t cut = 0;
+    size_t end = 0;
     for (;;) {
-        size_t next = cut + host::cp437::utf8_at(line, cut).length;
+        size_t next = end + host::cp437::utf8_at(line, end).length;
         if (next > limit)
-            return cut;
-        cut = next;
+            return end;
+        end = next;
     }
 }
 
@@ -36,10 +36,10 @@ std::string fold(std::string_view line) {
     std::string out;
     size_t limit = kFoldOctets;
     while (line.size() > limit) {
-        size_t cut = whole_characters(line, limit);
-        out.append(line.substr(0, cut));
+        size_t fold_at = whole_characters(line, limit);
+        out.append(line.substr(0, fold_at));
         out += "\r\n ";
-        line.remove_prefix(cut);
+        line.remove_prefix(fold_at);
         limit = kFoldOctets - 1; // the leading blank counts
     }
     out.append(line);

@@ -190,7 +190,7 @@ static int16_t read_and_close(int16_t handle) {
 
 // The day file is missing: a replacement was interrupted after the old file was deleted, or
 // there never was one. A complete temporary file is the page; it takes the day file's name. One
-// that ends early was a first write cut short and goes; one the disk refuses to read stays.
+// that ends early, left by an interrupted first write, goes; one the disk refuses to read stays.
 static void recover_temp() {
     int16_t handle = sys_open(temp_path, 0);
     if (sys_error) {

@@ -67,9 +67,9 @@ GRECT rect_shrink(GRECT r, int by_px) {
     return make_rect(r.g_x + by_px, r.g_y + by_px, r.g_w - 2 * by_px, r.g_h - 2 * by_px);
 }
 
-RectPieces rect_subtract(GRECT piece, GRECT cut) {
+RectPieces rect_subtract(GRECT piece, GRECT hole) {
     RectPieces out;
-    GRECT overlap = rect_intersect(piece, cut);
+    GRECT overlap = rect_intersect(piece, hole);
     if (rect_empty(overlap)) {
         if (!rect_empty(piece))
             out.piece[out.count++] = piece;

@@ -16,7 +16,7 @@ std::string to_utf8(std::string_view cp437);
 std::string from_utf8(std::string_view utf8);
 
 // The UTF-8 character at s[at] (at < s.size()) and how many bytes it takes; no code, and one
-// byte, where the bytes are no valid UTF-8 (overlong, a surrogate, beyond U+10FFFF, cut off).
+// byte, where the bytes are no valid UTF-8 (overlong, a surrogate, beyond U+10FFFF, truncated).
 struct Utf8Char {
     std::optional<char32_t> code;
     size_t length = 1;

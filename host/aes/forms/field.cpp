@@ -9,7 +9,7 @@
 namespace host::aes {
 namespace {
 
-// A validation string has no size in the record; one longer than this is cut here.
+// A validation string has no size in the record; one longer than this is truncated here.
 constexpr std::size_t kMaxValidation = 256;
 
 bool is_letter(uint8_t c) {

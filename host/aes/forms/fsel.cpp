@@ -196,21 +196,22 @@ bool click_file_box(Session& s, const InputEvent& ev, bool& ok) {
 
 // The script's path: its folder with the wildcard shown now, and its name as the selection.
 void take_choice(Session& s, const std::string& path) {
-    std::size_t cut = path.rfind('\\');
-    std::string folder =
-        cut == std::string::npos ? fsel_split(s.d.listed_line).folder : path.substr(0, cut + 1);
+    std::size_t backslash = path.rfind('\\');
+    std::string folder = backslash == std::string::npos ? fsel_split(s.d.listed_line).folder
+                                                        : path.substr(0, backslash + 1);
     fsel_set_dir_line(s.d, folder + wildcard_of(s.d));
-    fsel_set_selection(s.d, *dos::dos_name(cut == std::string::npos ? path : path.substr(cut + 1)));
+    fsel_set_selection(
+        s.d, *dos::dos_name(backslash == std::string::npos ? path : path.substr(backslash + 1)));
 }
 
 bool choose(const std::string& path) {
     FselState& st = state();
     if (!st.running)
         return false;
-    std::size_t cut = path.rfind('\\');
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    std::string folder = cut == std::string::npos ? fsel_split(st.running->listed_line).folder
-                                                  : path.substr(0, cut + 1);
+    std::size_t backslash = path.rfind('\\');
+    std::string name = backslash == std::string::npos ? path : path.substr(backslash + 1);
+    std::string folder = backslash == std::string::npos ? fsel_split(st.running->listed_line).folder
+                                                        : path.substr(0, backslash + 1);
     if (!dos::dos_name(name) || folder.size() + wildcard_of(*st.running).size() > kFselDirChars)
         return false;
     st.choice = path;

@@ -38,13 +38,13 @@ bool is_root(std::string_view folder) {
 } // namespace
 
 FselSpec fsel_split(std::string_view line) {
-    std::size_t cut = line.rfind('\\');
-    if (cut == std::string_view::npos)
-        cut = line.size() >= 2 && line[1] == ':' ? 1 : std::string_view::npos;
+    std::size_t separator = line.rfind('\\');
+    if (separator == std::string_view::npos)
+        separator = line.size() >= 2 && line[1] == ':' ? 1 : std::string_view::npos;
     FselSpec spec;
-    if (cut != std::string_view::npos) {
-        spec.folder = std::string(line.substr(0, cut + 1));
-        line.remove_prefix(cut + 1);
+    if (separator != std::string_view::npos) {
+        spec.folder = std::string(line.substr(0, separator + 1));
+        line.remove_prefix(separator + 1);
     }
     spec.wildcard = line.empty() ? kAllFiles : std::string(line);
     return spec;

@@ -42,7 +42,7 @@ FselListing fsel_drives();                           // "A:" ... for every mappe
 std::string fsel_entry_text(const FselEntry& entry); // its mark (0x07 for folders) and name
 
 // "CARDS.DTA" <-> "CARDS   DTA": the selection line keeps the name in its 8 places and the
-// extension in its 3; the dot is the template's. Longer parts are cut to fit.
+// extension in its 3; the dot is the template's. Longer parts are shortened to fit.
 std::string fsel_name_to_field(std::string_view name);
 std::string fsel_field_to_name(std::string_view field); // no dot without an extension
 

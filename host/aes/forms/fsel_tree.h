@@ -33,7 +33,7 @@ struct FselDialog {
 // Builds the tree (position 0, 0) with the directory line and selection from the caller.
 void fsel_build(FselDialog& d, const char* path, const char* name);
 
-void fsel_set_dir_line(FselDialog& d, std::string_view line);  // cut to the line's length
+void fsel_set_dir_line(FselDialog& d, std::string_view line);  // truncated to the line's length
 void fsel_set_selection(FselDialog& d, std::string_view name); // "NAME.EXT"
 std::string fsel_dir_line(const FselDialog& d);
 std::string fsel_selection(const FselDialog& d); // "NAME.EXT"

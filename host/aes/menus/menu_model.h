@@ -12,7 +12,7 @@
 namespace host::aes {
 
 constexpr int kDeskSlots = 9;
-constexpr std::size_t kDeskEntryChars = 20; // a registered text is cut here, then gets a blank
+constexpr std::size_t kDeskEntryChars = 20; // a registered text is truncated here, then a blank
 constexpr int16_t kDeskTitleObject = 3;     // the Desk title of the desktop's own bar
 
 enum class MenuAction : uint8_t { None, TreeItem, DeskEntry, About, Quit };

@@ -74,7 +74,7 @@ void draw_box(GRECT r, int t, const ColorWord& c, bool filled) {
         vdi::fill(t > 0 ? grow(r, -t) : r, c.pattern, c.fill);
 }
 
-// G_STRING, G_TITLE and G_BUTTON text: black, transparent, system font, never cut.
+// G_STRING, G_TITLE and G_BUTTON text: black, transparent, system font, never truncated.
 GRECT plain_text_rect(const OBJECT& o, GRECT r) {
     const char* s = string_of(o);
     int len = s ? int(std::strlen(s)) : 0;

@@ -14,7 +14,7 @@
 namespace host::aes {
 namespace {
 
-constexpr std::size_t kMaxTitleChars = 256; // a title without its NUL is cut off here
+constexpr std::size_t kMaxTitleChars = 256; // a title without its NUL is truncated here
 constexpr int kTrackPattern = 4;            // the grey dither of a scroll track
 
 enum class Direction : uint8_t { Up, Down, Left, Right };

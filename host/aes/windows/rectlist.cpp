@@ -8,11 +8,11 @@
 
 namespace host::aes {
 
-static void cut_list(std::vector<GRECT>& pieces, GRECT cut) {
+static void split_around(std::vector<GRECT>& pieces, GRECT cover) {
     std::vector<GRECT> kept;
     kept.reserve(pieces.size() + 3);
     for (GRECT piece : pieces) {
-        RectPieces left = rect_subtract(piece, cut);
+        RectPieces left = rect_subtract(piece, cover);
         kept.insert(kept.end(), left.piece.begin(), left.piece.begin() + left.count);
     }
     pieces.swap(kept);
@@ -30,7 +30,7 @@ void rectlist_rebuild() {
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i]->pieces.push_back(order[i]->outer);
         for (std::size_t lower = 0; lower < i; ++lower)
-            cut_list(order[lower]->pieces, order[i]->outer);
+            split_around(order[lower]->pieces, order[i]->outer);
     }
 }
 
