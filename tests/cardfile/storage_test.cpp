@@ -1,5 +1,5 @@
 // The four files of a card file set: names, opening, data records, the free list, damaged
-// files, and the steps of an insert or a delete failing or cut short.
+// files, and the steps of an insert or a delete failing or interrupted.
 #include "card_fixture.h"
 
 #include "cardfile/commands.h"
@@ -114,7 +114,7 @@ TEST_F(Storage, TitlesAndLinesWithoutNulKeepThirtyCharacters) {
         EXPECT_EQ(line(k), std::string(30, 'L'));
 }
 
-TEST_F(Storage, ARecordCutByTheEndOfTheFileReadsWhatIsThere) {
+TEST_F(Storage, ARecordTruncatedByTheEndOfTheFileReadsWhatIsThere) {
     write_host(standard("DTA"), field("one") + "tw");
     open_set();
     card_read_lines(0);

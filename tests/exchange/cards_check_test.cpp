@@ -75,7 +75,7 @@ const std::vector<Damage>& damages() {
          {"card 3 ('Zorn'): record 0 is also card 1 ('Adler')'s", "record 3 is neither"},
          kTitles,
          {"Adler 1", "Berg 1", "Adler 1"}},
-        {"record_cut_short",
+        {"record_truncated",
          [](fx::SetBytes& s) {
              s.records.pop_back();
              s.data_tail = kit::field("Zorn 1") + std::string(20, '\0');
@@ -258,7 +258,7 @@ TEST_F(ExchangeTest, CheckOfNoSetIsABadCommandLine) {
     EXPECT_EQ(fx::orva({"cards", "check", (dir / "NOTHERE.DTA").string()}).status, 2);
     EXPECT_EQ(fx::orva({"cards", "check", (dir / "nofolder" / "X.DTA").string()}).status, 2);
     EXPECT_EQ(fx::orva({"cards", "check", (dir / "LONGERTHAN8.DTA").string()}).status, 2);
-    // What a deletion cut short leaves, an index and a free list without the data file, is no
+    // What an interrupted deletion leaves, an index and a free list without the data file, is no
     // set for the card file either, and every command that reads a set agrees.
     fs::path left = dir / "LEFT.DTA";
     fx::write_set(left, whole_set());

@@ -233,7 +233,7 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
          event("DTSTART:20261222T110000\r\nSUMMARY:Bank\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
                "DESCRIPTION:x\r\nTRIGGER:-P1D\r\nEND:VALARM\r\n"),
          "2026-12-22", "   11:00  Bank\n", "its alarm goes off on another day"},
-        {"a long summary, cut",
+        {"a long summary, truncated",
          event("DTSTART:20261222T090000\r\nSUMMARY:Meeting about the budget of next year\r\n"),
          "2026-12-22", "    9:00  Meeting about the budget of ne\n", "cut to 30"},
         {"a character outside code page 437",
@@ -320,7 +320,7 @@ TEST_F(ExchangeTest, AnImportIsAllOrNoneWhereverACallFails) {
     auto import_failing_at = [&](uint32_t nth) {
         fs::remove_all(data);
         fs::copy(original, data, fs::copy_options::recursive);
-        // A copy an import left when it was cut short goes.
+        // A copy left by an interrupted import goes.
         fs::create_directories(data / "C" / "PLANOX" / ".orva-days-Ab12Cd" / "TIMFILE");
         EXPECT_EQ(kit::drive_configure(data, kit::clock_at(days_fixture::kClock)), "");
         if (nth)
@@ -363,8 +363,8 @@ TEST_F(ExchangeTest, ListAndExportChangeNoFileInAnyStateOfTheFolder) {
     const State states[] = {
         {"a temporary copy beside the day file", {{"00221226", older}, {"00221226.TMP", newer}}},
         {"a whole temporary copy alone", {{"00221226.TMP", newer}}},
-        {"a temporary copy cut short, alone", {{"00221226.TMP", newer.substr(0, 40)}}},
-        {"a day file cut short beside a copy",
+        {"a truncated temporary copy, alone", {{"00221226.TMP", newer.substr(0, 40)}}},
+        {"a truncated day file beside a copy",
          {{"00221226", older.substr(0, 60)}, {"00221226.TMP", newer}}},
         {"names in lower case", {{"00221226", older}, {"00221226.tmp", newer}}},
     };

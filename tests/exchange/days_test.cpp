@@ -34,7 +34,7 @@ TEST_F(ExchangeTest, DayFilesAreFoundByTheAccessorysNamesOnly) {
     kit::host_write(timfile / "00000100", std::string(8, '\0')); // the alarm record
     kit::host_write(timfile / "NOTES.TXT", "x");
     kit::host_write(timfile / "00320126", "x");                 // no such day
-    fs::rename(timfile / "00050127", timfile / "00050127.TMP"); // a replacement cut short
+    fs::rename(timfile / "00050127", timfile / "00050127.TMP"); // an interrupted replacement
     std::vector<exchange::DayDate> dates;
     ASSERT_EQ(exchange::days_with_files(&dates), "");
     EXPECT_EQ(dates, (std::vector<exchange::DayDate>{

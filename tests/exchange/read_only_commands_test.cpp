@@ -74,7 +74,7 @@ const std::vector<State>& states() {
              kit::host_write(with(dta, ".TMP"), index_with_neu());
          },
          "Neu"},
-        {"temporary_index_cut_short",
+        {"temporary_index_truncated",
          [](const fs::path& dta) {
              fx::write_set(dta, three_cards());
              fs::remove(with(dta, ".NDX"));

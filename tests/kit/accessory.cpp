@@ -1,4 +1,4 @@
-// The host side of accessory code run on its own thread: the run loop of the program cut down to
+// The host side of accessory code run on its own thread: the run loop of the program reduced to
 // one body, with a person in place of the front end.
 #include "tests/kit/accessory.h"
 

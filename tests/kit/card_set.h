@@ -26,7 +26,7 @@ inline constexpr size_t kLineSize = 31, kSlotSize = 33, kRecordSize = 7 * kLineS
 
 std::string word(int value);                    // two bytes, low first
 int word_at(std::string_view bytes, size_t at); // the signed word there
-std::string field(std::string_view text);       // the 31-byte field (a longer text is cut)
+std::string field(std::string_view text);       // the 31-byte field (a longer text is truncated)
 // The text of the field at at, up to its NUL or at most `most` bytes, as far as bytes reach.
 std::string field_text(std::string_view bytes, size_t at, size_t most = kLineSize);
 

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 // What the child of one run does to the DOS calls of the operation.
 struct Plan {
-    enum class Kind { None, Cut, Fail } kind = Kind::None;
+    enum class Kind { None, PowerCut, Fail } kind = Kind::None;
     uint32_t call = 0;
     int16_t error = 0;
     uint16_t bytes_kept = 0;
@@ -45,16 +45,16 @@ void report_unflushed() {
         report_line("unflushed " + disk_relative(dos_path));
 }
 
-void cut_here() {
+void power_cut_here() {
     report_unflushed();
-    report_line("cut");
+    report_line("power cut");
     _exit(0);
 }
 
 void arm(const Plan& plan) {
     host::dos::faults_reset();
-    if (plan.kind == Plan::Kind::Cut)
-        host::dos::fault_power_cut_at(plan.call, cut_here);
+    if (plan.kind == Plan::Kind::PowerCut)
+        host::dos::fault_power_cut_at(plan.call, power_cut_here);
     else if (plan.kind == Plan::Kind::Fail)
         host::dos::fault_fail_at(plan.call, plan.error, plan.bytes_kept);
 }
@@ -90,7 +90,7 @@ struct RunReport {
     std::optional<std::string> claim;
     uint32_t calls = 0;
     int handles = 0;
-    bool cut = false, ended = false, stuck = false;
+    bool power_cut = false, ended = false, stuck = false;
 };
 
 RunReport parse_report(const ChildEnd& end) {
@@ -108,11 +108,11 @@ RunReport parse_report(const ChildEnd& end) {
             r.calls = static_cast<uint32_t>(std::stoul(rest("calls ")));
         else if (line.starts_with("handles "))
             r.handles = std::stoi(rest("handles "));
-        r.cut = r.cut || line == "cut";
+        r.power_cut = r.power_cut || line == "power cut";
         r.ended = r.ended || line == "end";
         r.stuck = r.stuck || line == "stuck";
     }
-    r.stuck = r.stuck || !end.exited || end.status != 0 || (!r.ended && !r.cut);
+    r.stuck = r.stuck || !end.exited || end.status != 0 || (!r.ended && !r.power_cut);
     return r;
 }
 
@@ -403,7 +403,7 @@ class Walk {
 
     // The disk as a power cut before call n leaves it, and as it is when the writes not yet flushed
     // through each subset of the open files are lost; each with the files lost.
-    std::vector<std::pair<Files, std::string>> cut_disks(uint32_t n) const {
+    std::vector<std::pair<Files, std::string>> disks_after_power_cut(uint32_t n) const {
         std::vector<std::string> open(unflushed_[n].begin(), unflushed_[n].end());
         std::vector<std::pair<Files, std::string>> disks;
         for (uint32_t subset = 0; subset < (1u << open.size()); ++subset) {
@@ -427,13 +427,13 @@ class Walk {
     bool crash_walk() {
         std::vector<Plan> plans;
         for (uint32_t n = 1; n <= calls_ + 1; ++n)
-            plans.push_back({Plan::Kind::Cut, n, 0, 0});
+            plans.push_back({Plan::Kind::PowerCut, n, 0, 0});
         std::vector<JobEnd> ends = operations(plans);
         before_.assign(calls_ + 2, {});
         unflushed_.assign(calls_ + 2, {});
         for (uint32_t n = 1; n <= calls_ + 1; ++n) {
             const JobEnd& end = ends[n - 1];
-            if (n <= calls_ && !end.report.cut) {
+            if (n <= calls_ && !end.report.power_cut) {
                 findings_.add({"power cut", n, ""}, "the call never comes in a second run", "");
                 return false;
             }
@@ -445,7 +445,7 @@ class Walk {
         std::vector<std::vector<std::pair<Files, std::string>>> disks;
         std::vector<const Files*> all;
         for (uint32_t n = 1; n <= calls_ + 1; ++n)
-            disks.push_back(cut_disks(n));
+            disks.push_back(disks_after_power_cut(n));
         for (const auto& of_call : disks)
             for (const auto& disk : of_call)
                 all.push_back(&disk.first);

@@ -1,7 +1,7 @@
 // The two fault-injection runs over every DOS call of one accessory operation. The operation runs
 // once unarmed to count its calls and to give the new state; then, for each call n, in a child
 // process of its own:
-// - the crash run cuts the power before call n; the next start (a fresh child opening what the
+// - the crash run has the power fail before call n; the next start (a fresh child opening what the
 //   operation works on) must find each watched thing old or new and whole, and every other file
 //   as it was. Writes through a handle still open at the power cut may be lost: each subset of
 //   those files is also tried as it was when last flushed.

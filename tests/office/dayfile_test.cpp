@@ -218,7 +218,8 @@ TEST_F(DayFile, BadFilesStayInsideTheBuffers) {
     auto more = record("1200");
     oversized.insert(oversized.end(), more.begin(), more.end());
 
-    std::vector<uint8_t> cut(good.begin(), good.begin() + 14 + 6 + 10 * 2 + 2 + 2); // inside 1200
+    // It ends inside the text "1200".
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + 14 + 6 + 10 * 2 + 2 + 2);
     std::vector<uint8_t> tiny(good.begin(), good.begin() + 9);
     std::vector<uint8_t> max_length = page_file({}, {});
     auto longest = record(std::string(65535, 'x'));
@@ -226,7 +227,7 @@ TEST_F(DayFile, BadFilesStayInsideTheBuffers) {
 
     Case cases[] = {
         {"oversized second record", oversized, "0930", ""},
-        {"cut inside a text", cut, "0930", "12"},
+        {"truncated inside a text", truncated, "0930", "12"},
         {"shorter than the flags", tiny, "", ""},
         {"length 65535", max_length, "xxxx", ""},
     };
@@ -361,8 +362,8 @@ TEST_F(DayFile, PowerCutDuringAReplacementNeverCostsThePage) {
         ofc_page_store(1986, 8, 20);
         uint32_t calls = host::dos::dos_call_count();
         ASSERT_GT(calls, 40u);
-        for (uint32_t cut = 1; cut <= calls; cut++) {
-            SCOPED_TRACE("cut before call " + std::to_string(cut) +
+        for (uint32_t call = 1; call <= calls; call++) {
+            SCOPED_TRACE("power failure before call " + std::to_string(call) +
                          (had_file ? "" : ", first page"));
             std::filesystem::remove(env::timfile("00200986.TMP"));
             std::filesystem::remove(env::timfile("00200986"));
@@ -370,7 +371,7 @@ TEST_F(DayFile, PowerCutDuringAReplacementNeverCostsThePage) {
                 env::write("00200986", old_file);
             set_office_text(OFC_TEXT_FIRST, "new");
             host::dos::faults_reset();
-            host::dos::fault_power_cut_at(cut);
+            host::dos::fault_power_cut_at(call);
             ofc_page_store(1986, 8, 20);
             host::dos::faults_reset();
             ofc_page_transfer(1986, 8, 20, 1);
@@ -466,7 +467,7 @@ TEST_F(DayFile, AlarmRecordIsEightPlainBytes) {
     EXPECT_EQ(ofc_alarm.went_off, 1);
     EXPECT_EQ(ofc_alarm.alarm_on, 1);
 
-    env::write("00000100", {0x00, 0x08, 1}); // cut short: the record in memory stays
+    env::write("00000100", {0x00, 0x08, 1}); // truncated: the record in memory stays
     EXPECT_EQ(ofc_load_alarm(), 0);
     EXPECT_EQ(ofc_alarm.alarm_time, 0x071E);
     std::filesystem::remove(env::timfile("00000100"));

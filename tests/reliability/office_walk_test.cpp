@@ -1,6 +1,6 @@
 // The office's writes, with a fault at each of their calls in turn: leaving a planner page
 // (changed, new, emptied), an appointment alarm storing today's page with the mark that it went
-// off, the alarm record saved, and the readings that take over a replacement cut short. After a
+// off, the alarm record saved, and the readings that take over an interrupted replacement. After a
 // power cut before any call, or a failed call, each day file and the alarm record is the old or the
 // new one, no temporary file stays, the user is warned of a lost write, nothing else changes.
 #include "tests/kit/walk.h"

@@ -276,8 +276,8 @@ def a_sync_killed_part_way_gives_every_item_once(w):
         for what, where in (("data", w.data), ("desk", w.desk.folder)):
             shutil.rmtree(where)
             shutil.copytree(saved + "/" + what, where)
-        cut = w.orva_sync(status=None, env={"ORVA_SYNC_KILL_AFTER_WRITES": str(kill_after)})
-        expect(cut.returncode, -9, f"the sync killed after {kill_after} writes")
+        killed = w.orva_sync(status=None, env={"ORVA_SYNC_KILL_AFTER_WRITES": str(kill_after)})
+        expect(killed.returncode, -9, f"the sync killed after {kill_after} writes")
         w.orva_sync()
         after = f"after the sync was killed after {kill_after} writes"
         expect(w.cards(), {t: [[]] for t in ("Ann", "Bob", "Carl", "Dora")}, "the set " + after)

@@ -74,7 +74,7 @@ TEST(Rect, InsideWantsEveryEdgeWithin) {
 
 struct SubtractCase {
     const char* what;
-    GRECT cut;
+    GRECT hole;
     std::vector<GRECT> left;
 };
 
@@ -95,7 +95,7 @@ TEST(Rect, SubtractLeavesStripsInGemOrder) {
     };
     for (const SubtractCase& c : cases) {
         SCOPED_TRACE(c.what);
-        expect_pieces(pieces(rect_subtract(piece, c.cut)), c.left);
+        expect_pieces(pieces(rect_subtract(piece, c.hole)), c.left);
     }
 }
 

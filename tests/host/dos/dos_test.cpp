@@ -74,7 +74,7 @@ TEST_F(DosFiles, CreateEmptiesAnExistingFile) {
     EXPECT_EQ(fs::file_size(drive_dir() / "X.DTA"), 0u);
 }
 
-TEST_F(DosFiles, WritingNothingCutsTheFileAtThePosition) {
+TEST_F(DosFiles, WritingNothingTruncatesTheFileAtThePosition) {
     int16_t h = create_with("C:\\X.DTA", "0123456789");
     sys_seek(h, 0, 4);
     EXPECT_EQ(sys_write(h, 0, ""), 0);

@@ -74,7 +74,7 @@ void write_past_a_size_limit(int16_t handle) {
     std::exit(first_ok && second_ok ? 0 : 1);
 }
 
-TEST_F(DosFaults, AHostWriteCutShortIsDiskFull) {
+TEST_F(DosFaults, AHostWriteRefusedInPartIsDiskFull) {
     int16_t h = sys_create("C:\\A.DTA");
     EXPECT_EXIT(write_past_a_size_limit(h), ::testing::ExitedWithCode(0), "");
     sys_close(h);

@@ -42,7 +42,7 @@ TEST(SquareWave, RisesAndFallsWithoutAStep) {
     EXPECT_NEAR(sign_changes({s.begin(), s.begin() + end}), 200, 1); // 1000 Hz
     EXPECT_EQ(std::abs(s[end - 1]), kSquareAmplitude);
     for (std::size_t i = end + 1; i < end + kRampSamples; ++i)
-        EXPECT_LE(std::abs(s[i]), std::abs(s[i - 1]) + 1) << i; // falling, not cut off
+        EXPECT_LE(std::abs(s[i]), std::abs(s[i - 1]) + 1) << i; // falling, not stopped short
     EXPECT_EQ(s.back(), 0);
     EXPECT_TRUE(square_wave_silent(w));
     EXPECT_EQ(samples(w, 10), std::vector<int16_t>(10, 0));

@@ -47,7 +47,7 @@ TEST(Cp437, FromUtf8DropsWhatItCannotShow) {
         {"a\xFF"
          "b",
          "ab"},             // a byte that never starts UTF-8
-        {"a\xC3", "a"},     // cut off at the end
+        {"a\xC3", "a"},     // truncated at the end
         {"a\xC3(b", "a(b"}, // a lead byte without its continuation
         {"a\xC0\xAF"
          "b",
@@ -76,7 +76,7 @@ TEST(Cp437, Utf8AtTakesOneCharacterOrOneInvalidByte) {
         {"\xF4\x90\x80\x80", 0, 1}, // beyond U+10FFFF
         {"\xE0\x80\xAF", 0, 1},     // overlong
         {"\xED\xB0\x80", 0, 1},     // surrogate
-        {"\xF0\x9F\x94", 0, 1},     // cut off
+        {"\xF0\x9F\x94", 0, 1},     // truncated
         {"\x80", 0, 1},             // a continuation byte alone
     };
     for (const Case& c : cases) {

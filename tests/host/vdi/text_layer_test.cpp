@@ -132,7 +132,7 @@ TEST_F(TextLayer, TextOverTextReplacesTheCellsItTakes) {
 TEST_F(TextLayer, ClippedDrawingRecordsCellsThatShow) {
     GRECT c{20, 0, 100, 100};
     set_clip(&c);
-    say(0, 0, "abcdef"); // a and b lie left of the clip; c is cut in half
+    say(0, 0, "abcdef"); // a and b lie left of the clip; the clip runs through the middle of c
     expect_runs({{16, 0, "cdef"}});
     GRECT below{0, 200, 640, 10};
     set_clip(&below);
@@ -160,7 +160,7 @@ TEST_F(TextLayer, SaveAndRestoreBringBackPixelsAndText) {
     say(0, 0, "under the menu");
     say(0, 100, "elsewhere");
     fill({0, 18, 10, 1}, 7, RED);
-    SavedArea saved = save_area({0, 0, 40, 20}); // cuts the first run after "under"
+    SavedArea saved = save_area({0, 0, 40, 20}); // splits the first run after "under"
     fill({0, 0, 40, 20}, 7, BLACK);
     say(0, 0, "menu", true);
     restore_area(saved);

@@ -202,7 +202,7 @@ TEST(TreeTables, Cardtree) {
             {int16_t(25 + i), G_FBOXTEXT, 0, EDITABLE, NORMAL, x, int16_t(y - 1), 32, 1});
     }
     const int16_t lower_heights[4] = {7, 6, 4, 2};
-    for (int16_t i = 0; i < 4; ++i) { // the lower cards, cut off by the root's bottom edge
+    for (int16_t i = 0; i < 4; ++i) { // the lower cards, clipped by the root's bottom edge
         int16_t x = int16_t(9 - 2 * i), y = int16_t(13 + 2 * i);
         rows.push_back(
             {int16_t(17 + i), G_BOX, 0, NONE, NORMAL, x, y, 32, lower_heights[i], card_box});

@@ -103,7 +103,7 @@ TEST_F(Draw, ButtonsIgnoreColoursAndThickenForExitAndDefault) {
     }
 }
 
-TEST_F(Draw, StringsPaintNoBackgroundAndAreNotCut) {
+TEST_F(Draw, StringsPaintNoBackgroundAndAreNotTruncated) {
     static const char s[] = "\xDB long text";
     tree.add(0, G_STRING, spec_of(s), 100, 100, 8, 20);
     draw();
