@@ -58,7 +58,7 @@ TEST_F(SyncStateTest, OnlyFilesWhoseNamesTheStateGivesBackAreItems) {
     fs::create_directory(vdir);
     for (const char* name : {"a.vcf", "\xC3\xA9t\xC3\xA9.vcf", ".hidden.vcf", "note.txt",
                              "bad\xFF.vcf", "overlong\xC0\xAF.vcf", "surrogate\xED\xA0\x80.vcf",
-                             "beyond\xF4\x90\x80\x80.vcf", "cut\xE2\x82.vcf"})
+                             "beyond\xF4\x90\x80\x80.vcf", "truncated\xE2\x82.vcf"})
         kit::host_write(vdir / name, "x");
     std::vector<SyncFile> files;
     ASSERT_EQ(sync_files_read(vdir, ".vcf", &files), "");
