@@ -134,6 +134,10 @@ constexpr uint16_t KEY_LEFT = 0x4B00;
 constexpr uint16_t KEY_RIGHT = 0x4D00;
 constexpr uint16_t KEY_F1 = 0x3B00; // F2 to F10 follow, 0x0100 apart
 
+// form_do's answer: the exit object, with bit 15 set when it was left by a double click.
+constexpr int16_t FORM_EXIT_OBJECT = 0x7FFF;
+constexpr uint16_t FORM_DOUBLE_CLICK = 0x8000;
+
 // Messages
 constexpr int16_t MN_SELECTED = 10;
 constexpr int16_t WM_REDRAW = 20;

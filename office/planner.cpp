@@ -154,7 +154,7 @@ static int16_t edit_page(int16_t cell, GRECT area) {
     ofc_page_snapshot();
     set_heading(cell, day);
     objc_draw(OFFICETREE, ROOT, FIND_DEPTH, area.g_x, area.g_y, area.g_w, area.g_h);
-    int16_t exit = form_do(OFFICETREE, FIRST_EDIT) & 0x7FFF;
+    int16_t exit = form_do(OFFICETREE, FIRST_EDIT) & FORM_EXIT_OBJECT;
     obj_normal(OFFICETREE, exit, 1);
     if (ofc_page_changed()) {
         ofc_page_rearm_changed();

@@ -105,8 +105,6 @@ void press_selectable(OBJECT* tree, int16_t obj) {
                       static_cast<int16_t>(o.ob_state));
 }
 
-constexpr uint16_t kDoubleClickBit = 0x8000; // on the exit object of a touch-exit double click
-
 // GEM's form button: a press on an object of the form. A touch-exit object ends the form at
 // once, after the wait for a second click: a double click is one exit, with bit 15 set. The
 // other objects do not look at the clicks and do not wait for them.
@@ -118,7 +116,7 @@ int16_t handle_press(FormRun& run, int16_t obj, const InputEvent& press) {
     if (enabled && (tree[obj].ob_flags & SELECTABLE))
         press_selectable(tree, obj);
     if (touch_exit)
-        return static_cast<int16_t>(clicks == 2 ? obj | kDoubleClickBit : obj);
+        return static_cast<int16_t>(clicks == 2 ? obj | FORM_DOUBLE_CLICK : obj);
     graf_wait_release();
     if (enabled && (tree[obj].ob_flags & EXIT) && (tree[obj].ob_state & SELECTED))
         return obj;

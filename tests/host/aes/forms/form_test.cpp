@@ -122,7 +122,7 @@ TEST_F(Form, TouchExitEndsAtThePress) {
 TEST_F(Form, ADoubleClickOnATouchExitObjectIsOneExitWithBit15) {
     GRECT t = rect(kTouch), ok = rect(kOk);
     const int x = t.g_x + 4, y = t.g_y + 4, ox = ok.g_x + 4, oy = ok.g_y + 4;
-    const int16_t twice = static_cast<int16_t>(kTouch | 0x8000);
+    const int16_t twice = static_cast<int16_t>(kTouch | FORM_DOUBLE_CLICK);
     const uint64_t wait = kDoubleClick_ms;
     struct Case {
         const char* what;
