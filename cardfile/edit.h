@@ -16,6 +16,6 @@ void card_edit_start(int16_t object); // object 9..15; nothing with an empty ind
 void card_edit_end();                 // writes the card in front back when a line was being edited
 // The edit cursor is drawn in XOR: a redraw of the card window under it erases it, and the
 // end of the edit would then draw it back as a stray line. A redraw of the window is wrapped
-// in card_edit_hide and card_edit_show, which put the cursor back where it stood.
+// in card_edit_hide and card_edit_show, which put the cursor back where it was.
 void card_edit_hide();
 void card_edit_show();

@@ -245,7 +245,7 @@ void card_delete() {
 }
 
 // The first position whose key is not smaller than new_key, or the last one; found_exact
-// tells whether the key of the entry landed on equals new_key. The index is kept in key order,
+// says whether the key of the entry landed on equals new_key. The index is kept in key order,
 // so the position is found by halving: about fifteen slots of a full index are read.
 static int16_t card_find_position(int16_t* found_exact) {
     int16_t low = 1, high = card_count;

@@ -330,7 +330,7 @@ int run_export(const CommandLine& c) {
     return error.empty() ? kDone : fail(error, kFailed);
 }
 
-// Tells of everything the cards could not take; true when there was anything.
+// Reports everything the cards could not take; true when there was anything.
 bool tell_left_out(const std::string& source, const std::vector<CardNotice>& left_out) {
     for (const CardNotice& n : left_out)
         std::fprintf(stderr, "orva: %s:%zu: %s\n", source.c_str(), n.line, n.text.c_str());

@@ -46,7 +46,7 @@ struct ContactCard {
 // The card of a contact: its properties in field order (in source order within a field),
 // each as its line, as many as fit in seven lines of 30 characters; a note longer than a line
 // is broken at blanks. A longer line is shortened when truncate is set, else left out, as is
-// everything after the seventh line. A layout that fits the lines puts them back where they stood.
+// everything after the seventh line. A layout that fits the lines puts them back where they were.
 ContactCard contact_card(const Contact& contact, bool truncate);
 
 // The contact of a card (UTF-8): each line in a property's form is that property, the other

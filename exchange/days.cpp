@@ -372,7 +372,7 @@ std::string days_store_all(const std::vector<DayPage>& pages, const fs::path& in
                     day = static_cast<int16_t>(d.day);
             bool empty = ofc_page_empty();
             ofc_page_store(year, month, day);
-            // A failure the store does not tell (a renaming) shows in the page read back.
+            // A failure the store does not report (a renaming) shows in the page read back.
             ofc_page_transfer(year, month, day, 1);
             if (!empty && !same_page(take_page(d), page)) {
                 error = "the day file of " + day_date_text(d) + " could not be written whole";

@@ -102,7 +102,7 @@ void ofc_remove_day_file() {
 
 // Opens (reading) or creates the file. A missing directory asks for the disk until the open
 // succeeds or the user cancels; other errors but "file not found" get GEM's error alert.
-// Returns the handle, or -1 when the transfer gives up; *missing tells "file not found".
+// Returns the handle, or -1 when the transfer gives up; *missing is set for "file not found".
 static int16_t open_day_file(const char* name, int16_t reading, int16_t* missing) {
     *missing = 0;
     str_copy(disk_alert, DISK_ALERT);
@@ -166,7 +166,7 @@ static int16_t read_page(int16_t handle) {
     return 1;
 }
 
-// Reading gives up on a file the disk refuses to read: the page shows empty, GEM's alert tells
+// Reading gives up on a file the disk refuses to read: the page shows empty, GEM's alert shows
 // the code, and the page may replace nothing, since the disk may hold more than it shows.
 static void give_up_reading(int16_t code) {
     ofc_clear_page();

@@ -19,7 +19,7 @@ static const char NO_WINDOW_ALERT[] = "[3][All windows are   |allready taken !][
 static const char OFFICE_TITLE[] = " ORVA Calender ";
 
 // A window as large as the desktop, so that it can later be moved anywhere; -1 when GEM has
-// no window left, after telling the user.
+// no window left, after an alert says so.
 static int16_t create_window(int16_t kind) {
     int16_t handle = wind_create(kind, int16_t(acc_align_x(acc_desk.g_x) - 1), acc_desk.g_y,
                                  acc_desk.g_w, acc_desk.g_h);

@@ -173,7 +173,7 @@ class Hurried {
 
     Hurry hurry_;
     std::deque<InputEvent> events_;
-    std::optional<ModalSeen> modal_; // as it stood when it was last answered
+    std::optional<ModalSeen> modal_; // as it was when it was last answered
     bool typed_ = false;             // keys went to a new dialog, not answered yet
     int tries_ = 0;                  // answers it got
 };

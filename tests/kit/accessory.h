@@ -1,7 +1,9 @@
 // Accessory code run on its own thread as the program runs it, with every wait of the accessory
 // answered from the host side by a person: a scripted one, who answers each open alert, dialog or
 // item selector with the steps a test gives, or a hurried one, who wants the operation over. One
-// runner serves the fault-injection walk, the soak and the fuzz targets.
+// runner serves the fault-injection walk, the soak's fixtures and the fuzz targets; the soak
+// itself runs the whole program's event loop through the front-end interface, as the program
+// does.
 #pragma once
 
 #include "host/aes/queue/modal.h"

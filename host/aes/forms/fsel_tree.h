@@ -24,7 +24,7 @@ struct FselDialog {
     std::array<std::array<char, kFselTextBuffer>, kFselVisible> entry_text{};
 
     FselListing listing;
-    std::string listed_line; // the directory line as it stood when the list was read
+    std::string listed_line; // the directory line as it was when the list was read
     bool at_drives = false;  // the list holds the drives, not a folder
     int top = 0;             // the entry in the first row
     int picked = -1;         // the file entry put into the selection, shown selected

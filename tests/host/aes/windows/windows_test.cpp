@@ -65,7 +65,7 @@ TEST_F(WindowsTest, RectangleListsSplitLowerWindowsInPlace) {
     const int16_t a = open_window(kPlain, a_outer);
     const int16_t b = open_window(kPlain, {150, 150, 100, 50});
     const int16_t c = open_window(kPlain, {60, 60, 20, 20});
-    // B split A into top, left, right, bottom; C then split A's top piece where it stood.
+    // B split A into top, left, right, bottom; C then split A's top piece where it was.
     const std::vector<GRECT> want = {
         {51, 51, 398, 9},  {51, 60, 9, 20},     {80, 60, 369, 20},   {51, 80, 398, 70},
         {51, 150, 99, 50}, {250, 150, 199, 50}, {51, 200, 398, 149},
