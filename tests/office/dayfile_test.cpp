@@ -349,41 +349,6 @@ TEST_F(DayFile, RefusedWriteKeepsTheOldFile) {
     EXPECT_EQ(office_text(OFC_TEXT_FIRST), "lost"); // the page in memory stays
 }
 
-// A power cut at any DOS call of a replacement: the next read finds the old page or the new
-// one, never less.
-TEST_F(DayFile, PowerCutDuringAReplacementNeverCostsThePage) {
-    for (bool had_file : {true, false}) {
-        ofc_clear_page();
-        set_office_text(OFC_TEXT_FIRST, "old");
-        ofc_page_transfer(1986, 8, 20, 0);
-        auto old_file = env::read("00200986");
-        set_office_text(OFC_TEXT_FIRST, "new");
-        host::dos::faults_reset();
-        ofc_page_store(1986, 8, 20);
-        uint32_t calls = host::dos::dos_call_count();
-        ASSERT_GT(calls, 40u);
-        for (uint32_t call = 1; call <= calls; call++) {
-            SCOPED_TRACE("power failure before call " + std::to_string(call) +
-                         (had_file ? "" : ", first page"));
-            std::filesystem::remove(env::timfile("00200986.TMP"));
-            std::filesystem::remove(env::timfile("00200986"));
-            if (had_file)
-                env::write("00200986", old_file);
-            set_office_text(OFC_TEXT_FIRST, "new");
-            host::dos::faults_reset();
-            host::dos::fault_power_cut_at(call);
-            ofc_page_store(1986, 8, 20);
-            host::dos::faults_reset();
-            ofc_page_transfer(1986, 8, 20, 1);
-            std::string text = office_text(OFC_TEXT_FIRST);
-            if (had_file)
-                EXPECT_TRUE(text == "old" || text == "new") << text;
-            else
-                EXPECT_TRUE(text == "" || text == "new") << text;
-        }
-    }
-}
-
 // Any call of a reading refused by the disk: the reading is reported, the page shows empty, and a
 // page typed over it then replaces nothing; a reading that came through whole is stored.
 TEST_F(DayFile, ARefusedReadIsReportedAndItsPageReplacesNoFile) {

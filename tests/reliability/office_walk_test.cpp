@@ -2,7 +2,8 @@
 // (changed, new, emptied), an appointment alarm storing today's page with the mark that it went
 // off, the alarm record saved, and the readings that take over an interrupted replacement. After a
 // power cut before any call, or a failed call, each day file and the alarm record is the old or the
-// new one, no temporary file stays, the user is warned of a lost write, nothing else changes.
+// new one, no temporary file stays, the user is warned of a lost write, nothing else changes; and
+// each operation changes its file when nothing fails.
 #include "tests/kit/walk.h"
 
 #include "host/front/loop/keys.h"
@@ -98,6 +99,24 @@ Answer planner_typing(const std::string& text) {
     return planner_steps(type_steps(text));
 }
 
+// The day file or record and its temporary file, as files hold them.
+Files file_and_temp(const Files& files, const std::string& path) {
+    Files both;
+    for (const std::string& p : {path, path + ".TMP"})
+        if (files.contains(p))
+            both[p] = files.at(p);
+    return both;
+}
+
+// The unarmed run changes the file: else the walk would try nothing.
+WalkCheck changes_the_file(std::string path) {
+    return [path](const WalkRun& run) -> std::vector<std::string> {
+        if (run.failure || file_and_temp(run.after, path) != file_and_temp(run.disks[1], path))
+            return {};
+        return {path + " is left as it was"};
+    };
+}
+
 WalkCase office_case(std::string name, void (*action)(), Answer answer, std::string changed) {
     static const Files fixture = walk_files_made_by(write_fixture_pages, kClock);
     WalkCase c;
@@ -109,6 +128,7 @@ WalkCase office_case(std::string name, void (*action)(), Answer answer, std::str
     c.reopen = reopen_office;
     c.answer = std::move(answer);
     c.watched = {watch_file(changed)};
+    c.check = changes_the_file(changed);
     return c;
 }
 
