@@ -153,35 +153,6 @@ TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
     }
 }
 
-// An insert interrupted between the deletion of the old index and the renaming of the new one: the
-// whole TMP is the index. A failed call while the opening takes it over is shown, and never
-// costs the cards: the next opening still finds them.
-TEST_F(Storage, AFailedCallWhileATmpIsTakenAsTheIndexKeepsItsCards) {
-    const std::vector<Card> cards{{"A", 0}, {"Baker", 3}, {"B", 2}};
-    for (uint32_t n = 1;; n++) {
-        card_close_set();
-        fs::remove(standard("NDX"));
-        write_host(standard("TMP"), index_bytes(cards));
-        write_host(standard("DTA"), "");
-        write_host(standard("FRE"), free_bytes({1, 1}));
-        fake::state.errors.clear();
-        host::dos::faults_reset();
-        host::dos::fault_fail_at(n, DOS_ACCESS_DENIED);
-        card_open_set(0);
-        bool failed = host::dos::dos_call_count() >= n;
-        host::dos::faults_reset();
-        if (!failed)
-            break;
-        if (card_set_open()) {
-            EXPECT_EQ(card_count, 3) << "call " << n;
-        }
-        card_close_set();
-        open_set();
-        EXPECT_EQ(read_index(standard("NDX")), cards) << "call " << n;
-        EXPECT_FALSE(fs::exists(standard("TMP"))) << "call " << n;
-    }
-}
-
 // ---- failures and interruptions of insert and delete ----
 
 // A write the list did not take: the record is neither taken nor given, and the list goes on

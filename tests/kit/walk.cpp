@@ -308,6 +308,9 @@ class Walk {
             s.states.push_back(w.read(s.after));
         for (const std::string& change : other_changes(s.after))
             s.notes.emplace_back(change, "");
+        if (case_.check_start)
+            for (const std::string& what : case_.check_start(s.after))
+                s.notes.emplace_back("the next start leaves " + what, "");
         return s;
     }
 

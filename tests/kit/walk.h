@@ -10,7 +10,8 @@
 //   and at the next start, the same must hold; when the operation lost its effect the user must
 //   have been shown an alert the unarmed run does not show, and what the accessory takes as the
 //   outcome must be what the files hold.
-// A case may check more of the unarmed run and of each failure run itself.
+// A case may check more of the unarmed run and of each failure run itself, and more of what each
+// next start leaves.
 #pragma once
 
 #include "tests/kit/accessory.h"
@@ -95,6 +96,8 @@ struct WalkCase {
     std::vector<KnownFault> known = {};              // found today, still to be mended
     std::vector<Failure> more_failures = {};         // tried besides walk_failures()
     WalkCheck check = nullptr; // the case's own check of the unarmed run and each failure run
+    // The case's own check of the drive each next start leaves: what is wrong, in a few words each.
+    std::function<std::vector<std::string>(const Files&)> check_start = nullptr;
 };
 
 // Tests name a case by its name.

@@ -167,20 +167,19 @@ Watched standard_with_temp_as_index() {
     return w;
 }
 
-void open_and_close() {
-    card_open_set(0);
-    card_close_set();
-}
-
 // Whatever call of the taking over fails or meets a power cut (opening the temporary index, reading
-// it, opening the index, the renaming), the whole temporary index stays the set.
+// it, opening the index, the renaming), the whole temporary index stays the set: an open set counts
+// its cards, and the next start leaves it as an index of them, with no temporary index.
 WalkCase opening_after_interrupted_insert() {
     WalkCase c = card_case("OpenAfterInterruptedInsert", insert_interrupted_before_renaming(),
-                           nullptr, open_and_close, alerts_by_return, {});
-    c.finish = nullptr;
+                           nullptr, open_standard, alerts_by_return, {});
     c.watched = {standard_with_temp_as_index()};
-    c.claim = nullptr;
-    c.claim_of = nullptr;
+    c.check_start = [](const Files& files) -> std::vector<std::string> {
+        CardSetRead set = card_set_read(files, kStandard);
+        if (set.problem.empty())
+            return {};
+        return {"the card set " + kStandard + " not whole: " + set.problem};
+    };
     return c;
 }
 
