@@ -511,7 +511,8 @@ class Walk {
                 findings_.add(when, case_.watched[i].name + " stays old and the user is not warned",
                               "");
         // A claim of kClaimNone says the accessory holds nothing it could act on wrongly.
-        if (case_.claim && r.claim && *r.claim != kClaimNone && *r.claim != case_.claim_of(s.after))
+        if (case_.claim_of && r.claim && *r.claim != kClaimNone &&
+            *r.claim != case_.claim_of(s.after))
             findings_.add(when,
                           std::string(user_warned(r) ? "" : "the user is not warned, and ") +
                               "the accessory goes on with " + *r.claim,

@@ -92,7 +92,8 @@ struct WalkCase {
     Answer answer;              // for the operation's modals (the next start's get Return)
     std::vector<Watched> watched;
     std::string (*claim)() = nullptr; // the outcome as the accessory goes on with it, or kClaimNone
-    std::string (*claim_of)(const Files&) = nullptr; // the outcome the files hold
+    std::string (*claim_of)(const Files&) = nullptr; // the outcome the files hold; without it the
+                                                     // claim is for the case's check alone
     std::vector<KnownFault> known = {};              // found today, still to be mended
     std::vector<Failure> more_failures = {};         // tried besides walk_failures()
     WalkCheck check = nullptr; // the case's own check of the unarmed run and each failure run

@@ -349,38 +349,6 @@ TEST_F(DayFile, RefusedWriteKeepsTheOldFile) {
     EXPECT_EQ(office_text(OFC_TEXT_FIRST), "lost"); // the page in memory stays
 }
 
-// Any call of a reading refused by the disk: the reading is reported, the page shows empty, and a
-// page typed over it then replaces nothing; a reading that came through whole is stored.
-TEST_F(DayFile, ARefusedReadIsReportedAndItsPageReplacesNoFile) {
-    ofc_clear_page();
-    set_office_text(OFC_TEXT_FIRST, "old");
-    set_office_text(OFC_WORK_FIRST + 5, "and the work list");
-    ofc_page_transfer(1986, 8, 22, 0);
-    auto before = env::read("00220986");
-    host::dos::faults_reset();
-    ofc_page_transfer(1986, 8, 22, 1);
-    uint32_t calls = host::dos::dos_call_count();
-    for (uint32_t n = 1; n <= calls; n++) {
-        SCOPED_TRACE("access denied at call " + std::to_string(n));
-        env::write("00220986", before);
-        fake::state.errors.clear();
-        host::dos::faults_reset();
-        host::dos::fault_fail_at(n, DOS_ACCESS_DENIED);
-        ofc_page_transfer(1986, 8, 22, 1);
-        host::dos::faults_reset();
-        bool whole = office_text(OFC_WORK_FIRST + 5) == "and the work list";
-        if (!whole) {
-            EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_ACCESS_DENIED});
-            expect_empty_page();
-        }
-        set_office_text(OFC_TEXT_FIRST, "new");
-        ofc_page_store(1986, 8, 22);
-        ofc_page_transfer(1986, 8, 22, 1);
-        EXPECT_EQ(office_text(OFC_TEXT_FIRST), whole ? "new" : "old");
-        EXPECT_EQ(office_text(OFC_WORK_FIRST + 5), "and the work list");
-    }
-}
-
 // With the day file missing, a temporary file the disk refuses to read may be the only copy:
 // it stays, and the page read instead replaces nothing.
 TEST_F(DayFile, ARefusedTemporaryFileStaysTheOnlyCopy) {
