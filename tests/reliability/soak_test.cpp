@@ -9,6 +9,7 @@
 #include "host/aes/menus/menus.h"
 #include "host/aes/queue/modal.h"
 #include "host/core/clock.h"
+#include "host/core/rect.h"
 #include "host/core/sound.h"
 #include "host/dos/faults.h"
 #include "host/front/loop/keys.h"
@@ -126,10 +127,6 @@ long rss_kb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-int16_t centre(int16_t start, int16_t size) {
-    return static_cast<int16_t>(start + size / 2);
-}
-
 // The person: opens the calendar from the Desk menu, answers every alert with Return (OK, or
 // Cancel for the reminder) and otherwise lets the time run to the end.
 class SoakFrontend final : public host::front::Frontend {
@@ -166,9 +163,9 @@ class SoakFrontend final : public host::front::Frontend {
             for (const host::aes::MenuItemInfo& item : title.items)
                 if (item.text.find("Calender") != std::string::npos) {
                     GRECT t = title.rect, i = item.rect;
-                    int16_t x = centre(i.g_x, i.g_w), y = centre(i.g_y, i.g_h);
+                    int16_t x = host::rect_centre_x(i), y = host::rect_centre_y(i);
                     pending_.push_back(
-                        {host::InputKind::Move, centre(t.g_x, t.g_w), centre(t.g_y, t.g_h), 0});
+                        {host::InputKind::Move, host::rect_centre_x(t), host::rect_centre_y(t), 0});
                     pending_.push_back({host::InputKind::Press, x, y, 0});
                     pending_.push_back({host::InputKind::Release, x, y, 0});
                 }

@@ -9,6 +9,7 @@
 #include "host/aes/queue/queue.h"
 #include "host/aes/windows/windows.h"
 #include "host/core/clock.h"
+#include "host/core/rect.h"
 #include "host/core/session.h"
 #include "host/front/headless/headless.h"
 #include "host/front/loop/run_loop.h"
@@ -268,7 +269,7 @@ constexpr int16_t kEveryPart = NAME | CLOSER | FULLER | MOVER | INFO | SIZER | U
 constexpr GRECT kFramed{32, 60, 320, 200};
 
 std::string at(GRECT r) {
-    return std::to_string(r.g_x + r.g_w / 2) + " " + std::to_string(r.g_y + r.g_h / 2);
+    return std::to_string(host::rect_centre_x(r)) + " " + std::to_string(host::rect_centre_y(r));
 }
 
 std::string drag(GRECT from, int dx, int dy) {

@@ -8,6 +8,7 @@
 #include "host/aes/forms/form.h"
 #include "host/aes/forms/form_error.h"
 #include "host/core/baton.h"
+#include "host/core/rect.h"
 #include "support/dos/dos.h"
 
 using namespace forms_test;
@@ -177,7 +178,7 @@ TEST_F(Alert, WhileOpenItShowsItsLinesWholeAndItsButtons) {
     EXPECT_EQ(m.buttons[1].text, " Examine ");
     EXPECT_TRUE(m.buttons[0].is_default);
     GRECT r = m.buttons[1].rect;
-    int16_t cx = int16_t(r.g_x + r.g_w / 2), cy = int16_t(r.g_y + r.g_h / 2);
+    int16_t cx = host::rect_centre_x(r), cy = host::rect_centre_y(r);
     host::baton::resume({false, press(cx, cy)});
     host::baton::resume({false, release(cx, cy)});
     ASSERT_TRUE(host::baton::finished());

@@ -9,6 +9,7 @@
 #include "host/aes/queue/queue.h"
 #include "host/aes/windows/windows.h"
 #include "host/core/clock.h"
+#include "host/core/rect.h"
 #include "host/core/sound.h"
 #include "host/vdi/screen.h"
 #include "tests/kit/tree_builder.h"
@@ -70,7 +71,7 @@ inline void queue(std::initializer_list<host::InputEvent> events) {
         host::aes::input_defer(ev);
 }
 inline void queue_click(GRECT r) {
-    int x = r.g_x + r.g_w / 2, y = r.g_y + r.g_h / 2;
+    int x = host::rect_centre_x(r), y = host::rect_centre_y(r);
     queue({press(x, y), release(x, y)});
 }
 inline void queue_text(const std::string& s) {

@@ -11,6 +11,7 @@
 #include "host/aes/forms/fsel_tree.h"
 #include "host/aes/objects/objects.h"
 #include "host/core/baton.h"
+#include "host/core/rect.h"
 #include "host/dos/config.h"
 #include "tests/kit/drive.h"
 
@@ -221,7 +222,7 @@ class RunningFsel : public Fsel {
         host::baton::start(run_selector);
     }
     void click(GRECT r) {
-        int16_t x = int16_t(r.g_x + r.g_w / 2), y = int16_t(r.g_y + r.g_h / 2);
+        int16_t x = host::rect_centre_x(r), y = host::rect_centre_y(r);
         host::baton::resume({false, press(x, y)});
         host::baton::resume({false, release(x, y)});
     }

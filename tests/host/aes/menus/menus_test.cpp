@@ -103,7 +103,7 @@ class MenusTest : public ::testing::Test {
     }
 
     static bool click_item(int title_x, GRECT item) {
-        const int x = item.g_x + item.g_w / 2, y = item.g_y + item.g_h / 2;
+        const int x = host::rect_centre_x(item), y = host::rect_centre_y(item);
         return point(title_x, 5, {at(InputKind::Move, x, y), at(InputKind::Press, x, y)});
     }
 
