@@ -84,13 +84,13 @@ void answer(const char* title, int16_t exit) {
 // and synced, and one copy of the index synced before it is renamed into place. Its seconds.
 double durable_floor() {
     static char block[kBlock];
-    static char record[217];
+    static char record[CARD_RECORD_SIZE];
     auto start = std::chrono::steady_clock::now();
     int16_t data = sys_open("C:\\PLANOX\\CARDFILE\\FLOOR.DTA", 2);
     if (sys_error)
         data = sys_create("C:\\PLANOX\\CARDFILE\\FLOOR.DTA");
-    sys_seek(data, 0, 217);
-    sys_write(data, 217, record);
+    sys_seek(data, 0, CARD_RECORD_SIZE);
+    sys_write(data, CARD_RECORD_SIZE, record);
     sys_close(data);
     int16_t from = sys_open("C:\\PLANOX\\CARDFILE\\STANDARD.NDX", 0);
     int16_t to = sys_create("C:\\PLANOX\\CARDFILE\\COPY.TMP");
