@@ -78,34 +78,34 @@ struct ConsistentSet {
     std::vector<std::string> titles;
 };
 
+// The kit's reader checks the set whole; besides, the card file reads only the counted slots of
+// the index (bytes after them do not matter), the free list must be there with its count word,
+// and the cards must be in key order. The data file's bytes play no part.
 std::optional<ConsistentSet> consistent_set(const std::optional<std::string>& ndx,
                                             const std::optional<std::string>& fre, bool tmp_there) {
-    if (!ndx || !fre || tmp_there || ndx->size() < kit::kSlotSize || fre->size() < 2)
+    if (!ndx || !fre || ndx->size() < kit::kSlotSize || fre->size() < 2)
+        return std::nullopt;
+    int count = kit::word_at(*ndx, 0);
+    kit::Files files{
+        {"S.DTA", ""},
+        {"S.NDX", count < 0 ? *ndx : ndx->substr(0, size_t(count + 1) * kit::kSlotSize)},
+        {"S.FRE", *fre}};
+    if (tmp_there)
+        files.emplace("S.TMP", "");
+    kit::CardSetRead read = kit::card_set_read(files, "S");
+    if (!read.problem.empty())
         return std::nullopt;
     ConsistentSet set;
-    set.count = int16_t(kit::word_at(*ndx, 0));
-    int free_count = kit::word_at(*fre, 0);
-    if (set.count < 0 || free_count < 0 || ndx->size() < size_t(set.count + 1) * kit::kSlotSize ||
-        fre->size() < 2 + 2 * size_t(free_count))
-        return std::nullopt;
-    std::vector<int> records;
+    set.count = int16_t(count);
     char previous[CARD_KEY_SIZE] = "";
-    for (int k = 1; k <= set.count; ++k) {
-        std::string title = kit::field_text(*ndx, size_t(k) * kit::kSlotSize, kit::kLineSize - 1);
+    for (const kit::Card& card : read.cards) {
         char key[CARD_KEY_SIZE];
-        card_make_key(title.c_str(), key);
+        card_make_key(card.title.c_str(), key);
         if (card_key_greater(previous, key))
             return std::nullopt;
         std::copy(std::begin(key), std::end(key), std::begin(previous));
-        set.titles.push_back(title);
-        records.push_back(kit::word_at(*ndx, size_t(k) * kit::kSlotSize + kit::kLineSize));
+        set.titles.push_back(card.title);
     }
-    for (int i = 1; i <= free_count; ++i)
-        records.push_back(kit::word_at(*fre, 2 * size_t(i)));
-    std::sort(records.begin(), records.end());
-    for (size_t i = 0; i < records.size(); ++i)
-        if (records[i] != int(i))
-            return std::nullopt;
     return set;
 }
 
