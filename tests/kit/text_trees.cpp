@@ -10,14 +10,6 @@
 #include <utility>
 #include <vector>
 
-// The six tree addresses, for a test to point at its stand-ins.
-OBJECT* MENUTREE;
-OBJECT* CARDTREE;
-OBJECT* SEARCHTREE;
-OBJECT* INFOTREE;
-OBJECT* OFFICETREE;
-OBJECT* CALTREE;
-
 namespace fake {
 
 namespace {

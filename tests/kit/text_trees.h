@@ -1,7 +1,7 @@
 // Small stand-ins for the accessory's trees, for module tests that need only the texts and a
 // few fields of a tree: each text buffer has the real size and is followed by guard bytes, so
-// a test can tell whether anything was written beyond a buffer. The six tree addresses of
-// support/trees/trees.h are defined here, for a test to point at its stand-ins.
+// a test can tell whether anything was written beyond a buffer. A test points the six tree
+// addresses of support/trees/trees.h at its stand-ins.
 #pragma once
 
 #include "gem/gem.h"
