@@ -569,6 +569,9 @@ void read_calendar(Reader* r, icalcomponent* cal) {
     for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
         icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind == ICAL_VEVENT_COMPONENT &&
+            !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
+            r->out->event_components++;
         if (kind == ICAL_VEVENT_COMPONENT) {
             icalproperty* status = icalcomponent_get_first_property(c, ICAL_STATUS_PROPERTY);
             if (status && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED)

@@ -52,6 +52,7 @@ struct IcalItems {
     std::vector<DayTodo> todos;
     std::vector<std::string> problems; // what does not fit, one line each, naming the item
     std::string error;                 // "" unless the text is no iCalendar at all
+    int event_components = 0;          // the VEVENTs, without a repetition's changed times
 };
 
 // The events and to-dos of text, their times at the local time of the host's zone (the one the

@@ -13,6 +13,7 @@
 #include "exchange/vcard.h"
 
 #include <cstdio>
+#include <map>
 
 namespace exchange {
 namespace {
@@ -47,6 +48,12 @@ std::string vcard_uid(const std::string& text) {
     return vcard_to_card(text).uid;
 }
 
+// The UID of a vCard file that can be read as one.
+std::optional<std::string> readable_uid(const std::string& text) {
+    VcardCard card = vcard_to_card(text);
+    return card.error.empty() ? std::optional(card.uid) : std::nullopt;
+}
+
 // The other side's version of a conflict, marked in its text: in its first empty line, else
 // before its title.
 Card marked(Card card) {
@@ -74,6 +81,27 @@ struct Inputs {
     std::vector<RemoteItem> remote;
 };
 
+// A card keeps its title for as long as it has its record, so an entry whose file is unchanged
+// and names another title than the card now in the entry's record names no card of the set:
+// that card was deleted here (its file goes, unchanged), and the card in the record is new.
+void take_apart_other_cards(Inputs* in) {
+    std::map<std::string, const SetCard*> at_key;
+    for (const SetCard& c : in->cards)
+        at_key.emplace(std::to_string(c.record), &c);
+    std::map<std::string, size_t> file_at;
+    for (size_t k = 0; k < in->files.size(); ++k)
+        file_at.emplace(in->files[k].name, k);
+    for (SyncEntry& e : in->state) {
+        auto card = at_key.find(e.local_key);
+        auto file = file_at.find(e.file);
+        if (card == at_key.end() || file == file_at.end() ||
+            in->remote[file->second].hash != e.remote_hash || !in->file_cards[file->second])
+            continue;
+        if (in->file_cards[file->second]->title != card->second->card.title)
+            e.local_key.clear();
+    }
+}
+
 std::string read_inputs(const CardSync& s, const std::string& pair, Inputs* in) {
     if (std::string error = sync_state_read(s.state, pair, &in->state); !error.empty())
         return error;
@@ -84,12 +112,17 @@ std::string read_inputs(const CardSync& s, const std::string& pair, Inputs* in) 
     for (const SetCard& c : in->cards)
         in->local.push_back({std::to_string(c.record), sync_hash(sync_card_text(c.card))});
     for (const SyncFile& f : in->files) {
-        RemoteItem item{f.name, sync_hash(f.bytes), std::nullopt, ""};
-        in->file_cards.push_back(vcard_card(f.bytes, &item.why));
+        // A file that was not read has no hash: it is changed for every entry, so it is left
+        // alone, never overwritten or taken for deleted.
+        RemoteItem item{f.name, f.unread.empty() ? sync_hash(f.bytes) : "", std::nullopt, f.unread};
+        in->file_cards.push_back(f.unread.empty() ? vcard_card(f.bytes, &item.why) : std::nullopt);
         if (in->file_cards.back())
             item.local_hash = sync_hash(sync_card_text(*in->file_cards.back()));
         in->remote.push_back(std::move(item));
     }
+    if (std::string error = sync_uids_match(in->state, in->files, readable_uid); !error.empty())
+        return s.state.string() + " " + error;
+    take_apart_other_cards(in);
     return "";
 }
 
@@ -148,8 +181,10 @@ class CardRun {
         case SyncAction::CannotHold:
             if (e)
                 entries_.push_back(*e);
-            report_.named.push_back("left alone: " + r->name +
-                                    " cannot be held as a card: " + in_.remote[*st.remote].why);
+            report_.named.push_back(
+                "left alone: " + r->name +
+                (r->unread.empty() ? " cannot be held as a card: " : " is not read: ") +
+                in_.remote[*st.remote].why);
             n.left_alone++;
             break;
         }

@@ -43,9 +43,13 @@ fs::path data_folder(const SyncCommand& c) {
     return host::dos::default_data_dir().value_or(fs::current_path());
 }
 
+// The counts only of a run that went through: those of one that failed would tell of changes
+// that were not all made.
 void print(const char* what, const SyncReport& report, bool dry_run) {
     for (const std::string& line : report.named)
         std::printf("%s\n", line.c_str());
+    if (!report.error.empty())
+        return;
     std::printf("%s%s\n", sync_summary(what, report.counts).c_str(),
                 dry_run ? " (a dry run: nothing was written)" : "");
 }

@@ -55,6 +55,11 @@ std::string ical_uid(const std::string& text) {
     return uid;
 }
 
+std::optional<std::string> readable_uid(const std::string& text) {
+    std::string uid = ical_uid(text);
+    return uid.empty() ? std::nullopt : std::optional(uid);
+}
+
 // The text with its UID property (and its folds) replaced by UID:uid.
 std::string with_uid(const std::string& text, const std::string& uid) {
     size_t at = text.find("\nUID:");
@@ -135,16 +140,23 @@ bool in_range(const DaySync& s, const DayDate& d) {
 // that goes onto an empty page of its day whole. A file of to-dos only is no appointment and
 // left out (false).
 bool read_event(const DaySync& s, const SyncFile& f, File* out) {
+    out->file = f;
+    if (!f.unread.empty()) {
+        out->why = f.unread;
+        return true;
+    }
     IcalReadOptions options;
     options.today = days_today();
     IcalItems items = ical_read(f.bytes, options);
-    out->file = f;
     if (!items.error.empty()) {
         out->why = items.error;
     } else if (items.events.empty()) {
         if (!items.todos.empty())
             return false;
         out->why = "it holds no event";
+    } else if (items.event_components > 1) {
+        out->why = "it holds " + std::to_string(items.event_components) +
+                   " events; an appointment is a file of one";
     } else if (items.events.size() > 1) {
         out->why = "it repeats (" + std::to_string(items.events.size()) +
                    " days); a day page holds single appointments";
@@ -171,13 +183,15 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
     std::vector<SyncEntry> all;
     if (std::string error = sync_state_read(s.state, pair, &all); !error.empty())
         return error;
+    std::vector<SyncFile> files;
+    if (std::string error = sync_files_read(s.calendar, ".ics", &files); !error.empty())
+        return error;
+    if (std::string error = sync_uids_match(all, files, readable_uid); !error.empty())
+        return s.state.string() + " " + error;
     for (SyncEntry& e : all) {
         std::optional<DayDate> date = key_date(e.local_key);
         (date && in_range(s, *date) ? in->state : in->kept).push_back(std::move(e));
     }
-    std::vector<SyncFile> files;
-    if (std::string error = sync_files_read(s.calendar, ".ics", &files); !error.empty())
-        return error;
     std::set<DayDate> dates;
     for (const SyncFile& f : files) {
         File file;
@@ -205,7 +219,9 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
         in->pages.emplace(page.date, std::move(page));
     }
     for (const File& f : in->files) {
-        RemoteItem item{f.file.name, sync_hash(f.file.bytes), std::nullopt, f.why};
+        // A file that was not read has no hash: changed for every entry, it is left alone.
+        RemoteItem item{f.file.name, f.file.unread.empty() ? sync_hash(f.file.bytes) : "",
+                        std::nullopt, f.why};
         if (f.event)
             item.local_hash = sync_hash(event_text(*f.event));
         in->remote.push_back(std::move(item));
@@ -263,7 +279,10 @@ class DayRun {
         case SyncAction::CannotHold:
             if (e)
                 entries_.push_back(*e);
-            left_alone(r->file.name, in_.remote[*st.remote].why);
+            if (r->file.unread.empty())
+                left_alone(r->file.name, in_.remote[*st.remote].why);
+            else
+                not_read(r->file.name, r->file.unread);
             break;
         }
     }
@@ -415,6 +434,11 @@ class DayRun {
 
     void left_alone(const std::string& file, const std::string& why) {
         report_.named.push_back("left alone: " + file + " cannot be held on a day page: " + why);
+        report_.counts.left_alone++;
+    }
+
+    void not_read(const std::string& file, const std::string& why) {
+        report_.named.push_back("left alone: " + file + " is not read: " + why);
         report_.counts.left_alone++;
     }
 

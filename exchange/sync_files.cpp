@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace exchange {
@@ -40,26 +40,96 @@ bool is_utf8(std::string_view s) {
     return text_is_utf8(s, &bad);
 }
 
+// The name of the file of the folder that a link of it leads to, when it leads to one.
+std::optional<std::string> link_within(const fs::path& dir, const fs::path& real_dir,
+                                       const std::string& name) {
+    std::error_code ec;
+    fs::path target = fs::canonical(dir / name, ec);
+    if (ec || target.parent_path() != real_dir)
+        return std::nullopt;
+    return target.filename().string();
+}
+
+std::string read_open(int fd, size_t size, std::string* bytes) {
+    bytes->resize(size);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::read(fd, bytes->data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return "it cannot be read: " + system_error();
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bytes->resize(done);
+    return "";
+}
+
+// The bytes of the file name of the folder dir_fd is open on, or why they are not read. The
+// file is opened without following a link and without waiting (a FIFO would), and its type and
+// size are checked again on what was opened, which may have been replaced meanwhile.
+std::string read_item(int dir_fd, const fs::path& dir, const fs::path& real_dir,
+                      const std::string& name, std::string* bytes) {
+    struct stat entry;
+    if (::fstatat(dir_fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return "it cannot be read: " + system_error();
+    std::string opened = name;
+    if (S_ISLNK(entry.st_mode)) {
+        std::optional<std::string> target = link_within(dir, real_dir, name);
+        if (!target)
+            return "it is a link that leads to no file of the folder";
+        opened = *target;
+        if (::fstatat(dir_fd, opened.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+            return "it cannot be read: " + system_error();
+    }
+    // A device is not even opened: opening some of them changes them.
+    if (!S_ISREG(entry.st_mode))
+        return "it is no regular file";
+    int fd =
+        ::openat(dir_fd, opened.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return "it cannot be read: " + system_error();
+    struct stat st;
+    std::string why;
+    if (::fstat(fd, &st) != 0)
+        why = "it cannot be read: " + system_error();
+    else if (!S_ISREG(st.st_mode))
+        why = "it is no regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kSyncItemMost)
+        why = "it is larger than " + std::to_string(kSyncItemMost / (1024 * 1024)) +
+              " MB, more than any item";
+    else
+        why = read_open(fd, static_cast<size_t>(st.st_size), bytes);
+    ::close(fd);
+    return why;
+}
+
 } // namespace
 
 std::string sync_files_read(const fs::path& dir, std::string_view ext,
                             std::vector<SyncFile>* files) {
     std::error_code ec;
+    fs::path real_dir = fs::canonical(dir, ec);
     fs::directory_iterator it(dir, ec);
     if (ec)
         return "cannot read the folder " + dir.string() + ": " + ec.message();
+    int dir_fd = ::open(real_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd < 0)
+        return "cannot read the folder " + dir.string() + ": " + system_error();
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.starts_with(".") || !name.ends_with(ext) || !is_utf8(name) ||
-            !it->is_regular_file(ec))
+        // A folder is no item; anything else named as one is, read or not.
+        if (name.starts_with(".") || !name.ends_with(ext) || !is_utf8(name) || it->is_directory(ec))
             continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (!in)
-            return "cannot read " + it->path().string();
-        files->push_back({name, bytes.str()});
+        SyncFile file{name, "", ""};
+        file.unread = read_item(dir_fd, dir, real_dir, name, &file.bytes);
+        if (!file.unread.empty())
+            file.bytes.clear();
+        files->push_back(std::move(file));
     }
+    ::close(dir_fd);
     if (ec)
         return "cannot read the folder " + dir.string() + ": " + ec.message();
     std::sort(files->begin(), files->end(),
@@ -69,7 +139,10 @@ std::string sync_files_read(const fs::path& dir, std::string_view ext,
 
 std::string sync_file_write(const fs::path& file, std::string_view bytes) {
     fs::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made afresh: what a killed run, or anyone, left under its name (a link out of the folder
+    // too) is never written through.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return "cannot write " + file.string() + ": " + system_error();
     size_t done = 0;

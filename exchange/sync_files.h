@@ -13,11 +13,17 @@ namespace exchange {
 struct SyncFile {
     std::string name; // the file's name in the folder
     std::string bytes;
+    std::string unread; // why its bytes were not read (then empty), "" when they were
 };
 
+// The largest item file that is read: no single contact or appointment comes near it.
+constexpr size_t kSyncItemMost = 10 * 1024 * 1024;
+
 // Every file of the folder whose name ends in ext (".vcf"), sorted by name; hidden files are
-// left out, and so are names that are no UTF-8. "" or what went wrong (the folder missing or
-// unreadable).
+// left out, and so are names that are no UTF-8. Only regular files of the folder itself are
+// read, and a link only to one of them: a link out of the folder, a FIFO, a device, a file
+// larger than kSyncItemMost or one that cannot be read comes with the reason in unread and
+// without its bytes. "" or what went wrong (the folder missing or unreadable).
 std::string sync_files_read(const std::filesystem::path& dir, std::string_view ext,
                             std::vector<SyncFile>* files);
 

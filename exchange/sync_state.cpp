@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace exchange {
@@ -34,6 +35,26 @@ bool well_formed(const json& state) {
     return true;
 }
 
+// A file of the vdir is named by its bare name: a path of any other form would take a write or
+// a removal out of the folder.
+bool bare_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+}
+
+// "" when every entry names a file inside its vdir, else which one does not.
+std::string names_outside(const json& state, const fs::path& file) {
+    for (const auto& [pair, entries] : state["pairs"].items())
+        for (size_t k = 0; k < entries.size(); ++k)
+            if (std::string name = entries[k]["file"]; !bare_name(name))
+                return file.string() + " is refused: its entry " + std::to_string(k + 1) + " of '" +
+                       pair + "' names the file '" + name +
+                       "', which is no name of a file inside the vdir; move it away to sync " +
+                       "afresh (both sides' items are then kept and paired where they are the " +
+                       "same)";
+    return "";
+}
+
 // The whole file, or an empty state when there is none; "" or what is wrong with it.
 std::string read_all(const fs::path& file, json* state) {
     *state = json{{"version", 1}, {"pairs", json::object()}};
@@ -49,6 +70,8 @@ std::string read_all(const fs::path& file, json* state) {
     if (read.is_discarded() || !well_formed(read))
         return file.string() + " is damaged; move it away to sync afresh (both sides' items " +
                "are then kept and paired where they are the same)";
+    if (std::string error = names_outside(read, file); !error.empty())
+        return error;
     *state = std::move(read);
     return "";
 }
@@ -83,6 +106,26 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
     state["pairs"][pair] = std::move(list);
     // Names and keys are UTF-8; a UID that is not gets stand-ins for its bad bytes.
     return sync_file_write(file, state.dump(1, ' ', false, json::error_handler_t::replace) + "\n");
+}
+
+std::string
+sync_uids_match(const std::vector<SyncEntry>& entries, const std::vector<SyncFile>& files,
+                const std::function<std::optional<std::string>(const std::string&)>& uid_of) {
+    std::map<std::string, const SyncFile*> by_name;
+    for (const SyncFile& f : files)
+        by_name.emplace(f.name, &f);
+    for (const SyncEntry& e : entries) {
+        auto it = by_name.find(e.file);
+        if (it == by_name.end() || !it->second->unread.empty())
+            continue;
+        std::optional<std::string> uid = uid_of(it->second->bytes);
+        if (uid && *uid != e.uid)
+            return "does not fit the vdir: it pairs " + e.file + " with the UID '" + e.uid +
+                   "', but the file holds '" + *uid +
+                   "'; move it away to sync afresh (both sides' items are then kept and "
+                   "paired where they are the same)";
+    }
+    return "";
 }
 
 } // namespace exchange

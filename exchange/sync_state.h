@@ -3,9 +3,12 @@
 // folder), the entries both sides held when they were last in step.
 #pragma once
 
+#include "exchange/sync_files.h"
 #include "exchange/sync_plan.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +27,13 @@ std::string sync_state_read(const std::filesystem::path& file, const std::string
 // (sync_file_write). "" or what went wrong.
 std::string sync_state_write(const std::filesystem::path& file, const std::string& pair,
                              const std::vector<SyncEntry>& entries);
+
+// "" when each entry's file that is there holds the entry's UID (uid_of gives a file's UID,
+// nullopt for a file that cannot be read as an item), else which does not. A file that holds
+// another item than its entry says cannot be told apart from an entry that belongs to another
+// file, so the state is not used: pairing by it could write one item into another's file.
+std::string
+sync_uids_match(const std::vector<SyncEntry>& entries, const std::vector<SyncFile>& files,
+                const std::function<std::optional<std::string>(const std::string&)>& uid_of);
 
 } // namespace exchange
