@@ -92,30 +92,33 @@ std::optional<ContactProperty> property_of_line(const std::string& line) {
 }
 
 // A note's lines, each broken at blanks to fit a card's line; empty lines at its end dropped.
+// Each piece is measured by its first characters only, so a long note takes time in its length.
 std::vector<std::string> note_lines(const std::string& note) {
     std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= note.size()) {
-        size_t end = note.find('\n', start);
-        std::string line = note.substr(start, end == std::string::npos ? end : end - start);
+    std::string_view rest = note;
+    for (;;) {
+        size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        while (text_characters(line) > kCardTextMax) {
+            line.remove_suffix(1);
+        for (;;) {
             std::string head = text_first_characters(line, kCardTextMax + 1);
+            if (text_characters(head) <= kCardTextMax)
+                break;
             size_t blank = head.rfind(' ');
             if (blank == std::string::npos || blank == 0) {
                 head = text_first_characters(line, kCardTextMax);
                 out.push_back(head);
-                line.erase(0, head.size());
+                line.remove_prefix(head.size());
             } else {
-                out.push_back(head.substr(0, blank));
-                line.erase(0, blank + 1);
+                out.emplace_back(head.substr(0, blank));
+                line.remove_prefix(blank + 1);
             }
         }
-        out.push_back(line);
-        if (end == std::string::npos)
+        out.emplace_back(line);
+        if (end == std::string_view::npos)
             break;
-        start = end + 1;
+        rest.remove_prefix(end + 1);
     }
     while (!out.empty() && out.back().empty())
         out.pop_back();

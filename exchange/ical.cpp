@@ -392,6 +392,31 @@ class QuietStderr {
     int saved_ = -1;
 };
 
+// libical takes time in the square of a line's length to read it, while its folded
+// continuation lines cost only their own length: a long line is folded before it is read.
+// Unfolding takes the fold and one blank out again wherever it was put, inside a value too.
+constexpr size_t kFoldedLineMost = 1024;
+
+std::string folded(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / kFoldedLineMost * 2);
+    size_t line = 0; // octets of the physical line so far
+    for (char c : text) {
+        // Never before a line's CR or inside a UTF-8 character.
+        bool may_fold = c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (c == '\n') {
+            line = 0;
+        } else if (line >= kFoldedLineMost && may_fold) {
+            out += "\n ";
+            line = 1;
+        } else {
+            ++line;
+        }
+        out += c;
+    }
+    return out;
+}
+
 std::string summary_of(icalcomponent* c) {
     const char* s = icalcomponent_get_summary(c);
     return s ? s : "";
@@ -633,7 +658,7 @@ IcalItems ical_read(const std::string& text, const IcalReadOptions& options) {
     IcalItems out;
     icalerror_set_errors_are_fatal(0);
     QuietStderr quiet;
-    icalcomponent* root = icalparser_parse_string(text.c_str());
+    icalcomponent* root = icalparser_parse_string(folded(text).c_str());
     if (!root) {
         out.error = "no iCalendar data in it";
         return out;

@@ -164,22 +164,44 @@ struct RawLine {
     size_t number; // of its first physical line
 };
 
+// How a content line being joined is encoded, found once its colon has come (the colon may
+// come in a continued line, as the head of a line may be folded too). Each octet is looked at
+// once, however many lines are joined.
+struct LineEncoding {
+    bool known = false, quoted_printable = false, base64 = false;
+    size_t seen = 0;
+    bool quoted = false;
+
+    void look(const std::string& line) {
+        for (; !known && seen < line.size(); ++seen) {
+            if (line[seen] == '"') {
+                quoted = !quoted;
+            } else if (line[seen] == ':' && !quoted) {
+                known = true;
+                quoted_printable = encoded_as(line, "QUOTED-PRINTABLE");
+                base64 = encoded_as(line, "BASE64");
+            }
+        }
+    }
+};
+
 std::vector<RawLine> content_lines(std::string_view text) {
     std::vector<PhysicalLine> physical = physical_lines(text);
     std::vector<RawLine> out;
     for (size_t i = 0; i < physical.size();) {
         RawLine line{std::string(physical[i].text), physical[i].number};
+        LineEncoding encoding;
         ++i;
         while (i < physical.size()) {
             std::string_view next = physical[i].text;
-            if (!line.text.empty() && line.text.back() == '=' &&
-                encoded_as(line.text, "QUOTED-PRINTABLE")) {
+            encoding.look(line.text);
+            if (!line.text.empty() && line.text.back() == '=' && encoding.quoted_printable) {
                 line.text.pop_back(); // a soft line break
                 line.text.append(next);
             } else if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
                 line.text.append(next.substr(1));
             } else if (!next.empty() && next.find(':') == std::string_view::npos &&
-                       encoded_as(line.text, "BASE64")) {
+                       encoding.base64) {
                 line.text.append(next); // 2.1's base64 lines go on unindented to a blank line
             } else {
                 break;
@@ -515,7 +537,7 @@ VcardContacts vcard_read(std::string_view text, TextEncoding default_encoding) {
     if (text.starts_with("\xEF\xBB\xBF")) // the byte order mark some programs put first
         text.remove_prefix(3);
     std::optional<Reading> reading;
-    size_t number = 0;
+    size_t number = 0, octets = 0; // of the vCard being read
     auto fail = [&](size_t line, const std::string& what) {
         result.contacts.clear();
         result.error = "line " + std::to_string(line) + ": " + what;
@@ -536,10 +558,16 @@ VcardContacts vcard_read(std::string_view text, TextEncoding default_encoding) {
             reading.emplace();
             reading->contact.line = line.number;
             ++number;
+            octets = 0;
             continue;
         }
         if (!reading)
             return fail(line.number, "text outside a vCard: '" + line.text.substr(0, 40) + "'");
+        // Measured before its values are taken: no contact comes near it.
+        if ((octets += line.text.size()) > kVcardMost)
+            return fail(reading->contact.line, card + " is larger than " +
+                                                   std::to_string(kVcardMost / (1024 * 1024)) +
+                                                   " MB, more than any contact");
         if (p->name == "END" && value == "VCARD") {
             finish(&*reading);
             result.contacts.push_back(std::move(reading->contact));

@@ -24,6 +24,9 @@ constexpr const char* kVcardOwnProdid = "PRODID:-//ORVA Desk//cards//EN";
 // ("urn:uuid:..."), any other UID as it stands.
 std::string vcard_of_card(const Card& card, std::string_view uid, VcardVersion version);
 
+// The largest vCard that is read (its content lines' octets); a larger one is refused.
+constexpr size_t kVcardMost = 10 * 1024 * 1024;
+
 struct VcardContacts {
     std::vector<Contact> contacts;
     std::string error; // empty when every vCard was read; else names the line
