@@ -232,6 +232,32 @@ bool usable(icaltimetype t) {
            t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60;
 }
 
+bool same_wall_time(const icaltimetype& a, const icaltimetype& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute && a.second == b.second;
+}
+
+// The moment a time of t's zone names. A time the zone skips (in the hour that the change to
+// summer time leaves out) is taken with the zone's offset from before the change, as RFC 5545
+// reads it: 2:30 on the day the clocks go from 2:00 to 3:00 is 3:30. A time that comes twice
+// is the first.
+std::time_t moment_of(icaltimetype t) {
+    std::time_t taken = icaltime_as_timet_with_zone(t, t.zone);
+    icaltimezone* utc = icaltimezone_get_utc_timezone();
+    if (t.zone == utc || same_wall_time(icaltime_from_timet_with_zone(taken, 0, t.zone), t))
+        return taken;
+    icaltimetype wall = t;
+    wall.zone = utc;
+    std::time_t as_utc = icaltime_as_timet_with_zone(wall, utc);
+    // Either side of a skipped hour has its offset: the one before is the smaller.
+    int offset = static_cast<int>(as_utc - taken);
+    icaltimetype moment = icaltime_from_timet_with_zone(taken, 0, utc);
+    int daylight = 0;
+    int other = icaltimezone_get_utc_offset_of_utc_time(const_cast<icaltimezone*>(t.zone), &moment,
+                                                        &daylight);
+    return as_utc - std::min(offset, other);
+}
+
 // The local time of t on the host: a time with a zone (UTC too) through the C library.
 std::optional<Local> local_of(icaltimetype t) {
     if (!usable(t))
@@ -240,7 +266,7 @@ std::optional<Local> local_of(icaltimetype t) {
         return Local{DayDate{t.year, t.month, t.day}, std::nullopt};
     if (!t.zone)
         return Local{DayDate{t.year, t.month, t.day}, t.hour * 60 + t.minute};
-    std::time_t seconds = icaltime_as_timet_with_zone(t, t.zone);
+    std::time_t seconds = moment_of(t);
     std::tm tm{};
     if (!localtime_r(&seconds, &tm))
         return std::nullopt;

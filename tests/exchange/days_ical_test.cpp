@@ -392,4 +392,48 @@ TEST_F(ExchangeTest, ListAndExportChangeNoFileInAnyStateOfTheFolder) {
     }
 }
 
+// A time that a zone skips on its day of summer time is read as iCalendar reads it, an hour
+// (Chatham's change too) later; one that comes twice is the first. The day file then holds
+// that time, its export gives it back, and a sync of the event finds it in step the next time.
+TEST_F(ExchangeTest, ATimeSkippedBySummerTimeIsTheTimeAfterTheChange) {
+    struct Case {
+        const char* zone;
+        const char* start; // DTSTART's local time in zone, the host's zone too
+        const char* day;
+        const char* row; // as days list shows the row
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", "20270328T023000", "2027-03-28", " 3:30  Gap"},
+        {"America/New_York", "20270314T020000", "2027-03-14", " 3:00  Gap"},
+        {"Pacific/Chatham", "20270926T030000", "2027-09-26", " 4:00  Gap"},
+        {"Europe/Berlin", "20271031T023000", "2027-10-31", " 2:30  Gap"},
+        {"Europe/Berlin", "20270328T033000", "2027-03-28", " 3:30  Gap"},
+    };
+    for (const Case& c : cases) {
+        Zone zone(c.zone);
+        fs::path data = dir / (std::string(c.zone).substr(0, 3) + c.start);
+        fs::create_directories(data / "vdir");
+        kit::host_write(data / "vdir" / "gap.ics",
+                        calendar(event("UID:gap\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;TZID=" +
+                                       std::string(c.zone) + ":" + c.start +
+                                       "\r\nDURATION:PT1H\r\nSUMMARY:Gap\r\n")));
+        std::string file = kit::host_read(data / "vdir" / "gap.ics");
+        fx::Run sync = days({"sync", "--calendar", (data / "vdir").string()}, data);
+        ASSERT_EQ(sync.status, 0) << c.zone << c.start << sync.err;
+        fx::Run list = days({"days", "list", c.day}, data);
+        EXPECT_NE(list.out.find(c.row), std::string::npos) << c.zone << c.start << list.out;
+        fx::Run again = days({"sync", "--calendar", (data / "vdir").string()}, data);
+        EXPECT_NE(again.out.find("0 to the vdir, 0 from it"), std::string::npos) << again.out;
+        EXPECT_EQ(kit::host_read(data / "vdir" / "gap.ics"), file);
+
+        // Out and in again through a fresh data folder.
+        fx::Run out = days({"days", "export"}, data);
+        fs::path copy = data / "copy";
+        fs::create_directories(copy);
+        kit::host_write(copy / "out.ics", out.out);
+        ASSERT_EQ(days({"days", "import", (copy / "out.ics").string()}, copy).status, 0);
+        EXPECT_EQ(days({"days", "list", c.day}, copy).out, list.out) << c.zone << c.start;
+    }
+}
+
 } // namespace
