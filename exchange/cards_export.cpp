@@ -61,9 +61,12 @@ std::string cards_read(const CardSet& set, std::vector<Card>* cards,
                        std::vector<int16_t>* records) {
     if (!card_set_exists(set))
         return "there is no card file set " + (set.folder / set.dos_names[CARD_EXT_DTA]).string();
-    TempFolder copy(std::filesystem::temp_directory_path());
+    std::filesystem::path temp;
+    if (std::string error = temp_folder_parent(&temp); !error.empty())
+        return error;
+    TempFolder copy(temp, "a reading of the card file set");
     if (copy.path.empty())
-        return "cannot make a temporary folder";
+        return "cannot make a folder in " + temp.string() + ": " + copy.error;
     if (std::string error = card_set_copy(set, copy.path); !error.empty())
         return error;
     card_set_map_drive(copy.path);

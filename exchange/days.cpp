@@ -322,9 +322,12 @@ std::string days_read_all(const std::vector<DayDate>& dates, std::vector<DayPage
     DayFolder folder;
     if (std::string error = day_folder_list(&folder); !error.empty())
         return error;
-    TempFolder scratch(fs::temp_directory_path());
+    fs::path temp;
+    if (std::string error = temp_folder_parent(&temp); !error.empty())
+        return error;
+    TempFolder scratch(temp, "a reading of the day files");
     if (scratch.path.empty())
-        return "cannot make a temporary folder: " + std::string(std::strerror(errno));
+        return "cannot make a folder in " + temp.string() + ": " + scratch.error;
     std::string error;
     AccessoryRun run = on_scratch_drive(scratch.path, [&](const fs::path& timfile) {
         for (const DayDate& d : dates) {
@@ -359,8 +362,9 @@ std::string days_folder(fs::path* folder) {
     return error;
 }
 
-std::string days_store_all(const std::vector<DayPage>& pages, const fs::path& into) {
-    TempFolder scratch(into.parent_path());
+std::string days_store_all(const std::vector<DayPage>& pages, const fs::path& into,
+                           std::string_view storer) {
+    TempFolder scratch(into.parent_path(), storer);
     if (scratch.path.empty())
         return "cannot make a folder beside " + into.string() + ": " + std::strerror(errno);
     std::string error;

@@ -75,8 +75,10 @@ std::string days_folder(std::filesystem::path* folder);
 
 // Stores each page as the planner does (its day file replaced, or removed when the page is
 // empty) into the host folder into, whose day files have their DOS names; the files are made
-// in a scratch folder beside it and moved in, one day at a time.
-std::string days_store_all(const std::vector<DayPage>& pages, const std::filesystem::path& into);
+// in a scratch folder beside it and moved in, one day at a time. storer names what stores them
+// ("a sync"), should a run killed meanwhile leave the scratch folder behind.
+std::string days_store_all(const std::vector<DayPage>& pages, const std::filesystem::path& into,
+                           std::string_view storer);
 
 // The page as plain text for the terminal, UTF-8.
 std::string day_page_text(const DayPage& page);

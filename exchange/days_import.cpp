@@ -92,7 +92,7 @@ std::string store(const std::vector<DayPage>& pages, const fs::path& timfile) {
         return "cannot make a folder in " + work.path.string() + ": " + ec.message();
     if (std::string error = link_all(timfile, copy); !error.empty())
         return error;
-    if (std::string error = days_store_all(pages, copy); !error.empty())
+    if (std::string error = days_store_all(pages, copy, "a day import"); !error.empty())
         return error;
     for (const DayPage& page : pages) {
         fs::path file = copy / fs::path(day_file_name(page.date));

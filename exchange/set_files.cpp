@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -66,8 +68,49 @@ constexpr int kMakeAttempts = 5;
 constexpr const char* kKeptFolder = "KEPT"; // in a work folder: the originals being kept
 constexpr int kKeptFolders = 9999;
 
+constexpr const char* kRunFile = ".run"; // in a work folder: the run that made it
+
 bool is_work_folder_name(const std::string& name) {
     return name.size() == kWorkPrefix.size() + kWorkSuffix && name.starts_with(kWorkPrefix);
+}
+
+std::string run_of(const fs::path& work) {
+    std::string run;
+    if (FILE* f = std::fopen((work / kRunFile).c_str(), "r")) {
+        char text[64] = {};
+        run = std::string(text, std::fread(text, 1, sizeof text - 1, f));
+        std::fclose(f);
+    }
+    return run.empty() ? "an import or repair" : run;
+}
+
+// Each work folder in parent that no live run holds: before removes what it must keep from
+// it first. "" or, when one is held and busy is given, busy's message.
+std::string clear_work_in(const fs::path& parent,
+                          const std::function<void(const fs::path&)>& before,
+                          const std::string& busy, std::vector<std::string>* notes) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(parent, ec)) {
+        std::string name = e.path().filename().string();
+        if (!is_work_folder_name(name) || !e.is_directory(ec) || e.is_symlink(ec))
+            continue;
+        int fd = ::open(e.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            if (busy.empty())
+                continue;
+            return busy + " (in " + name + "); try again when it has ended";
+        }
+        before(e.path());
+        std::string left_by = ", left by " + run_of(e.path()) + " that was stopped";
+        fs::remove_all(e.path(), ec);
+        ::close(fd);
+        notes->push_back(ec ? "cannot remove " + e.path().string() + left_by + ": " + ec.message()
+                            : "removed " + e.path().string() + left_by);
+    }
+    return "";
 }
 
 // A repair killed while it moved the kept originals beside the set, one rename each, left the
@@ -141,7 +184,7 @@ bool card_set_exists(const CardSet& set) {
 
 // The lock is taken on the folder itself once it is made. A cleanup of another run may come
 // between the two and remove the folder: then a fresh one is made.
-TempFolder::TempFolder(const fs::path& parent) {
+TempFolder::TempFolder(const fs::path& parent, std::string_view run) {
     for (int attempt = 0; attempt < kMakeAttempts && path.empty(); ++attempt) {
         std::string pattern = (parent / (std::string(kWorkPrefix) + "XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) {
@@ -155,6 +198,10 @@ TempFolder::TempFolder(const fs::path& parent) {
             held.st_dev == there.st_dev) {
             path = pattern;
             lock_fd_ = fd;
+            if (FILE* f = std::fopen((path / kRunFile).c_str(), "w")) {
+                std::fwrite(run.data(), 1, run.size(), f);
+                std::fclose(f);
+            }
         } else {
             error = "another run took it over";
             if (fd >= 0)
@@ -184,28 +231,33 @@ std::string card_set_writable(const CardSet& set) {
     return "";
 }
 
-std::string card_set_clear_work(const CardSet& set, std::vector<std::string>* notes) {
+std::string temp_folder_parent(fs::path* parent) {
     std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(set.folder, ec)) {
-        std::string name = e.path().filename().string();
-        if (!is_work_folder_name(name) || !e.is_directory(ec) || e.is_symlink(ec))
-            continue;
-        int fd = ::open(e.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            return "another import or repair is at work in " + set.folder.string() + " (in " +
-                   name + "); try again when it has ended";
-        }
-        finish_keeping(set, e.path() / kKeptFolder, notes);
-        fs::remove_all(e.path(), ec);
-        ::close(fd);
-        notes->push_back(ec ? "cannot remove " + name + ", left by an import or repair that " +
-                                  "was stopped: " + ec.message()
-                            : "removed " + name + ", left by an import or repair that was stopped");
+    *parent = fs::temp_directory_path(ec);
+    if (ec) {
+        const char* named = std::getenv("TMPDIR");
+        return std::string("the temporary folder ") + (named ? named : "") +
+               " (TMPDIR) is not there: " + ec.message() +
+               "; name a folder that exists in TMPDIR, or leave it unset";
     }
     return "";
+}
+
+void work_folders_clear(const fs::path& parent, std::vector<std::string>* notes) {
+    clear_work_in(
+        parent, [](const fs::path&) {}, "", notes);
+}
+
+void temp_work_clear(std::vector<std::string>* notes) {
+    fs::path temp;
+    if (temp_folder_parent(&temp).empty())
+        work_folders_clear(temp, notes);
+}
+
+std::string card_set_clear_work(const CardSet& set, std::vector<std::string>* notes) {
+    return clear_work_in(
+        set.folder, [&](const fs::path& work) { finish_keeping(set, work / kKeptFolder, notes); },
+        "another import, repair or sync is at work in " + set.folder.string(), notes);
 }
 
 std::string card_set_copy(const CardSet& set, const fs::path& folder) {

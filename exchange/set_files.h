@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace exchange {
@@ -30,11 +31,13 @@ bool card_set_exists(const CardSet& set);
 
 // A folder of our own that goes with its owner: made fresh (".orva-XXXXXX"), removed with all
 // it holds. It is locked while its owner lives, so that a later run can tell the work folder
-// of a run that was killed, which it may remove, from one still in use.
+// of a run that was killed, which it may remove, from one still in use; it names the run that
+// made it ("a sync") for the message of that removal.
 struct TempFolder {
     std::filesystem::path path; // empty when it could not be made
     std::string error;          // then why not
-    explicit TempFolder(const std::filesystem::path& parent);
+    explicit TempFolder(const std::filesystem::path& parent,
+                        std::string_view run = "an import or repair");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -46,6 +49,15 @@ struct TempFolder {
 // "" when the set's folder and files may change, else why not: a folder or file without write
 // permission for its owner is read-only, as the DOS services take it, for root as for anyone.
 std::string card_set_writable(const CardSet& set);
+
+// The folder for temporary copies, TMPDIR's or the system's; "" or what is wrong with it.
+std::string temp_folder_parent(std::filesystem::path* parent);
+
+// Removes the work folders that killed runs left in parent (the temporary folder, the day
+// files' parent), one note each naming the run; folders still in use are left alone.
+void work_folders_clear(const std::filesystem::path& parent, std::vector<std::string>* notes);
+// The same in the temporary folder, when it is there.
+void temp_work_clear(std::vector<std::string>* notes);
 
 // Before an import or a repair: the work folders that killed runs left beside the set are
 // removed, and originals that a killed repair had not yet put in place beside the set are put

@@ -181,9 +181,12 @@ std::string sync_card_text(const Card& card) {
 std::string sync_cards_read(const CardSet& set, std::vector<SetCard>* cards) {
     if (!card_set_exists(set))
         return "";
-    TempFolder copy(fs::temp_directory_path());
+    fs::path temp;
+    if (std::string error = temp_folder_parent(&temp); !error.empty())
+        return error;
+    TempFolder copy(temp, "a sync");
     if (copy.path.empty())
-        return "cannot make a temporary folder";
+        return "cannot make a folder in " + temp.string() + ": " + copy.error;
     if (std::string error = card_set_copy(set, copy.path); !error.empty())
         return error;
     card_set_map_drive(copy.path);
@@ -194,7 +197,7 @@ std::string sync_cards_read(const CardSet& set, std::vector<SetCard>* cards) {
 
 std::string sync_cards_apply(CardSet* set, const CardChanges& changes,
                              std::vector<int16_t>* rewritten, std::vector<int16_t>* added) {
-    TempFolder work(set->folder);
+    TempFolder work(set->folder, "a sync");
     if (work.path.empty())
         return "cannot make a folder beside the set to work in";
     if (std::string error = card_set_copy(*set, work.path); !error.empty())

@@ -83,6 +83,24 @@ host::lock::LockResult lock_data(const SyncCommand& c, const CardSet& set) {
     return host::lock::folder_lock(folders, "");
 }
 
+// What killed runs left goes first: the copies in the temporary folder, the work folders beside
+// the set and beside the day files. A dry run only checks the temporary folder.
+std::string clear_work(const SyncCommand& c, const CardSet& set) {
+    std::vector<std::string> notes;
+    fs::path temp;
+    std::string error = temp_folder_parent(&temp);
+    if (error.empty() && !c.dry_run)
+        work_folders_clear(temp, &notes);
+    if (error.empty() && !c.dry_run && !c.contacts.empty() && fs::is_directory(set.folder))
+        error = card_set_clear_work(set, &notes);
+    fs::path days;
+    if (error.empty() && !c.dry_run && !c.calendar.empty() && days_folder(&days).empty())
+        work_folders_clear(days.parent_path(), &notes);
+    for (const std::string& note : notes)
+        std::fprintf(stderr, "orva: %s\n", note.c_str());
+    return error;
+}
+
 int sync_the_days(const SyncCommand& c, const fs::path& data) {
     if (std::string error = host::dos::dos_configure(c.drives); !error.empty())
         return fail(error, kBadCommandLine);
@@ -123,6 +141,8 @@ int sync_command(const SyncCommand& c) {
     if (!lock.error.empty())
         return fail(lock.error + "; try again when it has ended; nothing was synced", kFailed);
     fs::path data = data_folder(c);
+    if (std::string error = clear_work(c, cards.set); !error.empty())
+        return fail(error, kFailed);
     int status = kDone;
     if (!c.contacts.empty()) {
         cards.contacts = c.contacts;

@@ -296,7 +296,7 @@ class DayRun {
         if (!pages.empty()) {
             fs::path folder;
             if ((report_.error = days_folder(&folder)).empty())
-                report_.error = days_store_all(pages, folder);
+                report_.error = days_store_all(pages, folder, "a sync");
             if (!report_.error.empty())
                 return;
             sync_wrote();

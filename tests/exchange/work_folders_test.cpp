@@ -106,7 +106,7 @@ TEST_F(ExchangeTest, AWorkFolderInUseIsLeftAloneAndTheNewRunRefuses) {
           std::vector<std::string>{"cards", "repair", dta.string()}}) {
         fx::Run run = fx::orva(words);
         EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_NE(run.err.find("another import or repair is at work"), std::string::npos)
+        EXPECT_NE(run.err.find("another import, repair or sync is at work"), std::string::npos)
             << run.err;
     }
     EXPECT_TRUE(fs::is_directory(busy.path));
