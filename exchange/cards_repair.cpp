@@ -245,11 +245,10 @@ RepairResult cards_repair(CardSet* set) {
         return result;
     }
     if (!set->present[CARD_EXT_DTA].empty()) {
-        std::error_code ec;
-        fs::copy_file(set->folder / set->present[CARD_EXT_DTA],
-                      work.path / set->dos_names[CARD_EXT_DTA], ec);
-        if (ec) {
-            result.error = "cannot copy " + set->present[CARD_EXT_DTA] + ": " + ec.message();
+        if (std::string why = host_file_copy(set->folder / set->present[CARD_EXT_DTA],
+                                             work.path / set->dos_names[CARD_EXT_DTA]);
+            !why.empty()) {
+            result.error = "cannot copy " + set->present[CARD_EXT_DTA] + ": " + why;
             return result;
         }
     }

@@ -198,10 +198,9 @@ std::string copy_day_files(const DayFolder& folder, const DayDate& d, const fs::
     if (found == folder.files.end())
         return "";
     for (const std::string& name : found->second) {
-        std::error_code ec;
-        fs::copy_file(folder.host / name, into / *host::dos::dos_name(name), ec);
-        if (ec)
-            return "cannot read " + (folder.host / name).string() + ": " + ec.message();
+        if (std::string why = host_file_copy(folder.host / name, into / *host::dos::dos_name(name));
+            !why.empty())
+            return "cannot copy " + (folder.host / name).string() + ": " + why;
     }
     return "";
 }

@@ -7,6 +7,7 @@
 #include "exchange/day_events.h"
 #include "exchange/days.h"
 #include "exchange/ical.h"
+#include "exchange/set_files.h"
 #include "host/dos/names.h"
 
 #include <cerrno>
@@ -71,9 +72,11 @@ std::string link_all(const fs::path& folder, const fs::path& copy) {
         fs::create_hard_link(e.path(), to, ec);
         if (ec) {
             ec.clear();
-            fs::copy_file(e.path(), to, ec);
-            if (ec || !flush_to_disk(to))
-                return "cannot copy " + e.path().string() + ": " + ec.message();
+            std::string why = host_file_copy(e.path(), to);
+            if (why.empty() && !flush_to_disk(to))
+                why = reason();
+            if (!why.empty())
+                return "cannot copy " + e.path().string() + ": " + why;
         }
     }
     return ec ? "cannot list " + folder.string() + ": " + ec.message() : "";

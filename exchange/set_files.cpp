@@ -260,17 +260,55 @@ std::string card_set_clear_work(const CardSet& set, std::vector<std::string>* no
         "another import, repair or sync is at work in " + set.folder.string(), notes);
 }
 
+// Byte by byte through the file handles, so that a failure is the write's own: the library's
+// copy reports a full disk as an input/output error.
+std::string host_file_copy(const fs::path& from, const fs::path& to) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (in < 0 || ::fstat(in, &st) != 0) {
+        std::string why = std::strerror(errno);
+        if (in >= 0)
+            ::close(in);
+        return why;
+    }
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    std::string why = out < 0 ? std::strerror(errno) : "";
+    char buffer[1 << 16];
+    while (why.empty()) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            why = n < 0 ? std::strerror(errno) : "";
+            break;
+        }
+        for (ssize_t done = 0; why.empty() && done < n;) {
+            ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno != EINTR)
+                why = std::strerror(errno);
+            done += w > 0 ? w : 0;
+        }
+    }
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0 && why.empty())
+        why = std::strerror(errno);
+    if (!why.empty() && out >= 0)
+        ::unlink(to.c_str());
+    return why;
+}
+
 std::string card_set_copy(const CardSet& set, const fs::path& folder) {
     for (int kind = 0; kind < kSetFiles; ++kind) {
         if (set.present[kind].empty())
             continue;
-        std::error_code ec;
-        fs::copy_file(set.folder / set.present[kind], folder / set.dos_names[kind], ec);
+        if (std::string why =
+                host_file_copy(set.folder / set.present[kind], folder / set.dos_names[kind]);
+            !why.empty())
+            return "cannot copy " + set.present[kind] + ": " + why;
         // The copy is ours to work on, also when the set's files are read-only.
-        if (!ec)
-            fs::permissions(folder / set.dos_names[kind],
-                            fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                            ec);
+        std::error_code ec;
+        fs::permissions(folder / set.dos_names[kind],
+                        fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
         if (ec)
             return "cannot copy " + set.present[kind] + ": " + ec.message();
     }
@@ -303,10 +341,11 @@ std::string card_set_keep_originals(const CardSet& set, const fs::path& work,
         if (set.present[kind].empty())
             continue;
         std::string name = tilde_name(set.present[kind]);
-        fs::copy_file(set.folder / set.present[kind], staging / name, ec);
-        if (ec || !flush_to_disk(staging / name))
-            return "cannot keep the original " + set.present[kind] + ": " +
-                   (ec ? ec.message() : std::string(std::strerror(errno)));
+        std::string why = host_file_copy(set.folder / set.present[kind], staging / name);
+        if (why.empty() && !flush_to_disk(staging / name))
+            why = std::strerror(errno);
+        if (!why.empty())
+            return "cannot keep the original " + set.present[kind] + ": " + why;
         names.push_back(name);
     }
     flush_to_disk(staging);

@@ -65,6 +65,10 @@ void temp_work_clear(std::vector<std::string>* notes);
 // repair is working in the folder now.
 std::string card_set_clear_work(const CardSet& set, std::vector<std::string>* notes);
 
+// Copies the file from to the new file to, with its permissions; "" or the system's reason
+// ("No space left on device"). A failed copy leaves no file to.
+std::string host_file_copy(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Copies the set's files present into folder under their DOS names; "" or what went wrong.
 std::string card_set_copy(const CardSet& set, const std::filesystem::path& folder);
 

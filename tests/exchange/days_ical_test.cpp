@@ -436,4 +436,27 @@ TEST_F(ExchangeTest, ATimeSkippedBySummerTimeIsTheTimeAfterTheChange) {
     }
 }
 
+// A file of several events is no appointment of a day page, and is not called a repeat.
+TEST_F(ExchangeTest, AFileOfManyEventsIsNamedAsSuch) {
+    Zone berlin("Europe/Berlin");
+    fs::create_directories(dir / "vdir");
+    std::string separate, repeating = event("UID:r\r\nDTSTAMP:20261201T000000Z\r\n"
+                                            "DTSTART:20261228T090000\r\nRRULE:FREQ=DAILY;COUNT=3"
+                                            "\r\nSUMMARY:Daily\r\n");
+    for (int k = 0; k < 3; ++k)
+        separate +=
+            event("UID:s" + std::to_string(k) + "\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:2026122" +
+                  std::to_string(k) + "T090000\r\nSUMMARY:One\r\n");
+    kit::host_write(dir / "vdir" / "separate.ics", calendar(separate));
+    kit::host_write(dir / "vdir" / "repeating.ics", calendar(repeating));
+    fx::Run sync = days({"sync", "--calendar", (dir / "vdir").string()}, dir);
+    EXPECT_EQ(sync.status, 1);
+    EXPECT_NE(sync.out.find("separate.ics cannot be held on a day page: it holds 3 events"),
+              std::string::npos)
+        << sync.out;
+    EXPECT_NE(sync.out.find("repeating.ics cannot be held on a day page: it repeats (3 days)"),
+              std::string::npos)
+        << sync.out;
+}
+
 } // namespace
