@@ -13,8 +13,8 @@
 #include <fstream>
 #include <libical/ical.h>
 #include <map>
-#include <regex>
 #include <set>
+#include <string_view>
 #include <unistd.h>
 
 namespace exchange {
@@ -362,18 +362,34 @@ std::vector<DayAlarm> alarms_of(Reader* r, icalcomponent* c, const Local& start,
     return alarms;
 }
 
-// Our own UID: the row (0..10) it names, or 11 for the work list; -1 for another UID, or when
-// it names another day than date.
+// Whether text has size characters, each one of chars.
+bool made_of(std::string_view text, size_t size, std::string_view chars) {
+    return text.size() == size && text.find_first_not_of(chars) == std::string_view::npos;
+}
+
+// Our own UID, "orva-[ID-]YYYYMMDD-rowN@orva" or "orva-[ID-]YYYYMMDD-worklist@orva" with the
+// installation's ID of 32 hex digits: the row (0..10) it names, or 11 for the work list; -1
+// for another UID, or when it names another day than date.
 int row_named(icalcomponent* c, const DayDate& date) {
-    static const std::regex kOurs(
-        "orva-(?:[0-9a-f]{32}-)?([0-9]{8})-(?:row([0-9]{1,2})|worklist)@orva");
-    const char* uid = icalcomponent_get_uid(c);
-    std::cmatch m;
-    if (!uid || !std::regex_match(uid, m, kOurs) || m[1].str() != compact_date(date))
+    constexpr std::string_view kHead = "orva-", kTail = "@orva", kDigits = "0123456789";
+    const char* given = icalcomponent_get_uid(c);
+    std::string_view uid = given ? given : "";
+    if (!uid.starts_with(kHead) || !uid.ends_with(kTail) ||
+        uid.size() < kHead.size() + kTail.size())
         return -1;
-    if (!m[2].matched)
+    uid = uid.substr(kHead.size(), uid.size() - kHead.size() - kTail.size());
+    if (uid.size() > 33 && uid[32] == '-' && made_of(uid.substr(0, 32), 32, "0123456789abcdef"))
+        uid.remove_prefix(33);
+    if (uid.size() < 9 || uid[8] != '-' || !made_of(uid.substr(0, 8), 8, kDigits) ||
+        uid.substr(0, 8) != compact_date(date))
+        return -1;
+    std::string_view what = uid.substr(9);
+    if (what == "worklist")
         return kPageRows;
-    int row = std::stoi(m[2].str()) - 1;
+    std::string_view number = what.substr(std::min<size_t>(3, what.size()));
+    if (!what.starts_with("row") || !(made_of(number, 1, kDigits) || made_of(number, 2, kDigits)))
+        return -1;
+    int row = std::stoi(std::string(number)) - 1;
     return row >= 0 && row < kPageRows ? row : -1;
 }
 

@@ -2,7 +2,8 @@
 # Builds the fuzz targets for libFuzzer (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
 # in build/fuzz-run and runs them side by side for the given time, each seeded with its corpus from
 # tests/fuzz/corpus.
-# Prints, per target, how many inputs it ran and whether it found a crash; exits 1 when one did.
+# Prints, per target, how many inputs it ran, the inputs that were slow, and whether it found a
+# crash; exits 1 when one did (a slow input is no crash).
 #
 #   bench/fuzz/run.sh [SECONDS] [TARGET...]     default 60 seconds, every target
 #
@@ -50,7 +51,13 @@ found=0
 for t in "${targets[@]}"; do
   log=$build/logs/$t.log
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  artifact=$(sed -n 's/.*Test unit written to //p' "$log" | tail -1)
+  # libFuzzer writes an input that merely took long (slow-unit-*) the same way as a crash; it is
+  # named, and the run goes on.
+  slow=$(sed -n 's/.*Test unit written to \(.*slow-unit-.*\)/\1/p' "$log")
+  artifact=$(sed -n 's/.*Test unit written to //p' "$log" | grep -v 'slow-unit-' | tail -1 || true)
+  if [[ -n $slow ]]; then
+    echo "$t: $(wc -l <<< "$slow") slow input(s), the last $(tail -1 <<< "$slow")"
+  fi
   if [[ -z $artifact ]] && grep -q '^Done [0-9]* runs' "$log"; then
     echo "$t: ${runs:-?} inputs in ${seconds} s, no crash"
   else
