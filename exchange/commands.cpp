@@ -617,8 +617,8 @@ const std::array<Command, 8> kCommands{{
      "writes a sound set from what can be read and keeps the original files\n"
      "beside it as NAME.DT~, NAME.ND~, NAME.FR~ and NAME.TM~; when an earlier\n"
      "repair's originals hold those names, in a new folder NAME.~1, NAME.~2, ...\n"
-     "beside the set, so a repair can always be run again. An import or repair\n"
-     "that was stopped leaves a work folder .orva-XXXXXX: the next one removes it",
+     "beside the set, so a repair can always be run again. An import, repair or\n"
+     "sync that was stopped leaves a work folder .orva-XXXXXX: the next one removes it",
      no_options, run_repair},
     {"days", "list", "[DATE]", 0, 1,
      "the page of a day (today by default; DATE as YYYY-MM-DD) as plain text:\n"
@@ -644,7 +644,9 @@ const std::array<Command, 8> kCommands{{
      "other side's as a second card or appointment row marked in its text. What\n"
      "cannot be held stays where it is. Each is named; the status is then 1. What\n"
      "both sides held is remembered in sync-state.json in the data folder. An\n"
-     "appointment is a row with a text or an alarm time; work lists are not synced",
+     "appointment is a row with a text or an alarm time; work lists are not synced.\n"
+     "Only the vdirs' own files are read: a link out of a vdir, a FIFO, a device, a\n"
+     "file over 10 MB or one that cannot be read is named and left alone",
      sync_options, run_sync},
     {"days", "import", "FILE", 1, 1,
      "puts the events and to-dos of the iCalendar FILE (- reads standard\n"
