@@ -5,7 +5,6 @@
 #include "tests/kit/drive.h"
 
 #include <map>
-#include <regex>
 #include <sys/stat.h>
 
 namespace {
@@ -16,9 +15,11 @@ using fx::lines;
 // The UID of every vCard of an export, by its FN.
 std::map<std::string, std::string> uids_by_title(const std::string& vcards) {
     std::map<std::string, std::string> out;
-    std::regex card("UID:urn:uuid:([0-9a-f-]{36})\r\nFN:([^\r]*)\r\n");
-    for (std::sregex_iterator i(vcards.begin(), vcards.end(), card), end; i != end; ++i)
-        out[(*i)[2]] = (*i)[1];
+    std::vector<std::string> uids = fx::line_values(vcards, "UID"),
+                             titles = fx::line_values(vcards, "FN");
+    for (size_t k = 0; k < uids.size() && k < titles.size(); ++k)
+        if (uids[k].starts_with("urn:uuid:"))
+            out[titles[k]] = uids[k].substr(9);
     return out;
 }
 

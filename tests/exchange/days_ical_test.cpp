@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <regex>
 #include <set>
 
 namespace {
@@ -64,18 +63,26 @@ fs::path timfile(const fs::path& data) {
 }
 
 std::set<std::string> uids_of(const std::string& ics) {
-    std::set<std::string> uids;
-    std::regex uid("UID:([^\r\n]*)");
-    for (auto m = std::sregex_iterator(ics.begin(), ics.end(), uid); m != std::sregex_iterator();
-         ++m)
-        uids.insert((*m)[1]);
-    return uids;
+    std::vector<std::string> uids = fx::line_values(ics, "UID");
+    return {uids.begin(), uids.end()};
 }
 
 // The export without what differs between installations and moments.
 std::string without_stamps(const std::string& ics) {
-    return std::regex_replace(std::regex_replace(ics, std::regex("orva-[0-9a-f]{32}-"), "orva-"),
-                              std::regex("DTSTAMP:[^\r]*"), "");
+    std::string out;
+    for (size_t at = 0; at < ics.size();) {
+        if (ics.compare(at, 8, "DTSTAMP:") == 0) {
+            at = std::min(ics.find('\r', at), ics.size());
+        } else if (ics.compare(at, 5, "orva-") == 0 && at + 38 <= ics.size() &&
+                   ics[at + 37] == '-' &&
+                   ics.find_first_not_of("0123456789abcdef", at + 5) == at + 37) {
+            out += "orva-";
+            at += 38;
+        } else {
+            out += ics[at++];
+        }
+    }
+    return out;
 }
 
 std::string calendar(const std::string& body) {

@@ -47,4 +47,17 @@ Run orva(const std::vector<std::string>& words) {
     return run;
 }
 
+std::vector<std::string> line_values(const std::string& text, const std::string& name) {
+    std::vector<std::string> values;
+    const std::string head = name + ":";
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        if (text.compare(at, head.size(), head) == 0)
+            values.push_back(text.substr(at + head.size(), end - at - head.size()));
+        at = text.find('\n', end);
+        at = at == std::string::npos ? text.size() : at + 1;
+    }
+    return values;
+}
+
 } // namespace fx

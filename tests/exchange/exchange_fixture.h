@@ -42,6 +42,9 @@ struct Run {
 // exchange::command_main with "orva" and the words given.
 Run orva(const std::vector<std::string>& words);
 
+// The values of the lines "NAME:value" of a vCard or iCalendar text, in order.
+std::vector<std::string> line_values(const std::string& text, const std::string& name);
+
 } // namespace fx
 
 class ExchangeTest : public ::testing::Test {

@@ -1,0 +1,58 @@
+// The readers over one long text: a vCard whose NOTE is 1, 4 and 16 MB, folded as vCards are,
+// and an iCalendar event whose SUMMARY is one line of as many octets. Aim: time linear in the
+// length (16 MB within 20 times 1 MB; the complexity line says O(N)), a 1 MB NOTE in
+// milliseconds.
+#include "exchange/card_formats.h"
+#include "exchange/ical.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string note_vcard(size_t octets) {
+    std::string text = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Long\r\nNOTE:";
+    for (size_t done = 0; done < octets; done += 74)
+        text += std::string(74, done % 148 ? 'x' : ' ') + "\r\n ";
+    return text + "\r\nEND:VCARD\r\n";
+}
+
+std::string long_event(size_t octets) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//b//EN\r\nBEGIN:VEVENT\r\nUID:u\r\n"
+           "DTSTAMP:20261201T000000Z\r\nDTSTART:20261228T100000\r\nSUMMARY:" +
+           std::string(octets, 'y') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+void BM_VcardNote(benchmark::State& state) {
+    std::string text = note_vcard(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        exchange::ParsedCards r = exchange::cards_parse(exchange::CardFormat::Vcard, text,
+                                                        {true, exchange::TextEncoding::Utf8});
+        if (r.cards.size() != 1)
+            state.SkipWithError("the vCard was not read");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_VcardNote)
+    ->RangeMultiplier(4)
+    ->Range(1 << 20, 16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+void BM_IcalLongLine(benchmark::State& state) {
+    std::string text = long_event(static_cast<size_t>(state.range(0)));
+    exchange::IcalReadOptions options;
+    options.today = {2026, 12, 24};
+    for (auto _ : state)
+        if (exchange::ical_read(text, options).events.size() != 1)
+            state.SkipWithError("the event was not read");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_IcalLongLine)
+    ->RangeMultiplier(4)
+    ->Range(1 << 20, 16 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+} // namespace
