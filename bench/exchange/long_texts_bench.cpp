@@ -1,7 +1,7 @@
-// The readers over one long text: a vCard whose NOTE is 1, 4 and 16 MB, folded as vCards are,
-// and an iCalendar event whose SUMMARY is one line of as many octets. Aim: time linear in the
-// length (16 MB within 20 times 1 MB; the complexity line says O(N)), a 1 MB NOTE in
-// milliseconds.
+// The readers over one long text: a vCard whose NOTE is 1 to 8 MB (a larger vCard is refused),
+// folded as vCards are, and an iCalendar event whose SUMMARY is one line of 1 to 16 MB. Aim:
+// time linear in the length (the complexity line says O(N); 8 MB within 10 times 1 MB), a 1 MB
+// NOTE in milliseconds.
 #include "exchange/card_formats.h"
 #include "exchange/ical.h"
 
@@ -35,8 +35,8 @@ void BM_VcardNote(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_VcardNote)
-    ->RangeMultiplier(4)
-    ->Range(1 << 20, 16 << 20)
+    ->RangeMultiplier(2)
+    ->Range(1 << 20, 8 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
