@@ -9,6 +9,8 @@
 #include "host/dos/faults.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +96,44 @@ TEST_F(ExchangeTest, AKilledRepairIsFollowedByARepairThatKeepsEveryOriginal) {
     // The names beside the set are taken: this repair keeps its originals in a folder.
     EXPECT_EQ(kit::host_read(dir / "STANDARD.~1" / "STANDARD.ND~"), damaged[1]);
     EXPECT_EQ(fx::orva({"cards", "check", dta.string()}).status, 0);
+}
+
+TEST_F(ExchangeTest, ATemporaryFolderThatIsNotThereIsNamedByEveryCommandThatNeedsIt) {
+    fs::path dta = dir / "C" / "PLANOX" / "CARDFILE" / "STANDARD.DTA";
+    fs::create_directories(dta.parent_path());
+    fs::create_directories(dir / "C" / "PLANOX" / "TIMFILE");
+    fs::create_directories(dir / "vdir");
+    kit::host_write(dir / "in.csv", kCards);
+    kit::host_write(dir / "in.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//EN\r\n"
+                                    "BEGIN:VEVENT\r\nDTSTART:20261222T090000\r\nSUMMARY:New\r\n"
+                                    "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_EQ(fx::orva({"cards", "import", (dir / "in.csv").string(), dta.string()}).status, 0);
+    const std::string data = dir.string(), clock = "2026-12-22T10:00";
+    const std::vector<std::vector<std::string>> commands{
+        {"cards", "export", dta.string()},
+        {"cards", "import", (dir / "in.csv").string(), dta.string(), "--skip-existing"},
+        {"days", "list", "--data", data, "--clock", clock},
+        {"days", "export", "--data", data, "--clock", clock},
+        {"days", "import", (dir / "in.ics").string(), "--data", data, "--clock", clock},
+        {"sync", "--data", data, "--clock", clock, "--contacts", (dir / "vdir").string()},
+        {"sync", "--data", data, "--clock", clock, "--calendar", (dir / "vdir").string()},
+    };
+    std::array<std::string, 4> before = fx::set_files(dta);
+    const char* given = std::getenv("TMPDIR");
+    std::optional<std::string> saved = given ? std::optional<std::string>(given) : std::nullopt;
+    setenv("TMPDIR", (dir / "missing").c_str(), 1);
+    for (const std::vector<std::string>& words : commands) {
+        fx::Run run = fx::orva(words);
+        EXPECT_EQ(run.status, 1) << words[0] << " " << words[1];
+        EXPECT_NE(run.err.find((dir / "missing").string() + " (TMPDIR) is not there"),
+                  std::string::npos)
+            << run.err;
+    }
+    if (saved)
+        setenv("TMPDIR", saved->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(fx::set_files(dta), before);
 }
 
 TEST_F(ExchangeTest, AWorkFolderInUseIsLeftAloneAndTheNewRunRefuses) {
