@@ -25,9 +25,11 @@ namespace fs = std::filesystem;
 
 std::vector<SetCard> read_open_set() {
     std::vector<SetCard> cards;
-    for (int16_t k = 1; k <= card_count; ++k) {
+    cards.reserve(static_cast<size_t>(card_count));
+    // k counts in 32 bits: it passes 32767 when the index is full.
+    for (int32_t k = 1; k <= card_count; ++k) {
         INDEX_ENTRY entry;
-        card_read_slot(k, &entry);
+        card_read_slot(static_cast<int16_t>(k), &entry);
         card_read_lines(entry.record);
         SetCard card;
         card.record = entry.record;
@@ -58,10 +60,10 @@ std::string read_mapped(const CardSet& set, std::vector<SetCard>* cards) {
 }
 
 int16_t position_of(int16_t record) {
-    for (int16_t k = 1; k <= card_count; ++k) {
+    for (int32_t k = 1; k <= card_count; ++k) {
         INDEX_ENTRY entry;
-        if (card_read_slot(k, &entry) && entry.record == record)
-            return k;
+        if (card_read_slot(static_cast<int16_t>(k), &entry) && entry.record == record)
+            return static_cast<int16_t>(k);
     }
     return 0;
 }

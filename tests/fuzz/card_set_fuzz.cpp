@@ -136,8 +136,8 @@ int16_t letter_item(uint8_t letter) {
 
 void read_cards_as_the_display_does() {
     INDEX_ENTRY entry;
-    for (int16_t k = 1; k <= card_count && k <= kCardsRead; ++k)
-        if (card_read_slot(k, &entry))
+    for (int32_t k = 1; k <= card_count && k <= kCardsRead; ++k)
+        if (card_read_slot(static_cast<int16_t>(k), &entry))
             card_read_lines(entry.record);
 }
 
