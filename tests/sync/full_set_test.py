@@ -119,6 +119,19 @@ class FullSet(unittest.TestCase):
         self.assert_sound()
         self.assertEqual(orva("cards", "export", self.set, "--format", "csv").out, exported.out)
 
+        # The second card's slot names the first card's record: the repair gives it a record
+        # past the last, the 32768th, and the one it named becomes free.
+        index = self.set[:-3] + "NDX"
+        with open(index, "r+b") as ndx:
+            ndx.seek(33 + 31)
+            first = ndx.read(2)
+            ndx.seek(2 * 33 + 31)
+            ndx.write(first)
+        self.assertEqual(orva("cards", "check", self.set).status, 1)
+        repaired = orva("cards", "repair", self.set)
+        self.assertEqual(repaired.status, 0, repaired.err)
+        self.expect(orva("cards", "check", self.set), 0, f"sound: {FULL} cards, 1 free record")
+
     def test_sync_out_in_and_back(self):
         first = self.sync()
         self.assertEqual(first.status, 0, first.err)
