@@ -280,7 +280,6 @@ class DayRun {
                 report_.error = days_store_all(pages, folder);
             if (!report_.error.empty())
                 return;
-            sync_wrote();
         }
         for (SyncEntry& e : in_.kept)
             entries_.push_back(std::move(e));
