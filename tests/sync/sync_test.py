@@ -81,9 +81,9 @@ class World:
         rows = out.split("Work list:\n")[1].split("\n\n")[0].splitlines()
         return [row.split(None, 1)[1] for row in rows if len(row.split()) > 1]
 
-    def appointments(self):
-        """DAY's rows that hold a text, as days list shows them: {text: "H:MM"}."""
-        out = self.orva("days", "list", DAY, "--data", self.data, "--clock", CLOCK).stdout
+    def appointments(self, day=DAY):
+        """The day's rows that hold a text, as days list shows them: {text: "H:MM"}."""
+        out = self.orva("days", "list", day, "--data", self.data, "--clock", CLOCK).stdout
         rows = out.split("Appointments:\n")[1].split("\n\n")[0].splitlines()
         return {row.split(None, 1)[1]: row.split()[0] for row in rows if len(row.split()) > 1}
 
@@ -355,6 +355,85 @@ def a_conflict_killed_anywhere_keeps_both(w):
     kill_walk(w, check)
 
 
+def changes_and_deletions_killed_anywhere_go_both_ways(w):
+    w.import_cards([("Ann", []), ("Bob", []), ("Cleo", []), ("Dora", [])])
+    w.to_phone()
+    os.remove(os.path.join(w.phone.contacts, phone_file_of(w, "Cleo")))
+    phone_writes(w, "Dora", ["Tel 4"], file=phone_file_of(w, "Dora"))
+    w.phone.sync()
+    w.desk.sync()
+    # Here the card in front, Ann, is deleted, and Bob, in front then, given a line.
+    script = os.path.join(w.folder, "change.orva")
+    with open(script, "w") as f:
+        f.write("wait 1s\nmenu Desk Cardfile\nwait 500ms\nmenu Card Delete\nwait 200ms\n"
+                "button OK\nwait 500ms\nkey Return\ntype Tel 3\nkey Return\nwait 500ms\nquit\n")
+    w.orva("--headless", "--script", script, "--data", w.data)
+    expect(w.cards(), {"Bob": [["Tel 3"]], "Cleo": [[]], "Dora": [[]]}, "the set before")
+    want = {"Bob": [["Tel 3"]], "Dora": [["Tel 4"]]}
+
+    def check(after):
+        expect(w.cards(), want, "the set " + after)
+        expect(vcards(w.desk.contacts), want, "the vdir " + after)
+
+    kill_walk(w, check)
+
+
+def a_record_reused_killed_anywhere_stays_one_card(w):
+    w.import_cards([("Ann", []), ("Bob", [])])
+    w.to_phone()
+    # Bob's record is given back and taken by Carl in the same run.
+    os.remove(os.path.join(w.phone.contacts, phone_file_of(w, "Bob")))
+    phone_writes(w, "Carl", ["Tel 5"])
+    w.phone.sync()
+    w.desk.sync()
+    want = {"Ann": [[]], "Carl": [["Tel 5"]]}
+
+    def check(after):
+        expect(w.cards(), want, "the set " + after)
+        expect(vcards(w.desk.contacts), want, "the vdir " + after)
+
+    kill_walk(w, check)
+
+
+def an_appointment_moved_killed_anywhere_is_on_its_new_day(w):
+    w.import_events([("0900", "Dentist"), ("1100", "Plumber")])
+    w.to_phone()
+    next_day = DAY.replace("28", "29")
+    phone_event(w, next_day.replace("-", "") + "T100000", "Dentist",
+                file=phone_event_file(w, "Dentist"))
+    w.phone.sync()
+    w.desk.sync()
+
+    def check(after):
+        expect(w.appointments(), {"Plumber": "11:00"}, "the first day " + after)
+        expect(w.appointments(next_day), {"Dentist": "10:00"}, "the next day " + after)
+        expect(sorted(events(w.desk.calendar)), ["Dentist", "Plumber"], "the calendar " + after)
+
+    kill_walk(w, check)
+
+
+def an_appointment_conflict_killed_anywhere_keeps_both(w):
+    w.import_events([("0900", "Dentist")])
+    w.to_phone()
+    phone_event(w, DAY.replace("-", "") + "T093000", "Dentist at 9:30",
+                file=phone_event_file(w, "Dentist"))
+    w.phone.sync()
+    w.desk.sync()
+    timfile = os.path.join(w.data, "C", "PLANOX", "TIMFILE")
+    for name in os.listdir(timfile):
+        if name != "00000100":
+            os.remove(os.path.join(timfile, name))
+    w.import_events([("0900", "Dentist, bring X-rays")])
+    both = {"Dentist, bring X-rays": "9:00", "!Dentist at 9:30": "9:30"}
+
+    def check(after):
+        expect(w.appointments(), both, "the page " + after)
+        expect(events(w.desk.calendar), {k: v.zfill(5) for k, v in both.items()},
+               "the calendar " + after)
+
+    kill_walk(w, check)
+
+
 def appointments_made_here_reach_the_phone(w):
     w.import_events([("0930", "Dentist"), ("1400", "Team")])
     w.to_phone()
@@ -427,6 +506,10 @@ CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   deletions_go_both_ways, a_conflict_keeps_both,
                                   a_sync_killed_anywhere_gives_every_item_once,
                                   a_conflict_killed_anywhere_keeps_both,
+                                  changes_and_deletions_killed_anywhere_go_both_ways,
+                                  a_record_reused_killed_anywhere_stays_one_card,
+                                  an_appointment_moved_killed_anywhere_is_on_its_new_day,
+                                  an_appointment_conflict_killed_anywhere_keeps_both,
                                   appointments_made_here_reach_the_phone,
                                   appointments_from_the_phone_reach_the_day_files,
                                   appointment_deletions_go_both_ways,
