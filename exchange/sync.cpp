@@ -3,6 +3,7 @@
 // for the records the set gives them.
 #include "exchange/sync.h"
 
+#include "cardfile/storage.h"
 #include "exchange/card_identity.h"
 #include "exchange/card_text.h"
 #include "exchange/sync_cards.h"
@@ -12,6 +13,7 @@
 #include "exchange/uuid.h"
 #include "exchange/vcard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -21,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kConflictMark = "! conflict: the other version";
+// The namespace of the UIDs of conflict copies.
+constexpr const char* kConflictCopies = "5b0c3f7e-2d4a-4e91-9c61-8f3a7d2e1b40";
 
 // ---- cards as vCards ----
 
@@ -135,7 +139,9 @@ struct Waiting {
 
 class CardRun {
   public:
-    CardRun(CardSync& s, Inputs& in, SyncReport& report) : s_(s), in_(in), report_(report) {}
+    // room: the cards the set can take in this run, its deletions counted in.
+    CardRun(CardSync& s, Inputs& in, SyncReport& report, size_t room)
+        : s_(s), in_(in), report_(report), room_(room) {}
 
     void step(const SyncStep& st) {
         const SyncEntry* e = st.entry ? &in_.state[*st.entry] : nullptr;
@@ -157,13 +163,17 @@ class CardRun {
                          "goes back to the vdir");
             break;
         case SyncAction::ToLocal:
-            to_local(**rc, *r, l);
-            n.to_local++;
+            if (to_local(**rc, *r, l))
+                n.to_local++;
+            else
+                set_full(r->name, e);
             break;
         case SyncAction::LocalDeleted:
-            to_local(**rc, *r, nullptr);
-            conflict(card_name(**rc) + " was deleted here and changed in the vdir (" + r->name +
-                     "); it comes back");
+            if (to_local(**rc, *r, nullptr))
+                conflict(card_name(**rc) + " was deleted here and changed in the vdir (" + r->name +
+                         "); it comes back");
+            else
+                set_full(r->name, e);
             break;
         case SyncAction::DeleteRemote:
             remove_file(e->file);
@@ -199,7 +209,6 @@ class CardRun {
             report_.error = sync_cards_apply(&s_.set, changes_, &rewritten, &added);
             if (!report_.error.empty())
                 return;
-            sync_wrote();
         }
         for (const Waiting& w : waiting_)
             entries_[w.entry].local_key =
@@ -231,9 +240,12 @@ class CardRun {
         keep(l.record, file, uid, l.card, bytes);
     }
 
-    // The card goes into the set, in place of the card of l when there is one.
-    void add_to_set(const Card& card, const std::string& file, const std::string& uid,
+    // The card goes into the set, in place of the card of l when there is one; false when it
+    // is a new card and the set has no room left for it.
+    bool add_to_set(const Card& card, const std::string& file, const std::string& uid,
                     const std::string& bytes, const SetCard* l) {
+        if (!l && room_ == 0)
+            return false;
         keep(0, file, uid, card, bytes);
         if (l) {
             waiting_.push_back({entries_.size() - 1, false, changes_.rewrite.size()});
@@ -241,26 +253,51 @@ class CardRun {
         } else {
             waiting_.push_back({entries_.size() - 1, true, changes_.add.size()});
             changes_.add.push_back(card);
+            room_--;
         }
+        return true;
     }
 
-    void to_local(const Card& card, const SyncFile& r, const SetCard* l) {
-        add_to_set(card, r.name, vcard_uid(r.bytes), r.bytes, l);
+    bool to_local(const Card& card, const SyncFile& r, const SetCard* l) {
+        return add_to_set(card, r.name, vcard_uid(r.bytes), r.bytes, l);
+    }
+
+    // The file stays in the vdir as it is, its entry e (if any) as it was: the next sync finds
+    // it again.
+    void set_full(const std::string& file, const SyncEntry* e) {
+        if (e)
+            entries_.push_back(*e);
+        report_.named.push_back("left alone: " + file +
+                                " cannot be held as a card: the set is full (" +
+                                std::to_string(CARD_MAX_COUNT) + " cards)");
+        report_.counts.left_alone++;
     }
 
     // Ours stays with the entry and goes to its file; theirs comes to both sides, marked, as
-    // an item of its own.
+    // an item of its own, written before ours takes its file. The copy is named after the item
+    // and the version it keeps: a run killed after writing it writes the same file again, or
+    // finds it in the vdir as an item of its own step.
     void both_changed(const SetCard& l, const SyncEntry& e, const Card& theirs, const SyncFile& r) {
-        to_remote(l, &e);
         Card copy = marked(theirs);
-        std::string uid = uuid_random();
+        std::string uid = uuid_from_name(kConflictCopies, s_.installation + "\n" + e.uid + "\n" +
+                                                              sync_hash(r.bytes));
         std::string file = sync_file_name(uid, ".vcf");
-        std::string bytes = card_vcard(copy, uid);
-        write_file(file, bytes);
-        add_to_set(copy, file, uid, bytes, nullptr);
+        if (!in_vdir(file)) {
+            std::string bytes = card_vcard(copy, uid);
+            write_file(file, bytes);
+            if (!add_to_set(copy, file, uid, bytes, nullptr))
+                set_full(file, nullptr);
+        }
+        to_remote(l, &e);
         conflict(card_name(l.card) + " was changed on both sides; the vdir's version (" + r.name +
                  ") is kept beside it as " + card_name(copy) + ", marked \"" + kConflictMark +
                  "\"");
+    }
+
+    bool in_vdir(const std::string& name) const {
+        return std::binary_search(
+            in_.files.begin(), in_.files.end(), SyncFile{name, ""},
+            [](const SyncFile& a, const SyncFile& b) { return a.name < b.name; });
     }
 
     void conflict(const std::string& text) {
@@ -274,6 +311,7 @@ class CardRun {
     CardChanges changes_;
     std::vector<SyncEntry> entries_;
     std::vector<Waiting> waiting_;
+    size_t room_;
 };
 
 } // namespace
@@ -285,8 +323,12 @@ SyncReport sync_cards(CardSync& sync) {
     Inputs in;
     if (report.error = read_inputs(sync, pair, &in); !report.error.empty())
         return report;
-    CardRun run(sync, in, report);
-    for (const SyncStep& step : sync_plan(in.state, in.local, in.remote))
+    std::vector<SyncStep> plan = sync_plan(in.state, in.local, in.remote);
+    size_t room = static_cast<size_t>(CARD_MAX_COUNT) - in.cards.size();
+    for (const SyncStep& step : plan)
+        room += step.action == SyncAction::DeleteLocal;
+    CardRun run(sync, in, report, room);
+    for (const SyncStep& step : plan)
         run.step(step);
     run.finish(pair);
     return report;
