@@ -74,7 +74,8 @@ std::string run_of(const fs::path& work) {
         run = std::string(text, std::fread(text, 1, sizeof text - 1, f));
         std::fclose(f);
     }
-    return run.empty() ? "an import or repair" : run;
+    // A run killed before it could say who it was had not begun to work in its folder.
+    return run.empty() ? "a run" : run;
 }
 
 // Each work folder in parent that no live run holds: before removes what it must keep from

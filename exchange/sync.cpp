@@ -296,7 +296,7 @@ class CardRun {
 
     bool in_vdir(const std::string& name) const {
         return std::binary_search(
-            in_.files.begin(), in_.files.end(), SyncFile{name, ""},
+            in_.files.begin(), in_.files.end(), SyncFile{name, "", ""},
             [](const SyncFile& a, const SyncFile& b) { return a.name < b.name; });
     }
 

@@ -66,12 +66,15 @@ def run(root):
         if killed.returncode != -9:
             failures.append(f"call {at}: ended with {killed.returncode}")
             continue
+        # One killed before it said whose it is holds nothing yet.
+        marked = [p for p in left() if os.path.exists(os.path.join(p, ".run"))]
         if not left():
             continue
         leaving += 1
         after = subprocess.run(sync, env=dict(os.environ, TMPDIR=temp), capture_output=True,
                                text=True, timeout=120)
-        if "left by a sync that was stopped" not in after.stderr or left():
+        named = after.stderr.count("left by a sync that was stopped")
+        if named < len(marked) or left():
             failures.append(f"call {at}: {left()} after the next sync:\n{after.stderr}")
     if leaving == 0:
         failures.append(f"none of the {calls} kills left a work folder")
