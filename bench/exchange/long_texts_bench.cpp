@@ -24,31 +24,37 @@ std::string long_event(size_t octets) {
            std::string(octets, 'y') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
-void BM_VcardNote(benchmark::State& state) {
-    std::string text = note_vcard(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) {
-        exchange::ParsedCards r = exchange::cards_parse(exchange::CardFormat::Vcard, text,
-                                                        {true, exchange::TextEncoding::Utf8});
-        if (r.cards.size() != 1)
-            state.SkipWithError("the vCard was not read");
-    }
+// Reads the text of each length with read, which says whether it gave its one item.
+template <typename Read>
+void each_length(benchmark::State& state, std::string (*text_of)(size_t), Read read) {
+    std::string text = text_of(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+        if (!read(text))
+            state.SkipWithError("the text was not read");
     state.SetComplexityN(state.range(0));
 }
+
+void BM_VcardNote(benchmark::State& state) {
+    each_length(state, note_vcard, [](const std::string& text) {
+        return exchange::cards_parse(exchange::CardFormat::Vcard, text,
+                                     {true, exchange::TextEncoding::Utf8})
+                   .cards.size() == 1;
+    });
+}
+
+void BM_IcalLongLine(benchmark::State& state) {
+    exchange::IcalReadOptions options;
+    options.today = {2026, 12, 24};
+    each_length(state, long_event, [&](const std::string& text) {
+        return exchange::ical_read(text, options).events.size() == 1;
+    });
+}
+
 BENCHMARK(BM_VcardNote)
     ->RangeMultiplier(2)
     ->Range(1 << 20, 8 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-
-void BM_IcalLongLine(benchmark::State& state) {
-    std::string text = long_event(static_cast<size_t>(state.range(0)));
-    exchange::IcalReadOptions options;
-    options.today = {2026, 12, 24};
-    for (auto _ : state)
-        if (exchange::ical_read(text, options).events.size() != 1)
-            state.SkipWithError("the event was not read");
-    state.SetComplexityN(state.range(0));
-}
 BENCHMARK(BM_IcalLongLine)
     ->RangeMultiplier(4)
     ->Range(1 << 20, 16 << 20)

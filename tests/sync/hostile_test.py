@@ -12,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from folders import data_and_set  # noqa: E402
+
 ORVA = os.path.abspath(sys.argv[1])
 CLOCK = "2026-12-24T10:00"
 SECRET = "root:$6$s3cr3t-first-line$:19000:0:99999:7:::"
@@ -37,9 +40,7 @@ def write(path, text):
 class World:
     def __init__(self, folder):
         self.folder = folder
-        self.data = os.path.join(folder, "data")
-        self.set = os.path.join(self.data, "C", "PLANOX", "CARDFILE", "STANDARD.DTA")
-        os.makedirs(os.path.dirname(self.set))
+        self.data, self.set = data_and_set(folder)
         self.contacts = os.path.join(folder, "contacts")
         self.calendar = os.path.join(folder, "calendar")
         self.outside = os.path.join(folder, "outside")

@@ -17,6 +17,7 @@ import vobject
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from dav import Server, Vdirs  # noqa: E402
+from folders import data_and_set  # noqa: E402
 
 ORVA = os.path.abspath(sys.argv[1])
 KILL_LIBRARY = os.path.abspath(sys.argv[3])
@@ -30,9 +31,7 @@ os.environ["TZ"] = "Europe/Berlin"
 class World:
     def __init__(self, folder):
         self.folder = folder
-        self.data = os.path.join(folder, "data")
-        self.set = os.path.join(self.data, "C", "PLANOX", "CARDFILE", "STANDARD.DTA")
-        os.makedirs(os.path.dirname(self.set))
+        self.data, self.set = data_and_set(folder)
         self.server = Server(folder)
         self.desk = Vdirs(os.path.join(folder, "desk"), self.server)
         self.phone = Vdirs(os.path.join(folder, "phone"), self.server)
