@@ -59,7 +59,8 @@ std::string sync_files_read(const fs::path& dir, std::string_view ext,
     return "";
 }
 
-std::string sync_file_write(const fs::path& file, std::string_view bytes) {
+std::string sync_file_write(const fs::path& file, std::string_view bytes,
+                            const std::function<bool()>& still_ours) {
     fs::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -75,7 +76,16 @@ std::string sync_file_write(const fs::path& file, std::string_view bytes) {
     }
     bool written = done == bytes.size() && ::fsync(fd) == 0;
     std::string why = system_error();
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
+    if (::close(fd) != 0 && written) {
+        why = system_error();
+        written = false;
+    }
+    // Checked just before the rename: only a change between these two calls goes unseen.
+    if (written && still_ours && !still_ours()) {
+        ::unlink(temp.c_str());
+        return "";
+    }
+    if (!written || ::rename(temp.c_str(), file.c_str()) != 0) {
         why = written ? system_error() : why;
         ::unlink(temp.c_str());
         return "cannot write " + file.string() + ": " + why;
@@ -100,18 +110,33 @@ std::string sync_file_name(std::string_view uid, std::string_view ext) {
     return (safe ? std::string(uid) : sync_hash(uid)) + std::string(ext);
 }
 
-void sync_vdir_write(const fs::path& dir, const std::string& name, std::string_view bytes,
-                     bool dry_run, std::string* error) {
-    if (dry_run || !error->empty())
-        return;
-    *error = sync_file_write(dir / name, bytes);
+bool sync_file_unchanged(const fs::path& file, const std::string* seen) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return seen == nullptr && errno == ENOENT;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return seen != nullptr && in && bytes.str() == *seen;
 }
 
-void sync_vdir_remove(const fs::path& dir, const std::string& name, bool dry_run,
-                      std::string* error) {
+bool sync_vdir_write(const fs::path& dir, const std::string& name, std::string_view bytes,
+                     const std::string* seen, bool dry_run, std::string* error) {
     if (dry_run || !error->empty())
-        return;
+        return true;
+    bool unchanged = true;
+    *error = sync_file_write(dir / name, bytes,
+                             [&] { return unchanged = sync_file_unchanged(dir / name, seen); });
+    return unchanged;
+}
+
+bool sync_vdir_remove(const fs::path& dir, const std::string& name, const std::string* seen,
+                      bool dry_run, std::string* error) {
+    if (dry_run || !error->empty())
+        return true;
+    if (!sync_file_unchanged(dir / name, seen))
+        return false;
     *error = sync_file_remove(dir, name);
+    return true;
 }
 
 } // namespace exchange
