@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,14 +22,8 @@ std::string sync_files_read(const std::filesystem::path& dir, std::string_view e
                             std::vector<SyncFile>* files);
 
 // Writes bytes to the file through a temporary file beside it that is renamed over it; the
-// file and the folder reach the disk before it returns. When still_ours is given, the rename
-// is made only if it says yes just before (else the file is left as it is). "" or what went
-// wrong.
-std::string sync_file_write(const std::filesystem::path& file, std::string_view bytes,
-                            const std::function<bool()>& still_ours = {});
-
-// Removes a file of the folder, the removal on the disk before it returns; "" or why not.
-std::string sync_file_remove(const std::filesystem::path& dir, const std::string& name);
+// file and the folder reach the disk before it returns. "" or what went wrong.
+std::string sync_file_write(const std::filesystem::path& file, std::string_view bytes);
 
 // A file name for an item of that uid: the uid when it is a safe name, else a hash of it.
 std::string sync_file_name(std::string_view uid, std::string_view ext);
