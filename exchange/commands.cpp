@@ -53,6 +53,7 @@ struct CommandLine {
     std::string cards, contacts, calendar; // orva sync's sides
     bool dry_run = false;
     bool floating = false, strict = false, skip_existing = false;
+    bool completed = false, partial = false; // of orva days import
     app::Options host; // the drive options of orva days, read by the program's own rows
 };
 
@@ -191,10 +192,24 @@ Rows days_import_options(CommandLine& c) {
          app::option_flag(c.strict)},
         {"--skip-existing", 0, "", "leave out what a page already holds",
          app::option_flag(c.skip_existing)},
+        {"--completed", 0, "", "take completed to-dos into the work list too",
+         app::option_flag(c.completed)},
+        {"--partial", 0, "", "take what a calendar that is cut short holds whole",
+         app::option_flag(c.partial)},
     };
     for (app::OptionRow& row : drive_options(c))
         rows.push_back(std::move(row));
     return rows;
+}
+
+// "FILE:LINE", or FILE alone when the line is not known.
+std::string where_in(const std::string& source, size_t line) {
+    return line ? source + ":" + std::to_string(line) : source;
+}
+
+// The end of an import's summary: how many lines on standard error named something.
+std::string named_count(size_t named) {
+    return std::to_string(named) + (named == 1 ? " thing named" : " things named");
 }
 
 int fail(const std::string& message, int status) {
@@ -548,9 +563,10 @@ int run_days_import(const CommandLine& c) {
     host::lock::LockResult lock = app::data_lock("orva days import");
     if (!lock.error.empty())
         return fail(lock.error + "; try again when it has ended; nothing was imported", kFailed);
-    DaysImportResult result = days_import(text, DaysImportOptions{c.strict, c.skip_existing});
-    for (const std::string& p : result.problems)
-        std::fprintf(stderr, "orva: %s: %s\n", source.c_str(), p.c_str());
+    DaysImportResult result =
+        days_import(text, DaysImportOptions{c.strict, c.skip_existing, c.completed, c.partial});
+    for (const DayNotice& n : result.notices)
+        std::fprintf(stderr, "orva: %s: %s\n", where_in(source, n.line).c_str(), n.text().c_str());
     if (!result.error.empty())
         return fail(source + ": " + result.error, kFailed);
     // The installation's id is kept with the day files it names, so that it stays when the
@@ -560,8 +576,12 @@ int run_days_import(const CommandLine& c) {
     if (std::filesystem::path data = days_data_dir(c); std::filesystem::is_directory(data, ec))
         if (std::string error = installation_id(data, &id); !error.empty())
             std::fprintf(stderr, "orva: %s\n", error.c_str());
-    std::printf("%d %s put onto %d day %s\n", result.items, result.items == 1 ? "item" : "items",
-                result.days, result.days == 1 ? "page" : "pages");
+    std::string existing =
+        result.existing ? " (" + std::to_string(result.existing) + " already on their pages)" : "";
+    std::printf("%d %s put onto %d day %s; %d left out%s; %s\n", result.items,
+                result.items == 1 ? "item" : "items", result.days,
+                result.days == 1 ? "page" : "pages", result.left_out, existing.c_str(),
+                named_count(result.notices.size()).c_str());
     return kDone;
 }
 
