@@ -345,11 +345,11 @@ int run_export(const CommandLine& c) {
     return error.empty() ? kDone : fail(error, kFailed);
 }
 
-// Reports everything the cards could not take; true when there was anything.
-bool tell_left_out(const std::string& source, const std::vector<CardNotice>& left_out) {
+// Reports everything the cards could not take; how many lines that was.
+size_t tell_left_out(const std::string& source, const std::vector<CardNotice>& left_out) {
     for (const CardNotice& n : left_out)
-        std::fprintf(stderr, "orva: %s:%zu: %s\n", source.c_str(), n.line, n.text.c_str());
-    return !left_out.empty();
+        std::fprintf(stderr, "orva: %s: %s\n", where_in(source, n.line).c_str(), n.text.c_str());
+    return left_out.size();
 }
 
 // A command that writes a set inside the data folder keeps the installation id there; a
@@ -379,19 +379,23 @@ int run_import(const CommandLine& c) {
     ParsedCards parsed = cards_parse(*format, text, {c.truncate, c.encoding});
     if (!parsed.error.empty())
         return fail(source + ": " + parsed.error + "; nothing was imported", kFailed);
-    if (tell_left_out(source, parsed.left_out) && c.strict)
-        return fail("nothing was imported: with --strict every property has to fit its card",
-                    kFailed);
+    size_t named = tell_left_out(source, parsed.left_out);
     TextPolicy policy{c.truncate, c.replacement};
     CardsResult stored = cards_from_utf8(parsed.cards, policy);
+    auto where = [&](size_t card) {
+        return card < parsed.lines.size() ? where_in(source, parsed.lines[card]) : source;
+    };
+    for (size_t i = 0; i < stored.changes.size(); ++i)
+        std::fprintf(stderr, "orva: %s: %s\n", where(stored.change_cards[i]).c_str(),
+                     stored.changes[i].c_str());
+    named += stored.changes.size();
+    if (named > 0 && c.strict)
+        return fail("nothing was imported: with --strict every property has to fit its card",
+                    kFailed);
     if (!stored.problems.empty()) {
-        for (size_t i = 0; i < stored.problems.size(); ++i) {
-            size_t card = stored.problem_cards[i];
-            std::string where = card < parsed.lines.size()
-                                    ? source + ":" + std::to_string(parsed.lines[card])
-                                    : source;
-            std::fprintf(stderr, "orva: %s: %s\n", where.c_str(), stored.problems[i].c_str());
-        }
+        for (size_t i = 0; i < stored.problems.size(); ++i)
+            std::fprintf(stderr, "orva: %s: %s\n", where(stored.problem_cards[i]).c_str(),
+                         stored.problems[i].c_str());
         return fail("nothing was imported (--truncate and --replace-unknown CHAR get past this)",
                     kFailed);
     }
@@ -405,11 +409,11 @@ int run_import(const CommandLine& c) {
         return fail(error + "; nothing was imported", kFailed);
     if (int status = clear_work(set))
         return status;
-    size_t given = stored.cards.size();
+    size_t given = stored.cards.size(), known = 0;
     if (c.skip_existing) {
         if (std::string error = cards_drop_existing(set, &stored.cards); !error.empty())
             return fail(error, kFailed);
-        if (size_t known = given - stored.cards.size())
+        if ((known = given - stored.cards.size()))
             std::fprintf(stderr, "orva: %s: %zu %s already in the set, left out\n", source.c_str(),
                          known, known == 1 ? "card is" : "cards are");
     }
@@ -417,8 +421,10 @@ int run_import(const CommandLine& c) {
     ImportResult result = cards_import(&set, stored.cards);
     if (!result.error.empty())
         return fail(result.error, kFailed);
-    std::printf("%s: %zu %s added, %d in all\n", (set.folder / set.dos_names[CARD_EXT_DTA]).c_str(),
-                stored.cards.size(), stored.cards.size() == 1 ? "card" : "cards", result.after);
+    std::printf("%s: %zu %s added, %d in all; %zu left out; %s\n",
+                (set.folder / set.dos_names[CARD_EXT_DTA]).c_str(), stored.cards.size(),
+                stored.cards.size() == 1 ? "card" : "cards", result.after, known,
+                named_count(named + (known ? 1 : 0)).c_str());
     return kDone;
 }
 
