@@ -188,7 +188,7 @@ Rows days_export_options(CommandLine& c) {
 
 Rows days_import_options(CommandLine& c) {
     Rows rows{
-        {"--strict", 0, "", "import nothing when anything does not fit the pages",
+        {"--strict", 0, "", "import nothing when anything would be named",
          app::option_flag(c.strict)},
         {"--skip-existing", 0, "", "leave out what a page already holds",
          app::option_flag(c.skip_existing)},
@@ -619,9 +619,12 @@ const std::array<Command, 8> kCommands{{
      "may be 2.1, 3.0 or 4.0. A contact's properties become lines in the order\n"
      "TEL, EMAIL, ADR, ORG, TITLE, URL, BDAY, NOTE (Tel work 0711 4711, Mail,\n"
      "Adr, Org, Job, Web, Born), as many as fit seven lines of 30 characters;\n"
-     "what does not fit is named on standard error. A title or line longer\n"
+     "an address too long for one line goes on two. Everything not kept is\n"
+     "named on standard error, one line each, and a summary line counts the\n"
+     "cards added, left out and the things named. A title or line longer\n"
      "than 30 characters, or a character outside code page 437, is refused\n"
-     "unless --truncate cuts it or --replace-unknown CHAR stands in for it",
+     "unless --truncate cuts it or --replace-unknown CHAR stands in for it;\n"
+     "each cut and replacement is named",
      import_options, run_import},
     {"cards", "check", "SET", 1, 1,
      "reports every rule the set breaks, one line each; status 1 when broken", no_options,
@@ -663,12 +666,16 @@ const std::array<Command, 8> kCommands{{
      "puts the events and to-dos of the iCalendar FILE (- reads standard\n"
      "input) onto the day pages as the planner holds them: an event's time and\n"
      "summary into a free appointment row of its day, its first display alarm\n"
-     "as the row's alarm time, a to-do into the work list, its alarms as\n"
-     "reminder times; times with a zone at this computer's local time. A\n"
-     "repeating event is taken for 366 days from its first start and at most\n"
-     "1000 times. What does not fit (a twelfth event of a day, a text over 30\n"
-     "characters, a day outside the years the day files name) is named, and\n"
-     "with --strict refused; the pages change all together or not at all",
+     "(else audio alarm) as the row's alarm time, a to-do into the work list, its alarms as\n"
+     "reminder times; times with a zone at this computer's local time. An\n"
+     "event of whole days goes into a row with no time on each day it spans.\n"
+     "A repeating event is taken for 366 days from its first start and at most\n"
+     "1000 times. What does not fit or is not kept (a twelfth event of a day,\n"
+     "a text over 30 characters, a day outside the years the day files name,\n"
+     "an end the row does not show, a place, a description, a further alarm,\n"
+     "a completed to-do) is named, one line each, and with --strict refused;\n"
+     "a summary line counts what was put onto pages, left out and named. The\n"
+     "pages change all together or not at all",
      days_import_options, run_days_import},
 }};
 
