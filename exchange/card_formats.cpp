@@ -215,7 +215,10 @@ ParsedCards cards_parse(CardFormat format, std::string_view text, const ReadOpti
         if (!utf8)
             return result;
         JsonCards j = json_parse(*utf8, options.truncate);
-        return {std::move(j.cards), {}, {}, j.error};
+        std::vector<CardNotice> dropped;
+        for (std::string& d : j.dropped)
+            dropped.push_back({0, std::move(d)});
+        return {std::move(j.cards), std::move(dropped), {}, j.error};
     }
     }
     return {};

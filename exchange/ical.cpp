@@ -302,11 +302,14 @@ Outline outline_of(std::string_view text) {
                 o.todos.push_back(number);
             open.emplace_back(name, number);
         } else if (word.starts_with("END:")) {
+            // An END that begins nothing open is no end of ours; one of an outer component
+            // ends those inside it too.
             std::string name = word.substr(4);
-            while (!open.empty() && open.back().first != name)
-                open.pop_back();
-            if (!open.empty())
-                open.pop_back();
+            auto begun = std::find_if(open.rbegin(), open.rend(),
+                                      [&](const auto& o) { return o.first == name; });
+            if (begun == open.rend())
+                continue;
+            open.erase(std::prev(begun.base()), open.end());
             if (open.size() <= 1)
                 o.whole = std::min(at, text.size());
         }

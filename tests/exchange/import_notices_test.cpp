@@ -362,6 +362,15 @@ TEST_F(ExchangeTest, AddressBookMessagesQuoteOnOneLineAndNameTheEncoding) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(run.err.find("latin1"), std::string::npos) << run.err;
     }
+
+    // JSON's lines past the seventh, dropped under --truncate, are named too.
+    kit::host_write(dir / "more.json",
+                    R"([{"title": "Ann", "lines": ["1","2","3","4","5","6","7","8","9"]}])");
+    fx::Run run = fx::orva({"cards", "import", (dir / "more.json").string(),
+                            (dir / "SET.DTA").string(), "--data", dir.string(), "--truncate"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "orva: " + (dir / "more.json").string() +
+                           ": card 1 ('Ann'): 2 lines after the seventh left out\n");
 }
 
 } // namespace
