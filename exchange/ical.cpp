@@ -851,6 +851,14 @@ bool cancelled(icalcomponent* c) {
     return status && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED;
 }
 
+void leave_out_cancelled(Reader* r, icalcomponent* c, const char* kind, int* count,
+                         const std::vector<size_t>& lines) {
+    ++*count;
+    r->left_out(r->line_of(lines, *count),
+                kind + std::to_string(*count) + " (" + text_quoted(summary_of(c)) + ")",
+                "is cancelled; left out");
+}
+
 void read_calendar(Reader* r, icalcomponent* cal) {
     r->calendar = cal;
     name_unread_lines(r, cal, 0, "the calendar");
@@ -865,23 +873,14 @@ void read_calendar(Reader* r, icalcomponent* cal) {
     for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
         icalcomponent_kind kind = icalcomponent_isa(c);
-        if (kind == ICAL_VEVENT_COMPONENT && cancelled(c)) {
-            ++r->events;
-            r->left_out(r->line_of(r->outline.events, r->events),
-                        "event " + std::to_string(r->events) + " (" + text_quoted(summary_of(c)) +
-                            ")",
-                        "is cancelled; left out");
-        } else if (kind == ICAL_VEVENT_COMPONENT) {
+        if (kind == ICAL_VEVENT_COMPONENT && cancelled(c))
+            leave_out_cancelled(r, c, "event ", &r->events, r->outline.events);
+        else if (kind == ICAL_VEVENT_COMPONENT)
             read_event(r, c);
-        } else if (kind == ICAL_VTODO_COMPONENT && cancelled(c)) {
-            ++r->todos;
-            r->left_out(r->line_of(r->outline.todos, r->todos),
-                        "to-do " + std::to_string(r->todos) + " (" + text_quoted(summary_of(c)) +
-                            ")",
-                        "is cancelled; left out");
-        } else if (kind == ICAL_VTODO_COMPONENT) {
+        else if (kind == ICAL_VTODO_COMPONENT && cancelled(c))
+            leave_out_cancelled(r, c, "to-do ", &r->todos, r->outline.todos);
+        else if (kind == ICAL_VTODO_COMPONENT)
             read_todo(r, c);
-        }
     }
 }
 

@@ -26,29 +26,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kClock = "2026-12-22T10:00";
 
-// TZ for the test's length; the C library's local time follows it.
-class Zone {
-  public:
-    explicit Zone(const char* tz) {
-        if (const char* old = std::getenv("TZ"))
-            saved_ = old;
-        if (tz)
-            setenv("TZ", tz, 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ~Zone() {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
+using fx::Zone;
 
 // Every file below folder by its path relative to it, with its bytes.
 std::map<std::string, std::string> files_below(const fs::path& folder) {

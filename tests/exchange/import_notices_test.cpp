@@ -5,35 +5,11 @@
 #include "exchange_fixture.h"
 #include "tests/kit/drive.h"
 
-#include <cstdlib>
-#include <ctime>
-
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kClock = "2026-12-22T10:00";
-
-// The tests read local times in Berlin.
-class Berlin {
-  public:
-    Berlin() {
-        if (const char* old = std::getenv("TZ"))
-            saved_ = old;
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
-    }
-    ~Berlin() {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
 
 fx::Run days(std::vector<std::string> words, const fs::path& data) {
     words.insert(words.end(), {"--data", data.string(), "--clock", kClock});
@@ -81,7 +57,7 @@ void expect_named(const fx::Run& run, const std::vector<const char*>& named, con
 }
 
 TEST_F(ExchangeTest, ACalendarsItemsAreKeptAsThePagesCanOrNamed) {
-    Berlin berlin;
+    fx::Zone berlin("Europe/Berlin");
     std::string weekly_moved =
         event("DTSTART;TZID=Europe/Berlin:20261222T100000\r\nDTEND;TZID=Europe/Berlin:"
               "20261222T110000\r\nRRULE:FREQ=WEEKLY;COUNT=2\r\nSUMMARY:Jour fixe\r\n") +
@@ -197,7 +173,7 @@ TEST_F(ExchangeTest, ACalendarsItemsAreKeptAsThePagesCanOrNamed) {
 }
 
 TEST_F(ExchangeTest, ACalendarCutShortOrInAnEncodingNotReadIsNamedSo) {
-    Berlin berlin;
+    fx::Zone berlin("Europe/Berlin");
     std::string whole = calendar(event("DTSTART:20261222T090000\r\nSUMMARY:One\r\n") +
                                  event("DTSTART:20261222T100000\r\nSUMMARY:Two\r\n"));
     std::string no_end = whole.substr(0, whole.rfind("END:VCALENDAR"));
