@@ -302,16 +302,17 @@ ContactCard contact_card(const Contact& contact, bool truncate) {
         std::string what = std::string(contact_field_name(c.field)) + " left out: ";
         size_t length = text_characters(c.text);
         if (length > kCardTextMax && !truncate) {
-            result.left_out.push_back({c.line, what + "it is " + characters_text(length) +
-                                                   " long, a line holds " +
-                                                   std::to_string(kCardTextMax) + ": " + c.text});
+            result.left_out.push_back(
+                {c.line, what + "it is " + characters_text(length) + " long, a line holds " +
+                             std::to_string(kCardTextMax) + ": " + text_quoted(c.text)});
             continue;
         }
         // An address on two lines goes whole, or (truncated) on the one line left, or not at all.
         std::string text = c.continued ? c.text + ", " + candidates[k + 1].text : c.text;
         bool one_left = filled + 1 == kCardLines;
         if (filled == kCardLines || (c.continued && one_left && !truncate)) {
-            result.left_out.push_back({c.line, what + "the seven lines are full: " + text});
+            result.left_out.push_back(
+                {c.line, what + "the seven lines are full: " + text_quoted(text)});
             k += c.continued;
             continue;
         }

@@ -14,8 +14,6 @@
 #include "host/dos/faults.h"
 #include "support/dos/dos.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <map>
 #include <regex>
 #include <set>
