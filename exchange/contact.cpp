@@ -21,13 +21,14 @@ struct FieldForm {
     std::vector<std::string_view> types;
 };
 
-const std::array<FieldForm, 8> kForms{{
+const std::array<FieldForm, 9> kForms{{
     {ContactField::Tel, "TEL", "Tel", {"home", "work", "cell", "fax", "pager", "text", "video"}},
     {ContactField::Email, "EMAIL", "Mail", {"home", "work"}},
     {ContactField::Adr, "ADR", "Adr", {"home", "work"}},
     {ContactField::Org, "ORG", "Org", {}},
     {ContactField::Title, "TITLE", "Job", {}},
     {ContactField::Url, "URL", "Web", {}},
+    {ContactField::Impp, "IMPP", "Chat", {}},
     {ContactField::Bday, "BDAY", "Born", {}},
     {ContactField::Note, "NOTE", "", {}},
 }};
@@ -59,6 +60,8 @@ bool plausible(ContactField field, std::string_view value) {
         return value.find('@') != std::string_view::npos && !has_blank(value);
     case ContactField::Url:
         return !has_blank(value);
+    case ContactField::Impp: // an address with its service first: "skype:ann.lee"
+        return !has_blank(value) && value.find(':') != std::string_view::npos;
     case ContactField::Bday:
         return !has_blank(value) &&
                (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-');

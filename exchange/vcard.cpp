@@ -103,6 +103,7 @@ std::string property_text(const ContactProperty& p) {
         return name + type_parameter(p) + ":" + value;
     }
     case ContactField::Url:
+    case ContactField::Impp:
     case ContactField::Bday:
         return name + ":" + p.value;
     default:
@@ -383,9 +384,9 @@ std::vector<std::string> type_labels(ContactField field, const std::vector<std::
 }
 
 std::optional<ContactField> field_named(std::string_view name) {
-    for (ContactField f :
-         {ContactField::Tel, ContactField::Email, ContactField::Adr, ContactField::Org,
-          ContactField::Title, ContactField::Url, ContactField::Bday, ContactField::Note})
+    for (ContactField f : {ContactField::Tel, ContactField::Email, ContactField::Adr,
+                           ContactField::Org, ContactField::Title, ContactField::Url,
+                           ContactField::Impp, ContactField::Bday, ContactField::Note})
         if (name == contact_field_name(f))
             return f;
     return std::nullopt;
@@ -428,6 +429,22 @@ bool taken(std::string_view name) {
 void name_not_kept(Contact* c, const std::string& what) {
     if (std::find(c->not_kept.begin(), c->not_kept.end(), what) == c->not_kept.end())
         c->not_kept.push_back(what);
+}
+
+// The IMPP scheme of the messengers' addresses that older vCards give in properties of their
+// own (X-SKYPE:ann.lee is IMPP:skype:ann.lee); "" for any other property.
+std::string messenger_scheme(std::string_view name) {
+    static const std::pair<const char*, const char*> kSchemes[] = {
+        {"X-SKYPE", "skype"},  {"X-SKYPE-USERNAME", "skype"},
+        {"X-JABBER", "xmpp"},  {"X-GOOGLE-TALK", "xmpp"},
+        {"X-AIM", "aim"},      {"X-ICQ", "icq"},
+        {"X-MSN", "msnim"},    {"X-YAHOO", "ymsgr"},
+        {"X-GADUGADU", "gg"},  {"X-QQ", "qq"},
+        {"X-MATRIX", "matrix"}};
+    for (const auto& [property, scheme] : kSchemes)
+        if (name == property)
+            return scheme;
+    return "";
 }
 
 // One vCard being read.
@@ -475,6 +492,13 @@ void take_property(const Property& p, const std::string& text, size_t line, Read
         r->labels.push_back({ContactField::Adr,
                              type_labels(ContactField::Adr, parameter_values(p, "TYPE")),
                              contact_joined(lines), line});
+        return;
+    }
+    if (std::string scheme = messenger_scheme(p.name); !scheme.empty()) {
+        if (std::string address = trimmed(vcard_unescape(text)); !address.empty()) {
+            r->contact.properties.push_back({ContactField::Impp, {}, scheme + ":" + address, line});
+            r->property_groups.push_back(upper(p.group));
+        }
         return;
     }
     std::optional<ContactField> field = field_named(p.name);
@@ -586,9 +610,25 @@ void take_name_parts(Reading* r) {
         name_not_kept(&c, m);
 }
 
+// A messenger's address given twice (as IMPP and in the messenger's own property, as phones
+// write them side by side) is one line.
+void drop_repeated_addresses(Contact* c) {
+    std::vector<std::string> seen;
+    std::erase_if(c->properties, [&](const ContactProperty& p) {
+        if (p.field != ContactField::Impp)
+            return false;
+        std::string value = upper(p.value);
+        if (std::find(seen.begin(), seen.end(), value) != seen.end())
+            return true;
+        seen.push_back(value);
+        return false;
+    });
+}
+
 void finish(Reading* r) {
     Contact& c = r->contact;
     take_group_labels(r);
+    drop_repeated_addresses(&c);
     take_labels(r);
     if (r->fn && !trimmed(*r->fn).empty())
         c.name = trimmed(*r->fn);

@@ -248,14 +248,15 @@ TEST_F(ExchangeTest, AnAddressBooksContactsAreKeptAsTheCardsCanOrNamed) {
                       "12=0D=0A70173 Stuttgart=0D=0AGermany\r\n"),
          "\"Berg, Eva\",Adr home Königstraße 12,\"70173 Stuttgart, Germany\",,,,,\r\n",
          {}},
-        {"a LABEL beside an ADR, a phone's own label, X-SKYPE and IMPP are named",
+        {"X-SKYPE and IMPP are one line; a LABEL beside an ADR and a phone's own label are named",
          vcard("3.0", "FN:Tom Hall\r\nADR;TYPE=work:;;Hauptstr. 5;Ulm;;89073;\r\n"
                       "LABEL;TYPE=work:Hauptstr. 5\\n89073 Ulm\r\nitem1.TEL:0731 1234\r\n"
                       "item1.X-ABLabel:Boat\r\nitem2.TEL:0731 5678\r\n"
                       "item2.X-ABLabel:_$!<Mobile>!$_\r\nX-SKYPE:tom.hall\r\n"
                       "IMPP;X-SERVICE-TYPE=Skype:skype:tom.hall\r\n"),
-         "Tom Hall,Tel 0731 1234,Tel cell 0731 5678,Adr work Hauptstr. 5,89073 Ulm,,,\r\n",
-         {":1: card 1 ('Tom Hall'): not kept: X-SKYPE, IMPP, X-ABLabel 'Boat' of TEL, LABEL\n"}},
+         "Tom Hall,Tel 0731 1234,Tel cell 0731 5678,Adr work Hauptstr. 5,89073 Ulm,Chat "
+         "skype:tom.hall,,\r\n",
+         {":1: card 1 ('Tom Hall'): not kept: X-ABLabel 'Boat' of TEL, LABEL\n"}},
         {"an address too long for two lines is left out, or cut with --truncate",
          vcard("3.0", "FN:Acme\r\nADR;TYPE=work:;;Hauptstrasse 100;Frankfurt am Main;;60311;"
                       "Germany\r\n"),
