@@ -657,6 +657,7 @@ struct EventShape {
     size_t line = 0;
     icalcomponent* alarm = nullptr; // the one its row takes
     bool end_given = false;
+    int days_taken = 0; // whole days taken so far
 };
 
 void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icaltimetype start_time,
@@ -697,8 +698,9 @@ void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icalt
 
 // An occurrence: a time on its day, a whole day on each day it spans (the day its end names is
 // not one of them).
-void read_occurrence(Reader* r, icalcomponent* ev, const EventShape& shape, icaltimetype start,
+void read_occurrence(Reader* r, icalcomponent* ev, EventShape* s, icaltimetype start,
                      icaltimetype end) {
+    const EventShape& shape = *s;
     if (!start.is_date || !usable(start)) {
         read_one_event(r, ev, shape, start, end);
         return;
@@ -715,6 +717,14 @@ void read_occurrence(Reader* r, icalcomponent* ev, const EventShape& shape, ical
         days = r->options.repeat_days;
     }
     for (long d = 0; d < days; ++d) {
+        // Times that overlap could give more days than a repeating event is taken for.
+        if (++s->days_taken > r->options.repeat_most) {
+            if (s->days_taken == r->options.repeat_most + 1)
+                r->problem(shape.line, shape.name,
+                           "falls on more than " + std::to_string(r->options.repeat_most) +
+                               " days; the later ones are left out");
+            return;
+        }
         icaltimetype day = start;
         icaltime_adjust(&day, static_cast<int>(d), 0, 0, 0);
         read_one_event(r, ev, shape, day, icaltime_null_time());
@@ -756,13 +766,13 @@ void read_event(Reader* r, icalcomponent* ev) {
     bool master = !icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
     // An override of the first time stands in its place.
     if (!(master && usable(start) && overridden_first(r, ev, start)))
-        read_occurrence(r, ev, shape, start, end);
+        read_occurrence(r, ev, &shape, start, end);
     if (!usable(start) || !master)
         return;
     struct icaldurationtype length =
         usable(end) ? icaltime_subtract(end, start) : icaldurationtype_null_duration();
     for (const Occurrence& o : repeats_of(r, ev, start, shape.line, shape.name))
-        read_occurrence(r, ev, shape, o.start,
+        read_occurrence(r, ev, &shape, o.start,
                         icaltime_is_null_time(o.end) ? icaltime_add(o.start, length) : o.end);
 }
 
