@@ -168,7 +168,7 @@ int place_line(Placing* p, size_t line_number, const std::string& name, const st
             p->problem(line_number, name,
                        "the line " + text_quoted(line) +
                            " finds no free line in the work list; left out");
-            return false;
+            return 0;
         }
         at = static_cast<int>(free - work.begin());
     }
