@@ -91,10 +91,10 @@ bool rows_differ(const PageRow& a, const PageRow& b) {
 // does not fit whole (*why says why).
 bool place(DayPage* page, const DayEvent& event, int* row, std::string* why) {
     DayPage copy = *page;
-    std::vector<std::string> problems;
+    std::vector<DayNotice> problems;
     int placed = place_on_page(&copy, {event}, {}, PlaceOptions{}, &problems);
     if (placed != 1 || !problems.empty()) {
-        *why = problems.empty() ? "the day has no free row" : problems.front();
+        *why = problems.empty() ? "the day has no free row" : problems.front().text();
         return false;
     }
     for (int k = 0; k < kPageRows; ++k)
@@ -150,7 +150,7 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
         out->why = "it repeats (" + std::to_string(items.events.size()) +
                    " days); a day page holds single appointments";
     } else if (!items.problems.empty()) {
-        out->why = items.problems.front();
+        out->why = items.problems.front().text();
     } else {
         out->event = items.events.front();
         if (!in_range(s, out->event->date))
