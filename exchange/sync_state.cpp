@@ -128,4 +128,17 @@ sync_uids_match(const std::vector<SyncEntry>& entries, const std::vector<SyncFil
     return "";
 }
 
+std::vector<SyncEntry> sync_entries_left(const std::vector<SyncEntry>& made,
+                                         const std::vector<SyncEntry>& last,
+                                         const std::set<std::string>& changed_meanwhile) {
+    std::vector<SyncEntry> left;
+    for (const SyncEntry& e : made)
+        if (!changed_meanwhile.count(e.file))
+            left.push_back(e);
+    for (const SyncEntry& e : last)
+        if (changed_meanwhile.count(e.file))
+            left.push_back(e);
+    return left;
+}
+
 } // namespace exchange

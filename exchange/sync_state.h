@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,12 @@ std::string sync_state_write(const std::filesystem::path& file, const std::strin
 std::string
 sync_uids_match(const std::vector<SyncEntry>& entries, const std::vector<SyncFile>& files,
                 const std::function<std::optional<std::string>(const std::string&)>& uid_of);
+
+// The entries a run leaves: those it made, but for each file in changed_meanwhile (changed by
+// someone else while the run went on, so the run left it as it was) the entry of the last run,
+// or none, so that the next run sees the change.
+std::vector<SyncEntry> sync_entries_left(const std::vector<SyncEntry>& made,
+                                         const std::vector<SyncEntry>& last,
+                                         const std::set<std::string>& changed_meanwhile);
 
 } // namespace exchange

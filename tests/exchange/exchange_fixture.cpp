@@ -4,6 +4,9 @@
 #include "exchange/commands.h"
 #include "tests/kit/drive.h"
 
+#include <cstdlib>
+#include <ctime>
+
 namespace fx {
 
 std::array<std::string, 7> lines(std::initializer_list<std::string> first) {
@@ -58,6 +61,24 @@ std::vector<std::string> line_values(const std::string& text, const std::string&
         at = at == std::string::npos ? text.size() : at + 1;
     }
     return values;
+}
+
+Zone::Zone(const char* tz) {
+    if (const char* old = std::getenv("TZ"))
+        saved_ = old;
+    if (tz)
+        setenv("TZ", tz, 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+Zone::~Zone() {
+    if (saved_)
+        setenv("TZ", saved_->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 } // namespace fx

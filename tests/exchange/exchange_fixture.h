@@ -45,6 +45,18 @@ Run orva(const std::vector<std::string>& words);
 // The values of the lines "NAME:value" of a vCard or iCalendar text, in order.
 std::vector<std::string> line_values(const std::string& text, const std::string& name);
 
+// TZ for a test's length (none: unset); the C library's local time follows it.
+class Zone {
+  public:
+    explicit Zone(const char* tz);
+    ~Zone();
+    Zone(const Zone&) = delete;
+    Zone& operator=(const Zone&) = delete;
+
+  private:
+    std::optional<std::string> saved_;
+};
+
 } // namespace fx
 
 class ExchangeTest : public ::testing::Test {
