@@ -270,25 +270,15 @@ int locate(const std::string& argument, CardSet* set) {
     return error.empty() ? kDone : fail(error, kBadCommandLine);
 }
 
-int noted(const std::vector<std::string>& notes, const std::string& error) {
+// What killed imports, repairs and syncs left beside the set and in the temporary folder goes
+// before a new one begins.
+int clear_work(const CardSet& set) {
+    temp_work_clear();
+    std::vector<std::string> notes;
+    std::string error = card_set_clear_work(set, &notes);
     for (const std::string& note : notes)
         std::fprintf(stderr, "orva: %s\n", note.c_str());
     return error.empty() ? kDone : fail(error, kFailed);
-}
-
-// What killed runs left in the temporary folder goes before a command that changes files.
-void clear_temp_work() {
-    std::vector<std::string> notes;
-    temp_work_clear(&notes);
-    noted(notes, "");
-}
-
-// What killed imports, repairs and syncs left beside the set goes before a new one begins.
-int clear_work(const CardSet& set) {
-    clear_temp_work();
-    std::vector<std::string> notes;
-    std::string error = card_set_clear_work(set, &notes);
-    return noted(notes, error);
 }
 
 // Waits for a program that holds the folders of the set; "" once this command holds them.
@@ -581,7 +571,8 @@ int run_days_import(const CommandLine& c) {
     host::lock::LockResult lock = app::data_lock("orva days import");
     if (!lock.error.empty())
         return fail(lock.error + "; try again when it has ended; nothing was imported", kFailed);
-    clear_temp_work();
+    // What killed runs left in the temporary folder goes first.
+    temp_work_clear();
     DaysImportResult result =
         days_import(text, DaysImportOptions{c.strict, c.skip_existing, c.completed, c.partial});
     for (const DayNotice& n : result.notices)

@@ -242,10 +242,11 @@ void work_folders_clear(const fs::path& parent, std::vector<std::string>* notes)
         parent, [](const fs::path&) {}, "", notes);
 }
 
-void temp_work_clear(std::vector<std::string>* notes) {
+void temp_work_clear() {
     fs::path temp;
+    std::vector<std::string> notes;
     if (temp_folder_parent(&temp).empty())
-        work_folders_clear(temp, notes);
+        work_folders_clear(temp, &notes);
 }
 
 std::string card_set_clear_work(const CardSet& set, std::vector<std::string>* notes) {

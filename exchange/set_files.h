@@ -56,8 +56,9 @@ std::string temp_folder_parent(std::filesystem::path* parent);
 // Removes the work folders that killed runs left in parent (the temporary folder, the day
 // files' parent), one note each naming the run; folders still in use are left alone.
 void work_folders_clear(const std::filesystem::path& parent, std::vector<std::string>* notes);
-// The same in the temporary folder, when it is there.
-void temp_work_clear(std::vector<std::string>* notes);
+// The same in the temporary folder, when it is there, without a note: that folder is shared by
+// every run (of other data folders too), and what killed runs left there is only copies.
+void temp_work_clear();
 
 // Before an import or a repair: the work folders that killed runs left beside the set are
 // removed, and originals that a killed repair had not yet put in place beside the set are put

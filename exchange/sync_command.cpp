@@ -90,7 +90,7 @@ std::string clear_work(const SyncCommand& c, const CardSet& set) {
     fs::path temp;
     std::string error = temp_folder_parent(&temp);
     if (error.empty() && !c.dry_run)
-        work_folders_clear(temp, &notes);
+        temp_work_clear();
     if (error.empty() && !c.dry_run && !c.contacts.empty() && fs::is_directory(set.folder))
         error = card_set_clear_work(set, &notes);
     fs::path days;

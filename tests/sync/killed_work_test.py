@@ -1,6 +1,7 @@
 """A sync killed before each call that changes a file (the preloaded library of
 tests/reliability): whatever it left in the temporary folder, beside the set and beside the day
-files goes with the next sync, which names it as a sync's.
+files goes with the next sync, which names what it removes beside the set and the day files as
+a sync's.
 
 killed_work_test.py ORVA KILL_PRELOAD
 """
@@ -66,8 +67,10 @@ def run(root):
         if killed.returncode != -9:
             failures.append(f"call {at}: ended with {killed.returncode}")
             continue
-        # One killed before it said whose it is holds nothing yet.
-        marked = [p for p in left() if os.path.exists(os.path.join(p, ".run"))]
+        # One killed before it said whose it is holds nothing yet; those in the temporary
+        # folder go without a word.
+        marked = [p for p in left() if os.path.exists(os.path.join(p, ".run"))
+                  and not p.startswith(temp)]
         if not left():
             continue
         leaving += 1
