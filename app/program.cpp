@@ -11,9 +11,14 @@
 #include "host/dos/config.h"
 #include "host/front/headless/headless.h"
 #include "host/front/loop/run_loop.h"
+#ifdef ORVA_WITH_NOTIFY
 #include "host/notify/desktop_notifier.h"
+#endif
 #ifdef ORVA_WITH_SDL
 #include "host/front/sdl/sdl_frontend.h"
+#endif
+#ifdef ORVA_WITH_WEB
+#include "host/front/web/web_frontend.h"
 #endif
 
 #include <cerrno>
@@ -80,6 +85,7 @@ bool open_script(const Options& o, std::ifstream* file) {
 // An alert that opens while the window lacks the focus goes to the desktop as well; picking
 // the notification brings the window to the front.
 int run_front(const Options& o, host::front::Frontend& fe, void (*accessory)()) {
+#ifdef ORVA_WITH_NOTIFY
     if (o.no_notify)
         return host::front::run(fe, accessory);
     host::notify::DesktopNotifier notifier([&fe] { fe.to_front(); });
@@ -87,6 +93,10 @@ int run_front(const Options& o, host::front::Frontend& fe, void (*accessory)()) 
         [&notifier](const std::vector<std::string>& lines) { notifier.show(lines); },
         [&notifier] { notifier.withdraw(); }};
     return host::front::run(fe, accessory, notices);
+#else
+    (void)o;
+    return host::front::run(fe, accessory);
+#endif
 }
 
 int run_headless(const Options& o, std::ifstream& file, void (*accessory)()) {
@@ -102,6 +112,9 @@ int run_window(const Options& o, void (*accessory)()) {
     if (!fe)
         return 1;
     return run_front(o, *fe, accessory);
+#elif defined(ORVA_WITH_WEB)
+    host::front::WebFrontend fe(o.scale);
+    return run_front(o, fe, accessory);
 #else
     (void)o;
     (void)accessory;

@@ -19,6 +19,17 @@ std::optional<uint16_t> key_by_name(std::string_view name);
 // (the German keys for the umlauts and sharp s), 0 for characters no key types directly.
 uint16_t key_for_char(uint8_t c);
 
+// An editing key's code (key_by_name's) as Shift or Ctrl change it, as the PC BIOS does:
+// Shift with Tab, Ctrl with Return, Backspace, Home, End, PgUp, PgDn, Left and Right.
+uint16_t editing_key_with(uint16_t plain, bool shift, bool ctrl);
+
+// F1..F10 (n 0..9) plain, with Shift, Ctrl or Alt.
+uint16_t function_key(int n, bool shift, bool ctrl, bool alt);
+
+// Ctrl with a letter gives ASCII 1..26 with its scan code, Alt with a letter or digit only the
+// scan code; 0 for any other character.
+uint16_t key_combination(char c, bool ctrl, bool alt);
+
 // The scan code of the key that types a letter or digit, for Ctrl and Alt combinations; 0 for
 // other characters.
 uint8_t scan_code_of(char ascii);
