@@ -1,11 +1,7 @@
 # Link settings of the WebAssembly build. The accessory's stack is a fiber, so every program
 # runs under ASYNCIFY; the program ends through exit, so the runtime exits with it.
-# Code that never waits need not be instrumented for ASYNCIFY, which saves a third of the
-# program: the screen, the DOS services and the headless front end's reading and dumping never
-# reach a switch of stacks (names as the linker has them).
 set(orva_web_common
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_IMPORTS=['orva_web_sleep']"
-  "-sASYNCIFY_REMOVE=['host::vdi::*','host::dos::*','host::cp437::*','sys_*','nlohmann::*','std::__2::basic_*','std::__2::__fs::*','*printf*','app::options*']"
   -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 
 # A program for node on the machine's own files, for the headless scripts: TARGET.js beside
