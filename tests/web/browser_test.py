@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """ORVA Desk in a headless Chromium, for what only the browser has: typing through the text
-field, the drive kept across a reload and a closed tab, one tab at a time, the tune's timing.
+field, the drive kept across a reload and a closed tab, one tab at a time, the drive as an
+archive and back, the tune's timing.
 
 Usage: browser_test.py SITE_DIR CASE, CASE one of the functions named in CASES."""
+import io
 import os
 import sys
+import tarfile
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -87,6 +91,53 @@ def two_tabs(browser):
     check(contains(second.file(CARDS + "NDX"), cp437("Erste")), second.file(CARDS + "NDX"))
 
 
+def program_end(browser):
+    """The desktop's Quit ends the program: the page says so, and gives up the drive, so that
+    another tab starts at once."""
+    page = browser.new_page()
+    page.wait_running()
+    page.click(88, 9)
+    page.click(104, 27, 0.5)  # File: Quit
+    page.wait_for("!document.getElementById('notice').hidden")
+    text = page.eval("document.getElementById('notice-text').textContent")
+    check("has ended" in text, text)
+    other = browser.new_page()
+    other.wait_running()
+
+
+def archive_round_trip(browser):
+    """The drive as the page archives it holds the card file in its C folder, for tar and the
+    desktop program; loaded back, the archive replaces the drive: a card made after it is gone
+    once the page has started again."""
+    page = browser.new_page()
+    page.wait_running()
+    new_card_file(page, "Zebra")
+    page.key("Escape", 27, 0.4)
+    made = page.eval("Tar.write(page.store.files(), Date.now()).arrayBuffer()"
+                     ".then(b => Array.from(new Uint8Array(b)))")
+    with tarfile.open(fileobj=io.BytesIO(bytes(made))) as t:
+        member = t.extractfile("C/PLANOX/CARDFILE/STANDARD.NDX")
+        check(contains(list(member.read()), cp437("Zebra")), t.getnames())
+    page.click(164, 9)
+    page.click(172, 27, 0.4)  # Card: New card
+    page.type("Zweite")
+    page.key("Enter", 13, 0.4)
+    page.key("Escape", 27, 0.4)
+    check(contains(page.file(CARDS + "NDX"), cp437("Zweite")), page.file(CARDS + "NDX"))
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "drive.tar")
+        with open(path, "wb") as f:
+            f.write(bytes(made))
+        node = page.call("DOM.getDocument")["root"]["nodeId"]
+        field = page.call("DOM.querySelector", {"nodeId": node, "selector": "#archive"})["nodeId"]
+        page.call("DOM.setFileInputFiles", {"nodeId": field, "files": [path]})
+        page.accept_dialog()
+        page.wait_for("performance.getEntriesByType('navigation')[0].type === 'reload'")
+    page.wait_running()
+    check(contains(page.file(CARDS + "NDX"), cp437("Zebra")), page.file(CARDS + "NDX"))
+    check(not contains(page.file(CARDS + "NDX"), cp437("Zweite")), page.file(CARDS + "NDX"))
+
+
 # Records the start of every oscillator: the time and the frequency.
 RECORD_TONES = """
 window.orvaTones = [];
@@ -128,7 +179,8 @@ def tune_timing(browser):
         check(abs(t - first - want) < 60, t - first, want, tones)
 
 
-CASES = {f.__name__: f for f in (typing_and_reload, closed_tab, two_tabs, tune_timing)}
+CASES = {f.__name__: f for f in (typing_and_reload, closed_tab, two_tabs, program_end,
+                                  archive_round_trip, tune_timing)}
 
 
 def main():

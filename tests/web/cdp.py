@@ -8,6 +8,7 @@ import functools
 import http.server
 import json
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -95,7 +96,6 @@ class Chromium:
         while b"\0" not in self.buffer:
             if time.monotonic() > deadline:
                 raise Timeout("the browser did not answer")
-            import select
             ready, _, _ = select.select([self.from_browser], [], [], 0.5)
             if ready:
                 chunk = os.read(self.from_browser, 1 << 16)
@@ -120,10 +120,21 @@ class Chromium:
                 return answer.get("result", {})
             self.events.append(answer)
 
+    def wait_event(self, method, session, timeout=20):
+        """The parameters of the first event of method in session, waiting for it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for i, event in enumerate(self.events):
+                if event.get("method") == method and event.get("sessionId") == session:
+                    del self.events[i]
+                    return event.get("params", {})
+            self.events.append(self._read_message(deadline))
+
     def new_page(self, query="?scale=1", before_load=None):
         target = self.send("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.send("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, target, session)
+        self.last_page = page
         page.call("Page.enable")
         page.call("Runtime.enable")
         page.call("Emulation.setFocusEmulationEnabled", {"enabled": True})
@@ -195,6 +206,11 @@ class Page:
         """A file of the drive as the program sees it, or None."""
         return self.eval(f"(function(){{try{{return Array.from(Module.FS.readFile('{path}'));}}"
                          f"catch(e){{return null;}}}})()")
+
+    def accept_dialog(self):
+        """Answers OK to the confirm() the page shows next."""
+        self.browser.wait_event("Page.javascriptDialogOpening", self.session)
+        self.call("Page.handleJavaScriptDialog", {"accept": True})
 
     def close(self):
         self.browser.send("Target.closeTarget", {"targetId": self.target})

@@ -6,12 +6,20 @@
 var ROOT = '/data';
 var LOCK = 'orva-desk-drive';
 
-var page = {store: null, running: false, ended: false, release: null, replacing: null};
+var page = {store: null, running: false, starting: false, ended: false, release: null,
+            replacing: null};
 
 var Module = {
   print: function(text) { console.log(text); },
   printErr: function(text) { console.error(text); },
   onRuntimeInitialized: function() { startWhenLocked(); },
+  // The program's end once it has waited comes here (onExit does not come while a wait still
+  // counts as keeping the runtime alive); so does main's first wait, which callMain takes for
+  // its return. An end before the first wait comes to onExit.
+  quit: function(status, toThrow) {
+    if (!page.starting) programEnded(status);
+    throw toThrow;
+  },
   onExit: function(status) { programEnded(status); },
   // The program has changed a file and waits again.
   onChange: function() { if (page.store) page.store.save(); },
@@ -73,10 +81,16 @@ async function start(readOnly) {
   var args = ['--data', ROOT];
   var scale = new URLSearchParams(location.search).get('scale');
   if (scale) args.push('--scale', scale);
-  Module.callMain(args);
+  page.starting = true;
+  try {
+    Module.callMain(args);
+  } finally {
+    page.starting = false;
+  }
 }
 
 function programEnded(status) {
+  if (page.ended) return;
   page.ended = true;
   if (page.store) page.store.save();
   if (page.release) page.release();
