@@ -41,11 +41,13 @@ enum Modifier { kShift = 1, kCtrl = 2, kAlt = 4 };
 enum Shape { kArrow, kBusy, kTextCursor };
 
 constexpr size_t kTextSize = 256;
+constexpr int kHurriedWaits = 10'000;
 
 struct Pending {
     std::deque<InputEvent> events;
     std::vector<uint32_t> rgba = std::vector<uint32_t>(size_t(vdi::kScreenW) * vdi::kScreenH);
     uint32_t changes_saved = 0;
+    int hurried_waits = 0;
 };
 Pending pending;
 
@@ -103,6 +105,14 @@ void save_changes() {
     orva_web_save();
 }
 
+// The page goes: a timed wait ends at once, so that the quit path runs to its end before the
+// page does; a wait for input, or timed waits that keep coming (a dialog's clock), end the run.
+Poll hurried(std::optional<uint64_t> deadline_ms) {
+    if (!deadline_ms || ++pending.hurried_waits > kHurriedWaits)
+        return Poll{Poll::Kind::End, {}, 0};
+    return Poll{Poll::Kind::Deadline, {}, 0};
+}
+
 } // namespace
 
 WebFrontend::WebFrontend(int scale) : painted_(UINT64_MAX) {
@@ -144,8 +154,10 @@ Poll WebFrontend::next(std::optional<uint64_t> deadline_ms) {
             pending.events.pop_front();
             return p;
         }
+        if (orva_web_hurry())
+            return hurried(deadline_ms);
         uint64_t now = now_ms();
-        if ((deadline_ms && now >= *deadline_ms) || orva_web_hurry())
+        if (deadline_ms && now >= *deadline_ms)
             return Poll{Poll::Kind::Deadline, {}, 0};
         save_changes();
         orva_web_sleep(deadline_ms ? double(*deadline_ms - now) : -1.0);

@@ -17,8 +17,8 @@ class WebFrontend final : public Frontend {
     // cursor; the browser shows it when the program next waits.
     void present() override;
     // Gives the browser control until input or the deadline. The page being closed comes as
-    // Quit; from then on every wait ends at once, so that the accessory's quit path runs to
-    // its end before the page goes.
+    // Quit; from then on every timed wait ends at once, so that the accessory's quit path runs
+    // to its end before the page goes, and a wait for input ends the run.
     Poll next(std::optional<uint64_t> deadline_ms) override;
     uint64_t now_ms() override;
     void sound(int freq_hz, int duration_ms) override;
