@@ -169,6 +169,13 @@ uint16_t key_combination(char c, bool ctrl, bool alt) {
     return 0;
 }
 
+std::vector<uint16_t> keys_for_text(std::string_view cp437) {
+    std::vector<uint16_t> keys;
+    for (char c : cp437)
+        keys.push_back(key_for_char(static_cast<uint8_t>(c)));
+    return keys;
+}
+
 uint8_t scan_code_of(char ascii) {
     unsigned char c = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(ascii)));
     if (!std::isalnum(c))

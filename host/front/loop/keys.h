@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace host::front {
 
@@ -29,6 +30,9 @@ uint16_t function_key(int n, bool shift, bool ctrl, bool alt);
 // Ctrl with a letter gives ASCII 1..26 with its scan code, Alt with a letter or digit only the
 // scan code; 0 for any other character.
 uint16_t key_combination(char c, bool ctrl, bool alt);
+
+// The key words that type a text in code page 437, one for each character.
+std::vector<uint16_t> keys_for_text(std::string_view cp437);
 
 // The scan code of the key that types a letter or digit, for Ctrl and Alt combinations; 0 for
 // other characters.

@@ -51,10 +51,7 @@ uint16_t sdl_key_code(SDL_Keycode sym, uint16_t mod) {
 }
 
 std::vector<uint16_t> sdl_text_keys(std::string_view utf8) {
-    std::vector<uint16_t> keys;
-    for (char c : host::cp437::from_utf8(utf8))
-        keys.push_back(key_for_char(static_cast<uint8_t>(c)));
-    return keys;
+    return keys_for_text(host::cp437::from_utf8(utf8));
 }
 
 } // namespace host::front

@@ -40,10 +40,7 @@ uint16_t web_key_code(std::string_view key, bool shift, bool ctrl, bool alt) {
 }
 
 std::vector<uint16_t> web_text_keys(std::string_view utf8) {
-    std::vector<uint16_t> keys;
-    for (char c : host::cp437::from_utf8(utf8))
-        keys.push_back(key_for_char(static_cast<uint8_t>(c)));
-    return keys;
+    return keys_for_text(host::cp437::from_utf8(utf8));
 }
 
 } // namespace host::front
