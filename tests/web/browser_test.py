@@ -91,6 +91,36 @@ def two_tabs(browser):
     check(contains(second.file(CARDS + "NDX"), cp437("Erste")), second.file(CARDS + "NDX"))
 
 
+def read_only_tab(browser):
+    """A second tab opened read-only shows the drive but keeps nothing it changes: the first
+    tab's cards stay as they were."""
+    first = browser.new_page()
+    first.wait_running()
+    new_card_file(first, "Erste")
+    first.key("Escape", 27)
+    second = browser.new_page()
+    second.wait_for("typeof page !== 'undefined' && !document.getElementById('notice').hidden")
+    second.eval("document.getElementById('notice-button').click()")  # Open read-only
+    second.wait_running()
+    check(second.eval("document.title").endswith("(read-only)"), second.eval("document.title"))
+    check(contains(second.file(CARDS + "NDX"), cp437("Erste")), second.file(CARDS + "NDX"))
+    second.click(40, 9)
+    second.click(96, 59, 0.6)  # Desk: Cardfile, the standard set at once
+    second.click(164, 9)
+    second.click(172, 27, 0.4)  # Card: New card
+    second.type("Zweite")
+    second.key("Enter", 13, 0.4)
+    second.key("Escape", 27, 0.4)
+    check(contains(second.file(CARDS + "NDX"), cp437("Zweite")), second.file(CARDS + "NDX"))
+    second.close()
+    first.close()
+    time.sleep(1)
+    third = browser.new_page()
+    third.wait_running()
+    check(contains(third.file(CARDS + "NDX"), cp437("Erste")), third.file(CARDS + "NDX"))
+    check(not contains(third.file(CARDS + "NDX"), cp437("Zweite")), "the read-only tab saved")
+
+
 def program_end(browser):
     """The desktop's Quit ends the program: the page says so, and gives up the drive, so that
     another tab starts at once."""
@@ -179,8 +209,8 @@ def tune_timing(browser):
         check(abs(t - first - want) < 60, t - first, want, tones)
 
 
-CASES = {f.__name__: f for f in (typing_and_reload, closed_tab, two_tabs, program_end,
-                                  archive_round_trip, tune_timing)}
+CASES = {f.__name__: f for f in (typing_and_reload, closed_tab, two_tabs, read_only_tab,
+                                  program_end, archive_round_trip, tune_timing)}
 
 
 def main():
