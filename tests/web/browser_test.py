@@ -52,12 +52,15 @@ def typing_and_reload(browser):
     page = browser.new_page()
     page.wait_running()
     new_card_file(page, "Äpfel")
-    page.type("Größe")
+    page.type("Größe ")
+    # a dead key: the accent composed first, the letter that takes it after
+    page.call("Input.imeSetComposition", {"text": "^", "selectionStart": 1, "selectionEnd": 1})
+    page.type("ê")
     check(contains(page.file(CARDS + "NDX"), cp437("Äpfel")), page.file(CARDS + "NDX"))
     page.call("Page.reload")
     page.wait_running()
     check(contains(page.file(CARDS + "NDX"), cp437("Äpfel")), page.file(CARDS + "NDX"))
-    check(contains(page.file(CARDS + "DTA"), cp437("Größe")), page.file(CARDS + "DTA"))
+    check(contains(page.file(CARDS + "DTA"), cp437("Größe ê")), page.file(CARDS + "DTA"))
 
 
 def closed_tab(browser):

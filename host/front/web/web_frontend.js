@@ -98,8 +98,10 @@ mergeInto(LibraryManager.library, {
     var focusField = function() { field.focus({preventScroll: true}); };
     field.addEventListener('keydown', f.keydown);
     field.addEventListener('input', f.input);
-    field.addEventListener('compositionend', function(e) {
-      if (e.data) f.push([4, 0, 0, 0, e.data]);
+    // What an input method or a dead key composed is in the field at its end, unless an input
+    // event has already taken it.
+    field.addEventListener('compositionend', function() {
+      if (field.value) f.push([4, 0, 0, 0, field.value]);
       field.value = '';
     });
     // The pointer is followed over the whole page, so that a drag that leaves the canvas
