@@ -56,7 +56,8 @@ class Chromium:
         self.profile = tempfile.mkdtemp(prefix="orva-chromium-")
         args = [chromium_path(), "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", f"--user-data-dir={self.profile}", "--remote-debugging-pipe",
+                "--disable-sync", "--disable-dev-shm-usage", f"--user-data-dir={self.profile}",
+                "--remote-debugging-pipe",
                 "--window-size=800,600", "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")

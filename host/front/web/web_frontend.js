@@ -66,10 +66,16 @@ mergeInto(LibraryManager.library, {
         orvaFront.push([3, 0, 0, mods, e.key]);
       }
     },
+    // Text goes in pieces that fit the C side's buffer whatever was pasted.
+    pushText: function(text) {
+      var chars = Array.from(text);
+      for (var i = 0; i < chars.length; i += 32)
+        orvaFront.push([4, 0, 0, 0, chars.slice(i, i + 32).join('')]);
+    },
     input: function(e) {
       var field = e.target;
       if (e.isComposing) return;
-      if (field.value) orvaFront.push([4, 0, 0, 0, field.value]);
+      orvaFront.pushText(field.value);
       field.value = '';
     },
     unlockAudio: function() {
@@ -101,7 +107,7 @@ mergeInto(LibraryManager.library, {
     // What an input method or a dead key composed is in the field at its end, unless an input
     // event has already taken it.
     field.addEventListener('compositionend', function() {
-      if (field.value) f.push([4, 0, 0, 0, field.value]);
+      f.pushText(field.value);
       field.value = '';
     });
     // The pointer is followed over the whole page, so that a drag that leaves the canvas
