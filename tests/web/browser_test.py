@@ -56,7 +56,6 @@ def typing_and_reload(browser):
     # a dead key: the accent composed first, the letter that takes it after
     page.call("Input.imeSetComposition", {"text": "^", "selectionStart": 1, "selectionEnd": 1})
     page.type("ê")
-
     check(contains(page.file(CARDS + "NDX"), cp437("Äpfel")), page.file(CARDS + "NDX"))
     page.call("Page.reload")
     page.wait_running()

@@ -1,6 +1,6 @@
 // GEM key codes (BIOS style: scan code in the high byte, code page 437 character in the low
 // byte; the named keys' codes are gem/gem.h's) for the key names of scripts and the characters
-// both front ends deliver.
+// the front ends deliver.
 #pragma once
 
 #include "gem/gem.h"
