@@ -39,10 +39,26 @@ def new_card_file(page, title):
     page.type("STANDARD.DTA")
     page.key("Enter", 13, 0.6)
     page.key("Enter", 13, 0.6)  # the alert's Create
+    new_card(page, title)
+
+
+def new_card(page, title):
+    """A card of title in the card window, from the Card menu."""
     page.click(164, 9)
     page.click(172, 27, 0.4)  # Card: New card
     page.type(title)
     page.key("Enter", 13, 0.4)
+
+
+def second_tab_waiting(browser):
+    """A tab opened beside one that runs, once it says that it waits."""
+    first = browser.new_page()
+    first.wait_running()
+    new_card_file(first, "Erste")
+    first.key("Escape", 27)
+    second = browser.new_page()
+    second.wait_for("typeof page !== 'undefined' && !document.getElementById('notice').hidden")
+    return first, second
     page.key("Enter", 13)  # onto its first line
 
 
@@ -80,12 +96,7 @@ def closed_tab(browser):
 def two_tabs(browser):
     """A second tab waits while the first runs, and starts on the first one's files once it
     has closed."""
-    first = browser.new_page()
-    first.wait_running()
-    new_card_file(first, "Erste")
-    first.key("Escape", 27)
-    second = browser.new_page()
-    second.wait_for("typeof page !== 'undefined' && !document.getElementById('notice').hidden")
+    first, second = second_tab_waiting(browser)
     text = second.eval("document.getElementById('notice-text').textContent")
     check("another tab" in text, text)
     check(not second.eval("page.running"), "the second tab runs beside the first")
@@ -97,22 +108,14 @@ def two_tabs(browser):
 def read_only_tab(browser):
     """A second tab opened read-only shows the drive but keeps nothing it changes: the first
     tab's cards stay as they were."""
-    first = browser.new_page()
-    first.wait_running()
-    new_card_file(first, "Erste")
-    first.key("Escape", 27)
-    second = browser.new_page()
-    second.wait_for("typeof page !== 'undefined' && !document.getElementById('notice').hidden")
+    first, second = second_tab_waiting(browser)
     second.eval("document.getElementById('notice-button').click()")  # Open read-only
     second.wait_running()
     check(second.eval("document.title").endswith("(read-only)"), second.eval("document.title"))
     check(contains(second.file(CARDS + "NDX"), cp437("Erste")), second.file(CARDS + "NDX"))
     second.click(40, 9)
     second.click(96, 59, 0.6)  # Desk: Cardfile, the standard set at once
-    second.click(164, 9)
-    second.click(172, 27, 0.4)  # Card: New card
-    second.type("Zweite")
-    second.key("Enter", 13, 0.4)
+    new_card(second, "Zweite")
     second.key("Escape", 27, 0.4)
     check(contains(second.file(CARDS + "NDX"), cp437("Zweite")), second.file(CARDS + "NDX"))
     second.close()
@@ -151,10 +154,7 @@ def archive_round_trip(browser):
     with tarfile.open(fileobj=io.BytesIO(bytes(made))) as t:
         member = t.extractfile("C/PLANOX/CARDFILE/STANDARD.NDX")
         check(contains(list(member.read()), cp437("Zebra")), t.getnames())
-    page.click(164, 9)
-    page.click(172, 27, 0.4)  # Card: New card
-    page.type("Zweite")
-    page.key("Enter", 13, 0.4)
+    new_card(page, "Zweite")
     page.key("Escape", 27, 0.4)
     check(contains(page.file(CARDS + "NDX"), cp437("Zweite")), page.file(CARDS + "NDX"))
     with tempfile.TemporaryDirectory() as d:
