@@ -40,6 +40,7 @@ def new_card_file(page, title):
     page.key("Enter", 13, 0.6)
     page.key("Enter", 13, 0.6)  # the alert's Create
     new_card(page, title)
+    page.key("Enter", 13)  # onto its first line
 
 
 def new_card(page, title):
@@ -59,7 +60,6 @@ def second_tab_waiting(browser):
     second = browser.new_page()
     second.wait_for("typeof page !== 'undefined' && !document.getElementById('notice').hidden")
     return first, second
-    page.key("Enter", 13)  # onto its first line
 
 
 def typing_and_reload(browser):
