@@ -1,6 +1,6 @@
 // The cards' sync. Every step of the plan becomes at most one write in the vdir, one change
-// of the set and one entry of the new state; the entries of cards the set change places wait
-// for the records the set gives them.
+// of the set and one entry of the new state, all made at the end of the run in that order;
+// the entries of cards the set change places wait for the records the set gives them.
 #include "exchange/sync.h"
 
 #include "cardfile/storage.h"
@@ -201,9 +201,9 @@ class CardRun {
         }
     }
 
-    // Writes the set and the state; the vdir was written step by step.
+    // Writes the vdir, then the set, then the state.
     void finish(const std::string& pair) {
-        if (!report_.error.empty() || s_.dry_run)
+        if (!report_.error.empty() || s_.dry_run || !change_vdir())
             return;
         std::vector<int16_t> rewritten, added;
         if (!changes_.remove.empty() || !changes_.rewrite.empty() || !changes_.add.empty()) {
@@ -226,36 +226,30 @@ class CardRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        if (!sync_vdir_write(s_.contacts, name, bytes, seen(name), s_.dry_run, &report_.error))
-            changed_meanwhile(name);
-        else if (report_.error.empty())
-            left_[name] = bytes;
+        vdir_.write(name, bytes, seen(name));
     }
 
-    void remove_file(const std::string& name) {
-        if (!sync_vdir_remove(s_.contacts, name, seen(name), s_.dry_run, &report_.error))
-            changed_meanwhile(name);
-        else if (report_.error.empty())
-            left_[name] = std::nullopt;
-    }
+    void remove_file(const std::string& name) { vdir_.remove(name, seen(name)); }
 
-    // The file's bytes as the run read them, or as it left them once it wrote or removed it
-    // (one card removed and another written under its name); nullptr when it is not there.
+    // The file's bytes as the run read them; nullptr when it was not there.
     const std::string* seen(const std::string& name) const {
-        if (auto it = left_.find(name); it != left_.end())
-            return it->second ? &*it->second : nullptr;
         auto it =
             std::lower_bound(in_.files.begin(), in_.files.end(), name,
                              [](const SyncFile& f, const std::string& n) { return f.name < n; });
         return it != in_.files.end() && it->name == name ? &it->bytes : nullptr;
     }
 
-    void changed_meanwhile(const std::string& name) {
-        meanwhile_.insert(name);
-        report_.named.push_back("left alone: " + name +
-                                " was changed in the vdir while the sync ran; the next sync takes "
-                                "it up");
-        report_.counts.left_alone++;
+    // The vdir's changes, before ours: a file someone else changed meanwhile is named and
+    // keeps its entry of the last run.
+    bool change_vdir() {
+        report_.error = vdir_.apply(s_.contacts, &meanwhile_);
+        for (const std::string& name : meanwhile_) {
+            report_.named.push_back("left alone: " + name +
+                                    " was changed in the vdir while the sync ran; the next sync "
+                                    "takes it up");
+            report_.counts.left_alone++;
+        }
+        return report_.error.empty();
     }
 
     void to_remote(const SetCard& l, const SyncEntry* e) {
@@ -334,8 +328,8 @@ class CardRun {
     CardChanges changes_;
     std::vector<SyncEntry> entries_;
     std::vector<Waiting> waiting_;
+    VdirChanges vdir_;                // made at the end of the run
     std::set<std::string> meanwhile_; // files changed by someone else while the run went on
-    std::map<std::string, std::optional<std::string>> left_; // files this run changed
     size_t room_;
 };
 

@@ -1,6 +1,6 @@
 // The day files' sync. Every page the run touches is read once at the start and changed in
-// memory, row by row as the plan says; the vdir's files are written on the way, the changed
-// pages are stored at the end (each day file replaced whole), and the state last.
+// memory, row by row as the plan says; at the end the vdir's files are written, then the
+// changed pages stored (each day file replaced whole), and the state last.
 #include "exchange/sync_days.h"
 
 #include "exchange/card_text.h"
@@ -288,8 +288,9 @@ class DayRun {
         }
     }
 
+    // Writes the vdir, then the day files, then the state.
     void finish(const std::string& pair) {
-        if (!report_.error.empty() || s_.dry_run)
+        if (!report_.error.empty() || s_.dry_run || !change_vdir())
             return;
         std::vector<DayPage> pages;
         for (const DayDate& d : changed_)
@@ -344,36 +345,30 @@ class DayRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        if (!sync_vdir_write(s_.calendar, name, bytes, seen(name), s_.dry_run, &report_.error))
-            changed_meanwhile(name);
-        else if (report_.error.empty())
-            left_[name] = bytes;
+        vdir_.write(name, bytes, seen(name));
     }
 
-    void remove_file(const std::string& name) {
-        if (!sync_vdir_remove(s_.calendar, name, seen(name), s_.dry_run, &report_.error))
-            changed_meanwhile(name);
-        else if (report_.error.empty())
-            left_[name] = std::nullopt;
-    }
+    void remove_file(const std::string& name) { vdir_.remove(name, seen(name)); }
 
-    // The file's bytes as the run read them, or as it left them once it wrote or removed it
-    // (one card removed and another written under its name); nullptr when it is not there.
+    // The file's bytes as the run read them; nullptr when it was not there.
     const std::string* seen(const std::string& name) const {
-        if (auto it = left_.find(name); it != left_.end())
-            return it->second ? &*it->second : nullptr;
         auto it =
             std::lower_bound(in_.files.begin(), in_.files.end(), name,
                              [](const File& f, const std::string& n) { return f.file.name < n; });
         return it != in_.files.end() && it->file.name == name ? &it->file.bytes : nullptr;
     }
 
-    void changed_meanwhile(const std::string& name) {
-        meanwhile_.insert(name);
-        report_.named.push_back("left alone: " + name +
-                                " was changed in the vdir while the sync ran; the next sync takes "
-                                "it up");
-        report_.counts.left_alone++;
+    // The vdir's changes, before ours: a file someone else changed meanwhile is named and
+    // keeps its entry of the last run.
+    bool change_vdir() {
+        report_.error = vdir_.apply(s_.calendar, &meanwhile_);
+        for (const std::string& name : meanwhile_) {
+            report_.named.push_back("left alone: " + name +
+                                    " was changed in the vdir while the sync ran; the next sync "
+                                    "takes it up");
+            report_.counts.left_alone++;
+        }
+        return report_.error.empty();
     }
 
     void keep(const DayDate& date, int row, const std::string& file, const std::string& uid,
@@ -481,8 +476,8 @@ class DayRun {
     Inputs& in_;
     SyncReport& report_;
     std::set<DayDate> changed_;
+    VdirChanges vdir_;                // made at the end of the run
     std::set<std::string> meanwhile_; // files changed by someone else while the run went on
-    std::map<std::string, std::optional<std::string>> left_; // files this run changed
     std::vector<SyncEntry> entries_;
 };
 
