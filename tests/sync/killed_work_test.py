@@ -1,7 +1,8 @@
 """A sync killed before each call that changes a file (the preloaded library of
 tests/reliability): whatever it left in the temporary folder, beside the set and beside the day
 files goes with the next sync, which names what it removes beside the set and the day files as
-a sync's.
+a sync's. And each of its calls in the temporary folder failing as on a full disk: a sync that
+fails says so and leaves nothing there.
 
 killed_work_test.py ORVA KILL_PRELOAD
 """
@@ -81,9 +82,34 @@ def run(root):
             failures.append(f"call {at}: {left()} after the next sync:\n{after.stderr}")
     if leaving == 0:
         failures.append(f"none of the {calls} kills left a work folder")
+    failures += full_disk(sync, env, temp, restore)
     for f in failures:
         print(f, file=sys.stderr)
     sys.exit(1 if failures else 0)
+
+
+def full_disk(sync, env, temp, restore):
+    """Each changing call in the temporary folder failing as on a full disk: a sync that fails
+    says so, and leaves nothing there."""
+    env = dict(env, KILL_DIR=temp, KILL_FAIL="28")
+    restore()
+    subprocess.run(sync, env=env, capture_output=True, timeout=120)
+    calls = int(open(env["KILL_COUNT"]).read())
+    failures, said = [], 0
+    for at in range(1, calls + 1):
+        restore()
+        run = subprocess.run(sync, env=dict(env, KILL_AT=str(at)), capture_output=True,
+                             text=True, timeout=120)
+        said += "No space left on device" in run.stderr
+        # A run that is done had only its copy's removal fail (the next run takes the copy).
+        if run.returncode == 0:
+            continue
+        if run.returncode != 1 or "Input/output error" in run.stderr or os.listdir(temp):
+            failures.append(f"a full disk at call {at} of the temporary folder: ended with "
+                            f"{run.returncode}, left {os.listdir(temp)}:\n{run.stderr}")
+    if said == 0:
+        failures.append(f"none of the {calls} calls failing said the disk is full")
+    return failures
 
 
 if __name__ == "__main__":
