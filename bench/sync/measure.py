@@ -29,8 +29,9 @@ RUNS = 1 if QUICK else 3
 CLOCK = "2027-01-04T10:00"
 
 
-def run(args, prepare=None):
-    """(median seconds, peak MB) of args over RUNS runs, prepare() before each."""
+def run(args, prepare=None, statuses=(0,)):
+    """(median seconds, peak MB) of args over RUNS runs, prepare() before each; it must end
+    with one of statuses."""
     times, peaks = [], []
     for _ in range(RUNS):
         if prepare:
@@ -43,7 +44,7 @@ def run(args, prepare=None):
         err = p.stderr.read().decode()
         p.stderr.close()
         code = os.waitstatus_to_exitcode(status)
-        if code != 0:
+        if code not in statuses:
             sys.exit(f"{' '.join(args)} ended with {code}: {err}")
     return statistics.median(times), max(peaks)
 
@@ -119,7 +120,8 @@ def cards(n, work):
             for k in range(step // 2, n, step):
                 dta.seek(k * 217 + 2 * 31)
                 dta.write(b"changed here".ljust(31, b"\0"))
-    changed = run(sync, one_percent)
+    # A card changed on both sides is a conflict, and a conflict ends the sync with status 1.
+    changed = run(sync, one_percent, statuses=(0, 1))
     print(f"{'1 % changed on each side':<28} {n:>6}  {changed[0]:8.3f} s {changed[1]:7.1f} MB"
           f"   {'per 1,000 cards':<22} {1000 * changed[0] / n:8.3f} s")
 
