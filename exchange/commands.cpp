@@ -785,6 +785,33 @@ std::string command_help(std::string_view group) {
     return group_help(group);
 }
 
+std::vector<CommandDoc> command_docs() {
+    std::vector<CommandDoc> docs;
+    for (const Command& command : kCommands) {
+        CommandLine unused;
+        Rows rows = command.options(unused);
+        for (app::OptionRow& row : help_rows(unused))
+            rows.push_back(std::move(row));
+        docs.push_back({std::string(command.group), std::string(command.name), usage_line(command),
+                        std::string(command.operands), std::string(command.help),
+                        app::options_docs(rows)});
+    }
+    return docs;
+}
+
+std::string command_notes(std::string_view group) {
+    if (group == "cards")
+        return std::string(kCardsIntro);
+    if (group == "days")
+        return std::string(kDaysOutro);
+    return "";
+}
+
+std::vector<app::OptionDoc> command_group_options() {
+    CommandLine unused;
+    return app::options_docs(help_rows(unused));
+}
+
 int command_main(int argc, const char* const* argv) {
     std::string_view group = argv[1];
     std::vector<std::string> args = arguments(argc, argv, 2);
