@@ -4,6 +4,7 @@
 
 #include "app/data_lock.h"
 #include "app/options.h"
+#include "app/output.h"
 #include "host/aes/events/gem_reset.h"
 #include "host/aes/menus/menus.h"
 #include "host/aes/windows/windows.h"
@@ -119,13 +120,11 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         return kBadCommandLine;
     }
     const Options& o = parsed.options;
-    if (o.help) {
-        std::fputs(options_help().c_str(), stdout);
-        return 0;
-    }
-    if (o.version) {
-        std::printf("%s\n", options_version().c_str());
-        return 0;
+    if (o.help || o.version) {
+        std::string error = output_print(o.help ? options_help() : options_version() + "\n");
+        if (!error.empty())
+            std::fprintf(stderr, "orva: %s\n", error.c_str());
+        return error.empty() ? 0 : 1;
     }
     std::ifstream script;
     if (!open_script(o, &script))
