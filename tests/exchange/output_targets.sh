@@ -91,5 +91,14 @@ for writer in "${writers[@]}"; do
     fail "$name --output the full device: status $status, $(cat err)"
   [[ -c $full ]] || { fail "$name --output replaced the full device"; exit 1; }
 done
+# A folder of vCards where a card's file is a FIFO: refused, nothing changed, no hang.
+"$orva" cards export set/STANDARD --data data --output cards/ || fail "cards export --output cards/"
+victim=$(ls cards | head -n 1)
+rm "cards/$victim" && mkfifo "cards/$victim"
+timeout 20 "$orva" cards export set/STANDARD --data data --output cards/ 2> err
+status=$?
+[[ $status -eq 1 && $(cat err) == *"$victim: it is no regular file"* && -p cards/$victim ]] ||
+  fail "cards export onto a folder holding a FIFO: status $status, $(cat err)"
+
 ls ./*.orva-* 2> /dev/null && fail "a temporary file was left behind"
 exit $((failures > 0))
