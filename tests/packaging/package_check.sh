@@ -24,7 +24,9 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo -n true 2> /dev/null || { echo "cannot install packages here: not root, no sudo"; exit 77; }
   as_root=(sudo -n)
 fi
-exec 9> "${TMPDIR:-/tmp}/orva-desk-package-test.lock"
+lock=/tmp/orva-desk-package-test.lock
+[[ -e $lock ]] || : > "$lock"
+exec 9< "$lock"
 flock -w 900 9 || { echo "another run of this test held its lock for 15 minutes"; exit 1; }
 if dpkg-query -W -f='${Status}' orva-desk 2> /dev/null | grep -q "install ok installed"; then
   echo "orva-desk is installed on this computer; the test would replace it"
@@ -58,12 +60,12 @@ while read -r soname; do
     fail "Depends ($depends) does not name $package, which holds $library"
 done < <(readelf -d "$work/root/usr/bin/orva" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 
+installed=yes
 if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
     -o DPkg::Lock::Timeout=300 "$deb" > "$work/apt.log" 2>&1; then
   cat "$work/apt.log"
   exit 1
 fi
-installed=yes
 [[ $(dpkg -S /usr/bin/orva 2> /dev/null) == "orva-desk: /usr/bin/orva" ]] ||
   fail "/usr/bin/orva is not orva-desk's"
 
