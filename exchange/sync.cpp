@@ -3,6 +3,7 @@
 // for the records the set gives them.
 #include "exchange/sync.h"
 
+#include "cardfile/storage.h"
 #include "exchange/card_identity.h"
 #include "exchange/card_text.h"
 #include "exchange/sync_cards.h"
@@ -102,7 +103,9 @@ struct Waiting {
 
 class CardRun {
   public:
-    CardRun(CardSync& s, Inputs& in, SyncReport& report) : s_(s), in_(in), report_(report) {}
+    // room: the cards the set can take in this run, its deletions counted in.
+    CardRun(CardSync& s, Inputs& in, SyncReport& report, size_t room)
+        : s_(s), in_(in), report_(report), room_(room) {}
 
     void step(const SyncStep& st) {
         const SyncEntry* e = st.entry ? &in_.state[*st.entry] : nullptr;
@@ -124,13 +127,17 @@ class CardRun {
                          "goes back to the vdir");
             break;
         case SyncAction::ToLocal:
-            to_local(**rc, *r, l);
-            n.to_local++;
+            if (to_local(**rc, *r, l))
+                n.to_local++;
+            else
+                set_full(r->name, e);
             break;
         case SyncAction::LocalDeleted:
-            to_local(**rc, *r, nullptr);
-            conflict(card_name(**rc) + " was deleted here and changed in the vdir (" + r->name +
-                     "); it comes back");
+            if (to_local(**rc, *r, nullptr))
+                conflict(card_name(**rc) + " was deleted here and changed in the vdir (" + r->name +
+                         "); it comes back");
+            else
+                set_full(r->name, e);
             break;
         case SyncAction::DeleteRemote:
             remove_file(e->file);
@@ -196,9 +203,12 @@ class CardRun {
         keep(l.record, file, uid, l.card, bytes);
     }
 
-    // The card goes into the set, in place of the card of l when there is one.
-    void add_to_set(const Card& card, const std::string& file, const std::string& uid,
+    // The card goes into the set, in place of the card of l when there is one; false when it
+    // is a new card and the set has no room left for it.
+    bool add_to_set(const Card& card, const std::string& file, const std::string& uid,
                     const std::string& bytes, const SetCard* l) {
+        if (!l && room_ == 0)
+            return false;
         keep(0, file, uid, card, bytes);
         if (l) {
             waiting_.push_back({entries_.size() - 1, false, changes_.rewrite.size()});
@@ -206,11 +216,24 @@ class CardRun {
         } else {
             waiting_.push_back({entries_.size() - 1, true, changes_.add.size()});
             changes_.add.push_back(card);
+            room_--;
         }
+        return true;
     }
 
-    void to_local(const Card& card, const SyncFile& r, const SetCard* l) {
-        add_to_set(card, r.name, vcard_uid(r.bytes), r.bytes, l);
+    bool to_local(const Card& card, const SyncFile& r, const SetCard* l) {
+        return add_to_set(card, r.name, vcard_uid(r.bytes), r.bytes, l);
+    }
+
+    // The file stays in the vdir as it is, its entry e (if any) as it was: the next sync finds
+    // it again.
+    void set_full(const std::string& file, const SyncEntry* e) {
+        if (e)
+            entries_.push_back(*e);
+        report_.named.push_back("left alone: " + file +
+                                " cannot be held as a card: the set is full (" +
+                                std::to_string(CARD_MAX_COUNT) + " cards)");
+        report_.counts.left_alone++;
     }
 
     // Ours stays with the entry and goes to its file; theirs comes to both sides, marked, as
@@ -222,10 +245,11 @@ class CardRun {
         std::string file = sync_file_name(uid, ".vcf");
         std::string bytes = card_vcard(copy, uid);
         write_file(file, bytes);
-        add_to_set(copy, file, uid, bytes, nullptr);
         conflict(card_name(l.card) + " was changed on both sides; the vdir's version (" + r.name +
                  ") is kept beside it as " + card_name(copy) + ", marked \"" + kConflictMark +
                  "\"");
+        if (!add_to_set(copy, file, uid, bytes, nullptr))
+            set_full(file, nullptr);
     }
 
     void conflict(const std::string& text) {
@@ -239,6 +263,7 @@ class CardRun {
     CardChanges changes_;
     std::vector<SyncEntry> entries_;
     std::vector<Waiting> waiting_;
+    size_t room_;
 };
 
 } // namespace
@@ -250,8 +275,12 @@ SyncReport sync_cards(CardSync& sync) {
     Inputs in;
     if (report.error = read_inputs(sync, pair, &in); !report.error.empty())
         return report;
-    CardRun run(sync, in, report);
-    for (const SyncStep& step : sync_plan(in.state, in.local, in.remote))
+    std::vector<SyncStep> plan = sync_plan(in.state, in.local, in.remote);
+    size_t room = static_cast<size_t>(CARD_MAX_COUNT) - in.cards.size();
+    for (const SyncStep& step : plan)
+        room += step.action == SyncAction::DeleteLocal;
+    CardRun run(sync, in, report, room);
+    for (const SyncStep& step : plan)
         run.step(step);
     run.finish(pair);
     return report;

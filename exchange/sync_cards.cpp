@@ -2,13 +2,15 @@
 // slot, its record given back to the free list) and comes in through card_insert_title and
 // card_write_lines, as a card typed in. A card whose title stays keeps its record and only
 // its lines are written; a new title deletes and inserts it, and the insert takes the record
-// just given back.
+// just given back. The new cards come last, all in the one pass that gives the set inserting
+// them one by one would give (one by one where that build does not apply).
 #include "exchange/sync_cards.h"
 
 #include "cardfile/commands.h"
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "exchange/accessory_run.h"
+#include "exchange/cards_build.h"
 #include "exchange/cards_export.h"
 #include "exchange/cards_import.h"
 #include "host/dos/config.h"
@@ -25,9 +27,11 @@ namespace fs = std::filesystem;
 
 std::vector<SetCard> read_open_set() {
     std::vector<SetCard> cards;
-    for (int16_t k = 1; k <= card_count; ++k) {
+    cards.reserve(static_cast<size_t>(card_count));
+    // k counts in 32 bits: it passes 32767 when the index is full.
+    for (int32_t k = 1; k <= card_count; ++k) {
         INDEX_ENTRY entry;
-        card_read_slot(k, &entry);
+        card_read_slot(static_cast<int16_t>(k), &entry);
         card_read_lines(entry.record);
         SetCard card;
         card.record = entry.record;
@@ -58,10 +62,10 @@ std::string read_mapped(const CardSet& set, std::vector<SetCard>* cards) {
 }
 
 int16_t position_of(int16_t record) {
-    for (int16_t k = 1; k <= card_count; ++k) {
+    for (int32_t k = 1; k <= card_count; ++k) {
         INDEX_ENTRY entry;
-        if (card_read_slot(k, &entry) && entry.record == record)
-            return k;
+        if (card_read_slot(static_cast<int16_t>(k), &entry) && entry.record == record)
+            return static_cast<int16_t>(k);
     }
     return 0;
 }
@@ -118,9 +122,10 @@ bool rewrite_card(const SetCard& card, int16_t* record) {
     return delete_record(card.record) && insert_card(card.card, record);
 }
 
-bool apply_open(const CardChanges& changes, std::vector<int16_t>* rewritten,
-                std::vector<int16_t>* added) {
-    if (card_count + changes.add.size() > static_cast<size_t>(CARD_MAX_COUNT))
+// The removals and rewrites; false when one fails or the additions would find no room.
+bool remove_and_rewrite(const CardChanges& changes, std::vector<int16_t>* rewritten) {
+    if (card_count + changes.add.size() - changes.remove.size() >
+        static_cast<size_t>(CARD_MAX_COUNT))
         return false;
     for (int16_t record : changes.remove)
         if (!delete_record(record))
@@ -131,13 +136,40 @@ bool apply_open(const CardChanges& changes, std::vector<int16_t>* rewritten,
             return false;
         rewritten->push_back(record);
     }
-    for (const Card& card : changes.add) {
+    return true;
+}
+
+bool insert_all(const std::vector<Card>& cards, std::vector<int16_t>* added) {
+    for (const Card& card : cards) {
         int16_t record = 0;
         if (!insert_card(card, &record))
             return false;
         added->push_back(record);
     }
     return true;
+}
+
+// The new cards into the set of the work folder, which counts count cards: "" or what went
+// wrong.
+std::string add_cards(const CardSet& set, const fs::path& work, int16_t count,
+                      const std::vector<Card>& cards, std::vector<int16_t>* added) {
+    auto file = [&](int kind) { return work / set.dos_names[kind]; };
+    std::string error;
+    if (cards_build(file(CARD_EXT_DTA), file(CARD_EXT_NDX), file(CARD_EXT_FRE), count, cards,
+                    &error, added))
+        return error;
+    card_set_map_drive(work);
+    std::string dos_path = card_set_dos_path(set);
+    bool done = false;
+    AccessoryRun run = accessory_run([&] {
+        str_copy(card_path, dos_path.c_str());
+        done = card_open_data() && card_open_index() && insert_all(cards, added);
+        card_close_set();
+    });
+    host::dos::dos_reset();
+    if (!run.finished || !run.alerts.empty() || !done)
+        return run.alerts.empty() ? "it has no room for the cards" : accessory_failure(run);
+    return "";
 }
 
 std::vector<std::string> texts(const std::vector<SetCard>& cards) {
@@ -203,12 +235,14 @@ std::string sync_cards_apply(CardSet* set, const CardChanges& changes,
     std::string dos_path = card_set_dos_path(*set);
     std::vector<SetCard> before;
     bool opened = false, done = false;
+    int16_t count = 0;
     AccessoryRun run = accessory_run([&] {
         str_copy(card_path, dos_path.c_str());
         opened = card_open_data() && card_open_index();
         if (opened) {
             before = read_open_set();
-            done = apply_open(changes, rewritten, added);
+            done = remove_and_rewrite(changes, rewritten);
+            count = card_count;
         }
         card_close_set();
     });
@@ -217,6 +251,8 @@ std::string sync_cards_apply(CardSet* set, const CardChanges& changes,
         return "the card set could not be changed, it is as it was: " +
                (run.alerts.empty() && opened ? std::string("it has no room for the cards")
                                              : accessory_failure(run));
+    if (std::string error = add_cards(*set, work.path, count, changes.add, added); !error.empty())
+        return "the card set could not be changed, it is as it was: " + error;
     // Renames inside the accessory report no failure: the copy is read back before it takes
     // the set's place.
     CardSet copy = *set;
