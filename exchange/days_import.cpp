@@ -4,6 +4,8 @@
 // folders change places with one rename (RENAME_EXCHANGE), then the old one goes.
 #include "exchange/days_import.h"
 
+#include "exchange/flush.h"
+
 #include "exchange/day_events.h"
 #include "exchange/days.h"
 #include "exchange/ical.h"
@@ -26,15 +28,6 @@ constexpr const char* kWorkPrefix = ".orva-days-";
 
 std::string reason() {
     return std::strerror(errno);
-}
-
-bool flush_to_disk(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // The copies left by interrupted imports: before their folder took the real one's

@@ -13,6 +13,7 @@
 #include "exchange/uuid.h"
 #include "exchange/vcard.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace exchange {
@@ -21,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kConflictMark = "! conflict: the other version";
+// The namespace of the UIDs of conflict copies.
+constexpr const char* kConflictCopies = "5b0c3f7e-2d4a-4e91-9c61-8f3a7d2e1b40";
 
 // ---- cards as vCards ----
 
@@ -171,7 +174,6 @@ class CardRun {
             report_.error = sync_cards_apply(&s_.set, changes_, &rewritten, &added);
             if (!report_.error.empty())
                 return;
-            sync_wrote();
         }
         for (const Waiting& w : waiting_)
             entries_[w.entry].local_key =
@@ -237,19 +239,30 @@ class CardRun {
     }
 
     // Ours stays with the entry and goes to its file; theirs comes to both sides, marked, as
-    // an item of its own.
+    // an item of its own, written before ours takes its file. The copy is named after the item
+    // and the version it keeps: a run killed after writing it writes the same file again, or
+    // finds it in the vdir as an item of its own step.
     void both_changed(const SetCard& l, const SyncEntry& e, const Card& theirs, const SyncFile& r) {
-        to_remote(l, &e);
         Card copy = marked(theirs);
-        std::string uid = uuid_random();
+        std::string uid = uuid_from_name(kConflictCopies, s_.installation + "\n" + e.uid + "\n" +
+                                                              sync_hash(r.bytes));
         std::string file = sync_file_name(uid, ".vcf");
-        std::string bytes = card_vcard(copy, uid);
-        write_file(file, bytes);
+        if (!in_vdir(file)) {
+            std::string bytes = card_vcard(copy, uid);
+            write_file(file, bytes);
+            if (!add_to_set(copy, file, uid, bytes, nullptr))
+                set_full(file, nullptr);
+        }
+        to_remote(l, &e);
         conflict(card_name(l.card) + " was changed on both sides; the vdir's version (" + r.name +
                  ") is kept beside it as " + card_name(copy) + ", marked \"" + kConflictMark +
                  "\"");
-        if (!add_to_set(copy, file, uid, bytes, nullptr))
-            set_full(file, nullptr);
+    }
+
+    bool in_vdir(const std::string& name) const {
+        return std::binary_search(
+            in_.files.begin(), in_.files.end(), SyncFile{name, ""},
+            [](const SyncFile& a, const SyncFile& b) { return a.name < b.name; });
     }
 
     void conflict(const std::string& text) {

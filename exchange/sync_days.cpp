@@ -9,6 +9,7 @@
 #include "exchange/sync_plan.h"
 #include "exchange/sync_state.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <set>
@@ -280,7 +281,6 @@ class DayRun {
                 report_.error = days_store_all(pages, folder);
             if (!report_.error.empty())
                 return;
-            sync_wrote();
         }
         for (SyncEntry& e : in_.kept)
             entries_.push_back(std::move(e));
@@ -382,30 +382,42 @@ class DayRun {
     }
 
     // Ours stays with the entry and goes to its file; theirs comes to both sides as a row of
-    // its own, its text marked.
+    // its own, its text marked, written before ours takes its file. The copy is named after
+    // its row: a run killed after writing it finds it in the vdir as an item of its own step.
     void both_changed(const std::pair<DayDate, int>& l, const SyncEntry& e, const File& r) {
-        to_remote(l, &e);
         DayEvent theirs = *r.event;
         std::string problem;
         theirs.summary =
             kConflictMark + card_text_to_utf8(page_text(theirs.summary, kRowTextMax - 1, &problem));
         theirs.row = -1;
         DayPage& p = page(theirs.date);
+        DayPage before = p;
         int row = 0;
         std::string why;
         if (!place(&p, theirs, &row, &why)) {
+            to_remote(l, &e);
             left_alone(r.file.name, "its version of a conflict cannot be kept beside ours: " + why);
             report_.counts.conflicts++;
             return;
         }
-        changed_.insert(theirs.date);
         std::string bytes = row_ical(theirs.date, row, nullptr);
         std::string uid = ical_uid(bytes);
         std::string file = sync_file_name(uid, ".ics");
-        write_file(file, bytes);
-        keep(theirs.date, row, file, uid, bytes);
+        if (in_vdir(file)) {
+            p = before;
+        } else {
+            changed_.insert(theirs.date);
+            write_file(file, bytes);
+            keep(theirs.date, row, file, uid, bytes);
+        }
+        to_remote(l, &e);
         conflict(name_of(l) + " was changed on both sides; the vdir's version (" + r.file.name +
                  ") is kept beside it as " + name_of({theirs.date, row}));
+    }
+
+    bool in_vdir(const std::string& name) const {
+        return std::any_of(in_.files.begin(), in_.files.end(),
+                           [&](const File& f) { return f.file.name == name; });
     }
 
     void conflict(const std::string& text) {

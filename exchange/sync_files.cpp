@@ -2,13 +2,13 @@
 // neither vdirsyncer nor a client takes it for an item, should an interrupted sync leave it behind.
 #include "exchange/sync_files.h"
 
+#include "exchange/flush.h"
+
 #include "exchange/sync_plan.h"
 #include "exchange/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 std::string system_error() {
     return std::strerror(errno);
-}
-
-bool sync_path(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool done = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && done;
 }
 
 // vdirsyncer names its files by UIDs or hashes; a name that is no UTF-8 (an overlong form or a
@@ -88,14 +80,14 @@ std::string sync_file_write(const fs::path& file, std::string_view bytes) {
         ::unlink(temp.c_str());
         return "cannot write " + file.string() + ": " + why;
     }
-    sync_path(file.parent_path());
+    flush_to_disk(file.parent_path());
     return "";
 }
 
 std::string sync_file_remove(const fs::path& dir, const std::string& name) {
     if (::unlink((dir / name).c_str()) != 0 && errno != ENOENT)
         return "cannot remove " + (dir / name).string() + ": " + system_error();
-    sync_path(dir);
+    flush_to_disk(dir);
     return "";
 }
 
@@ -108,19 +100,11 @@ std::string sync_file_name(std::string_view uid, std::string_view ext) {
     return (safe ? std::string(uid) : sync_hash(uid)) + std::string(ext);
 }
 
-void sync_wrote() {
-    static int count = 0;
-    const char* kill_after = std::getenv("ORVA_SYNC_KILL_AFTER_WRITES");
-    if (kill_after && ++count == std::atoi(kill_after))
-        std::raise(SIGKILL);
-}
-
 void sync_vdir_write(const fs::path& dir, const std::string& name, std::string_view bytes,
                      bool dry_run, std::string* error) {
     if (dry_run || !error->empty())
         return;
     *error = sync_file_write(dir / name, bytes);
-    sync_wrote();
 }
 
 void sync_vdir_remove(const fs::path& dir, const std::string& name, bool dry_run,
@@ -128,7 +112,6 @@ void sync_vdir_remove(const fs::path& dir, const std::string& name, bool dry_run
     if (dry_run || !error->empty())
         return;
     *error = sync_file_remove(dir, name);
-    sync_wrote();
 }
 
 } // namespace exchange

@@ -31,13 +31,8 @@ std::string sync_file_remove(const std::filesystem::path& dir, const std::string
 // A file name for an item of that uid: the uid when it is a safe name, else a hash of it.
 std::string sync_file_name(std::string_view uid, std::string_view ext);
 
-// Counts the sync's writes: each vdir file, each store of our side. A test that sets
-// ORVA_SYNC_KILL_AFTER_WRITES=N has the process killed right after the Nth, to show that an
-// interrupted sync comes right at its next run.
-void sync_wrote();
-
 // A change of a sync in the vdir dir: nothing in a dry run or once *error holds a failure,
-// else the write or removal, its failure into *error, and the change counted by sync_wrote.
+// else the write or removal, its failure into *error.
 void sync_vdir_write(const std::filesystem::path& dir, const std::string& name,
                      std::string_view bytes, bool dry_run, std::string* error);
 void sync_vdir_remove(const std::filesystem::path& dir, const std::string& name, bool dry_run,

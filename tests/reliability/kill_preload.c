@@ -113,6 +113,32 @@ int rename(const char* from, const char* to) {
     return NEXT(rename)(from, to);
 }
 
+/* std::filesystem removes through remove(), and the day files' folders change places through
+ * renameat2(). Paths relative to a folder descriptor are counted when they are absolute. */
+int remove(const char* path) {
+    if (under_folder(path))
+        changing_call();
+    return NEXT(remove)(path);
+}
+
+int unlinkat(int dir, const char* path, int flags) {
+    if (under_folder(path))
+        changing_call();
+    return NEXT(unlinkat)(dir, path, flags);
+}
+
+int renameat(int from_dir, const char* from, int to_dir, const char* to) {
+    if (under_folder(from) || under_folder(to))
+        changing_call();
+    return NEXT(renameat)(from_dir, from, to_dir, to);
+}
+
+int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+    if (under_folder(from) || under_folder(to))
+        changing_call();
+    return NEXT(renameat2)(from_dir, from, to_dir, to, flags);
+}
+
 __attribute__((destructor)) static void report_count(void) {
     const char* file = getenv("KILL_COUNT");
     if (!file || getenv("KILL_AT"))
