@@ -141,7 +141,13 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         return 1;
     }
     draw_desktop();
-    return o.headless ? run_headless(o, script, accessory) : run_window(o, accessory);
+    int status = o.headless ? run_headless(o, script, accessory) : run_window(o, accessory);
+    if (std::string error = host::sound::close_log(); !error.empty()) {
+        std::fprintf(stderr, "orva: cannot write the sound log %s: %s\n", o.sound_log.c_str(),
+                     error.c_str());
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 } // namespace app
