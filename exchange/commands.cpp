@@ -54,6 +54,7 @@ struct CommandLine {
     std::string cards, contacts, calendar; // orva sync's sides
     bool dry_run = false;
     bool floating = false, strict = false, skip_existing = false;
+    bool completed = false, partial = false; // of orva days import
     app::Options host; // the drive options of orva days, read by the program's own rows
 };
 
@@ -188,14 +189,28 @@ Rows days_export_options(CommandLine& c) {
 
 Rows days_import_options(CommandLine& c) {
     Rows rows{
-        {"--strict", 0, "", "import nothing when anything does not fit the pages",
+        {"--strict", 0, "", "import nothing when anything would be named",
          app::option_flag(c.strict)},
         {"--skip-existing", 0, "", "leave out what a page already holds",
          app::option_flag(c.skip_existing)},
+        {"--completed", 0, "", "take completed to-dos into the work list too",
+         app::option_flag(c.completed)},
+        {"--partial", 0, "", "take what a calendar that is cut short holds whole",
+         app::option_flag(c.partial)},
     };
     for (app::OptionRow& row : drive_options(c))
         rows.push_back(std::move(row));
     return rows;
+}
+
+// "FILE:LINE", or FILE alone when the line is not known.
+std::string where_in(const std::string& source, size_t line) {
+    return line ? source + ":" + std::to_string(line) : source;
+}
+
+// The end of an import's summary: how many lines on standard error named something.
+std::string named_count(size_t named) {
+    return std::to_string(named) + (named == 1 ? " thing named" : " things named");
 }
 
 int fail(const std::string& message, int status) {
@@ -319,11 +334,11 @@ int run_export(const CommandLine& c) {
     return error.empty() ? kDone : fail(error, kFailed);
 }
 
-// Reports everything the cards could not take; true when there was anything.
-bool tell_left_out(const std::string& source, const std::vector<CardNotice>& left_out) {
+// Reports everything the cards could not take; how many lines that was.
+size_t tell_left_out(const std::string& source, const std::vector<CardNotice>& left_out) {
     for (const CardNotice& n : left_out)
-        std::fprintf(stderr, "orva: %s:%zu: %s\n", source.c_str(), n.line, n.text.c_str());
-    return !left_out.empty();
+        std::fprintf(stderr, "orva: %s: %s\n", where_in(source, n.line).c_str(), n.text.c_str());
+    return left_out.size();
 }
 
 // A command that writes a set inside the data folder keeps the installation id there; a
@@ -353,19 +368,23 @@ int run_import(const CommandLine& c) {
     ParsedCards parsed = cards_parse(*format, text, {c.truncate, c.encoding});
     if (!parsed.error.empty())
         return fail(source + ": " + parsed.error + "; nothing was imported", kFailed);
-    if (tell_left_out(source, parsed.left_out) && c.strict)
-        return fail("nothing was imported: with --strict every property has to fit its card",
-                    kFailed);
+    size_t named = tell_left_out(source, parsed.left_out);
     TextPolicy policy{c.truncate, c.replacement};
     CardsResult stored = cards_from_utf8(parsed.cards, policy);
+    auto where = [&](size_t card) {
+        return card < parsed.lines.size() ? where_in(source, parsed.lines[card]) : source;
+    };
+    for (size_t i = 0; i < stored.changes.size(); ++i)
+        std::fprintf(stderr, "orva: %s: %s\n", where(stored.change_cards[i]).c_str(),
+                     stored.changes[i].c_str());
+    named += stored.changes.size();
+    if (named > 0 && c.strict)
+        return fail("nothing was imported: with --strict every property has to fit its card",
+                    kFailed);
     if (!stored.problems.empty()) {
-        for (size_t i = 0; i < stored.problems.size(); ++i) {
-            size_t card = stored.problem_cards[i];
-            std::string where = card < parsed.lines.size()
-                                    ? source + ":" + std::to_string(parsed.lines[card])
-                                    : source;
-            std::fprintf(stderr, "orva: %s: %s\n", where.c_str(), stored.problems[i].c_str());
-        }
+        for (size_t i = 0; i < stored.problems.size(); ++i)
+            std::fprintf(stderr, "orva: %s: %s\n", where(stored.problem_cards[i]).c_str(),
+                         stored.problems[i].c_str());
         return fail("nothing was imported (--truncate and --replace-unknown CHAR get past this)",
                     kFailed);
     }
@@ -379,11 +398,11 @@ int run_import(const CommandLine& c) {
         return fail(error + "; nothing was imported", kFailed);
     if (int status = clear_work(set))
         return status;
-    size_t given = stored.cards.size();
+    size_t given = stored.cards.size(), known = 0;
     if (c.skip_existing) {
         if (std::string error = cards_drop_existing(set, &stored.cards); !error.empty())
             return fail(error, kFailed);
-        if (size_t known = given - stored.cards.size())
+        if ((known = given - stored.cards.size()))
             std::fprintf(stderr, "orva: %s: %zu %s already in the set, left out\n", source.c_str(),
                          known, known == 1 ? "card is" : "cards are");
     }
@@ -394,7 +413,8 @@ int run_import(const CommandLine& c) {
     return print((set.folder / set.dos_names[CARD_EXT_DTA]).string() + ": " +
                  std::to_string(stored.cards.size()) +
                  (stored.cards.size() == 1 ? " card" : " cards") + " added, " +
-                 std::to_string(result.after) + " in all\n");
+                 std::to_string(result.after) + " in all; " + std::to_string(known) +
+                 " left out; " + named_count(named + (known ? 1 : 0)) + "\n");
 }
 
 int run_check(const CommandLine& c) {
@@ -536,9 +556,10 @@ int run_days_import(const CommandLine& c) {
     host::lock::LockResult lock = app::data_lock("orva days import");
     if (!lock.error.empty())
         return fail(lock.error + "; try again when it has ended; nothing was imported", kFailed);
-    DaysImportResult result = days_import(text, DaysImportOptions{c.strict, c.skip_existing});
-    for (const std::string& p : result.problems)
-        std::fprintf(stderr, "orva: %s: %s\n", source.c_str(), p.c_str());
+    DaysImportResult result =
+        days_import(text, DaysImportOptions{c.strict, c.skip_existing, c.completed, c.partial});
+    for (const DayNotice& n : result.notices)
+        std::fprintf(stderr, "orva: %s: %s\n", where_in(source, n.line).c_str(), n.text().c_str());
     if (!result.error.empty())
         return fail(source + ": " + result.error, kFailed);
     // The installation's id is kept with the day files it names, so that it stays when the
@@ -548,9 +569,12 @@ int run_days_import(const CommandLine& c) {
     if (std::filesystem::path data = days_data_dir(c); std::filesystem::is_directory(data, ec))
         if (std::string error = installation_id(data, &id); !error.empty())
             std::fprintf(stderr, "orva: %s\n", error.c_str());
+    std::string existing =
+        result.existing ? " (" + std::to_string(result.existing) + " already on their pages)" : "";
     return print(std::to_string(result.items) + (result.items == 1 ? " item" : " items") +
                  " put onto " + std::to_string(result.days) + " day " +
-                 (result.days == 1 ? "page" : "pages") + "\n");
+                 (result.days == 1 ? "page" : "pages") + "; " + std::to_string(result.left_out) +
+                 " left out" + existing + "; " + named_count(result.notices.size()) + "\n");
 }
 
 constexpr std::string_view kCardsIntro =
@@ -579,11 +603,14 @@ const std::array<Command, 8> kCommands{{
      "in; all cards are added or none. A CSV file has our header or an address\n"
      "book's (Google, Thunderbird, Outlook; separated by , ; or tab); vCards\n"
      "may be 2.1, 3.0 or 4.0. A contact's properties become lines in the order\n"
-     "TEL, EMAIL, ADR, ORG, TITLE, URL, BDAY, NOTE (Tel work 0711 4711, Mail,\n"
-     "Adr, Org, Job, Web, Born), as many as fit seven lines of 30 characters;\n"
-     "what does not fit is named on standard error. A title or line longer\n"
+     "TEL, EMAIL, ADR, ORG, TITLE, URL, IMPP, BDAY, NOTE (Tel work 0711 4711,\n"
+     "Mail, Adr, Org, Job, Web, Chat, Born), as many as fit seven lines of 30\n"
+     "characters; an address too long for one line goes on two. Everything\n"
+     "not kept is named on standard error, one line each, and a summary line\n"
+     "counts the cards added, left out and the things named. A title or line longer\n"
      "than 30 characters, or a character outside code page 437, is refused\n"
-     "unless --truncate cuts it or --replace-unknown CHAR stands in for it",
+     "unless --truncate cuts it or --replace-unknown CHAR stands in for it;\n"
+     "each cut and replacement is named",
      import_options, run_import},
     {"cards", "check", "SET", 1, 1,
      "reports every rule the set breaks, one line each; status 1 when broken", no_options,
@@ -625,12 +652,16 @@ const std::array<Command, 8> kCommands{{
      "puts the events and to-dos of the iCalendar FILE (- reads standard\n"
      "input) onto the day pages as the planner holds them: an event's time and\n"
      "summary into a free appointment row of its day, its first display alarm\n"
-     "as the row's alarm time, a to-do into the work list, its alarms as\n"
-     "reminder times; times with a zone at this computer's local time. A\n"
-     "repeating event is taken for 366 days from its first start and at most\n"
-     "1000 times. What does not fit (a twelfth event of a day, a text over 30\n"
-     "characters, a day outside the years the day files name) is named, and\n"
-     "with --strict refused; the pages change all together or not at all",
+     "(else audio alarm) as the row's alarm time, a to-do into the work list, its alarms as\n"
+     "reminder times; times with a zone at this computer's local time. An\n"
+     "event of whole days goes into a row with no time on each day it spans.\n"
+     "A repeating event is taken for 366 days from its first start and at most\n"
+     "1000 times. What does not fit or is not kept (a twelfth event of a day,\n"
+     "a text over 30 characters, a day outside the years the day files name,\n"
+     "an end the row does not show, a place, a description, a further alarm,\n"
+     "a completed to-do) is named, one line each, and with --strict refused;\n"
+     "a summary line counts what was put onto pages, left out and named. The\n"
+     "pages change all together or not at all",
      days_import_options, run_days_import},
 }};
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace exchange {
 namespace {
@@ -178,7 +179,8 @@ class CardRun {
         for (const Waiting& w : waiting_)
             entries_[w.entry].local_key =
                 std::to_string(w.added ? added[w.index] : rewritten[w.index]);
-        report_.error = sync_state_write(s_.state, pair, entries_);
+        report_.error =
+            sync_state_write(s_.state, pair, sync_entries_left(entries_, in_.state, meanwhile_));
     }
 
   private:
@@ -189,11 +191,29 @@ class CardRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        sync_vdir_write(s_.contacts, name, bytes, s_.dry_run, &report_.error);
+        if (!sync_vdir_write(s_.contacts, name, bytes, seen(name), s_.dry_run, &report_.error))
+            changed_meanwhile(name);
     }
 
     void remove_file(const std::string& name) {
-        sync_vdir_remove(s_.contacts, name, s_.dry_run, &report_.error);
+        if (!sync_vdir_remove(s_.contacts, name, seen(name), s_.dry_run, &report_.error))
+            changed_meanwhile(name);
+    }
+
+    // The file's bytes as the run read them; nullptr when it was not there.
+    const std::string* seen(const std::string& name) const {
+        auto it =
+            std::lower_bound(in_.files.begin(), in_.files.end(), name,
+                             [](const SyncFile& f, const std::string& n) { return f.name < n; });
+        return it != in_.files.end() && it->name == name ? &it->bytes : nullptr;
+    }
+
+    void changed_meanwhile(const std::string& name) {
+        meanwhile_.insert(name);
+        report_.named.push_back("left alone: " + name +
+                                " was changed in the vdir while the sync ran; the next sync takes "
+                                "it up");
+        report_.counts.left_alone++;
     }
 
     void to_remote(const SetCard& l, const SyncEntry* e) {
@@ -259,11 +279,7 @@ class CardRun {
                  "\"");
     }
 
-    bool in_vdir(const std::string& name) const {
-        return std::binary_search(
-            in_.files.begin(), in_.files.end(), SyncFile{name, ""},
-            [](const SyncFile& a, const SyncFile& b) { return a.name < b.name; });
-    }
+    bool in_vdir(const std::string& name) const { return seen(name) != nullptr; }
 
     void conflict(const std::string& text) {
         report_.named.push_back("conflict: " + text);
@@ -276,6 +292,7 @@ class CardRun {
     CardChanges changes_;
     std::vector<SyncEntry> entries_;
     std::vector<Waiting> waiting_;
+    std::set<std::string> meanwhile_; // files changed by someone else while the run went on
     size_t room_;
 };
 

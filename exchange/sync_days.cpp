@@ -91,10 +91,10 @@ bool rows_differ(const PageRow& a, const PageRow& b) {
 // does not fit whole (*why says why).
 bool place(DayPage* page, const DayEvent& event, int* row, std::string* why) {
     DayPage copy = *page;
-    std::vector<std::string> problems;
+    std::vector<DayNotice> problems;
     int placed = place_on_page(&copy, {event}, {}, PlaceOptions{}, &problems);
     if (placed != 1 || !problems.empty()) {
-        *why = problems.empty() ? "the day has no free row" : problems.front();
+        *why = problems.empty() ? "the day has no free row" : problems.front().text();
         return false;
     }
     for (int k = 0; k < kPageRows; ++k)
@@ -150,7 +150,7 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
         out->why = "it repeats (" + std::to_string(items.events.size()) +
                    " days); a day page holds single appointments";
     } else if (!items.problems.empty()) {
-        out->why = items.problems.front();
+        out->why = items.problems.front().text();
     } else {
         out->event = items.events.front();
         if (!in_range(s, out->event->date))
@@ -284,7 +284,8 @@ class DayRun {
         }
         for (SyncEntry& e : in_.kept)
             entries_.push_back(std::move(e));
-        report_.error = sync_state_write(s_.state, pair, entries_);
+        report_.error =
+            sync_state_write(s_.state, pair, sync_entries_left(entries_, in_.state, meanwhile_));
     }
 
   private:
@@ -324,11 +325,29 @@ class DayRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        sync_vdir_write(s_.calendar, name, bytes, s_.dry_run, &report_.error);
+        if (!sync_vdir_write(s_.calendar, name, bytes, seen(name), s_.dry_run, &report_.error))
+            changed_meanwhile(name);
     }
 
     void remove_file(const std::string& name) {
-        sync_vdir_remove(s_.calendar, name, s_.dry_run, &report_.error);
+        if (!sync_vdir_remove(s_.calendar, name, seen(name), s_.dry_run, &report_.error))
+            changed_meanwhile(name);
+    }
+
+    // The file's bytes as the run read them; nullptr when it was not there.
+    const std::string* seen(const std::string& name) const {
+        auto it =
+            std::lower_bound(in_.files.begin(), in_.files.end(), name,
+                             [](const File& f, const std::string& n) { return f.file.name < n; });
+        return it != in_.files.end() && it->file.name == name ? &it->file.bytes : nullptr;
+    }
+
+    void changed_meanwhile(const std::string& name) {
+        meanwhile_.insert(name);
+        report_.named.push_back("left alone: " + name +
+                                " was changed in the vdir while the sync ran; the next sync takes "
+                                "it up");
+        report_.counts.left_alone++;
     }
 
     void keep(const DayDate& date, int row, const std::string& file, const std::string& uid,
@@ -415,10 +434,7 @@ class DayRun {
                  ") is kept beside it as " + name_of({theirs.date, row}));
     }
 
-    bool in_vdir(const std::string& name) const {
-        return std::any_of(in_.files.begin(), in_.files.end(),
-                           [&](const File& f) { return f.file.name == name; });
-    }
+    bool in_vdir(const std::string& name) const { return seen(name) != nullptr; }
 
     void conflict(const std::string& text) {
         report_.named.push_back("conflict: " + text);
@@ -434,6 +450,7 @@ class DayRun {
     Inputs& in_;
     SyncReport& report_;
     std::set<DayDate> changed_;
+    std::set<std::string> meanwhile_; // files changed by someone else while the run went on
     std::vector<SyncEntry> entries_;
 };
 

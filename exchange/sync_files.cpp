@@ -1,5 +1,6 @@
-// Files of a vdir. The temporary file of a write starts with a dot and ends in .tmp, so that
-// neither vdirsyncer nor a client takes it for an item, should an interrupted sync leave it behind.
+// Files of a vdir. The temporary file of a write starts with a dot and ends in .tmp, and a file
+// being removed is first moved aside to a name with a dot and .gone, so that neither
+// vdirsyncer nor a client takes either for an item, should an interrupted sync leave it behind.
 #include "exchange/sync_files.h"
 
 #include "exchange/flush.h"
@@ -32,6 +33,60 @@ bool is_utf8(std::string_view s) {
     return text_is_utf8(s, &bad);
 }
 
+// Writes bytes to the temporary file of file, through to the disk; "" or what went wrong (the
+// temporary file is then gone).
+std::string write_temp(const fs::path& file, std::string_view bytes, fs::path* temp) {
+    *temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
+    int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return "cannot write " + file.string() + ": " + system_error();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool written = done == bytes.size() && ::fsync(fd) == 0;
+    std::string why = system_error();
+    if (::close(fd) != 0 && written) {
+        why = system_error();
+        written = false;
+    }
+    if (written)
+        return "";
+    ::unlink(temp->c_str());
+    return "cannot write " + file.string() + ": " + why;
+}
+
+// Puts temp in the place of file only while file is as seen (nullptr: while there is none):
+// the two change places in one step and the old one is compared then, and put back when it
+// had been changed; so a change by someone else before that step is never written over.
+// false when file was changed; "" in *error or what went wrong. Where the file system cannot
+// exchange two files, file is compared just before temp is renamed over it.
+bool put_in_place(const fs::path& temp, const fs::path& file, const std::string* seen,
+                  std::string* error) {
+    unsigned how = seen ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    bool changed = false;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), how) == 0) {
+        changed = seen && !sync_file_unchanged(temp, seen);
+        if (changed)
+            ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE);
+    } else if (errno == EEXIST) {
+        changed = true;
+    } else if (errno == EINVAL || errno == ENOSYS) {
+        changed = !sync_file_unchanged(file, seen);
+        if (!changed && ::rename(temp.c_str(), file.c_str()) != 0)
+            *error = "cannot write " + file.string() + ": " + system_error();
+    } else {
+        *error = "cannot write " + file.string() + ": " + system_error();
+    }
+    ::unlink(temp.c_str());
+    return !changed;
+}
+
 } // namespace
 
 std::string sync_files_read(const fs::path& dir, std::string_view ext,
@@ -59,35 +114,25 @@ std::string sync_files_read(const fs::path& dir, std::string_view ext,
     return "";
 }
 
+bool sync_file_unchanged(const fs::path& file, const std::string* seen) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return seen == nullptr && errno == ENOENT;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return seen != nullptr && in && bytes.str() == *seen;
+}
+
 std::string sync_file_write(const fs::path& file, std::string_view bytes) {
-    fs::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return "cannot write " + file.string() + ": " + system_error();
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bool written = done == bytes.size() && ::fsync(fd) == 0;
-    std::string why = system_error();
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
-        why = written ? system_error() : why;
+    fs::path temp;
+    if (std::string error = write_temp(file, bytes, &temp); !error.empty())
+        return error;
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        std::string why = system_error();
         ::unlink(temp.c_str());
         return "cannot write " + file.string() + ": " + why;
     }
     flush_to_disk(file.parent_path());
-    return "";
-}
-
-std::string sync_file_remove(const fs::path& dir, const std::string& name) {
-    if (::unlink((dir / name).c_str()) != 0 && errno != ENOENT)
-        return "cannot remove " + (dir / name).string() + ": " + system_error();
-    flush_to_disk(dir);
     return "";
 }
 
@@ -100,18 +145,37 @@ std::string sync_file_name(std::string_view uid, std::string_view ext) {
     return (safe ? std::string(uid) : sync_hash(uid)) + std::string(ext);
 }
 
-void sync_vdir_write(const fs::path& dir, const std::string& name, std::string_view bytes,
-                     bool dry_run, std::string* error) {
+bool sync_vdir_write(const fs::path& dir, const std::string& name, std::string_view bytes,
+                     const std::string* seen, bool dry_run, std::string* error) {
     if (dry_run || !error->empty())
-        return;
-    *error = sync_file_write(dir / name, bytes);
+        return true;
+    fs::path temp;
+    if (!(*error = write_temp(dir / name, bytes, &temp)).empty())
+        return true;
+    bool unchanged = put_in_place(temp, dir / name, seen, error);
+    flush_to_disk(dir);
+    return unchanged;
 }
 
-void sync_vdir_remove(const fs::path& dir, const std::string& name, bool dry_run,
-                      std::string* error) {
+bool sync_vdir_remove(const fs::path& dir, const std::string& name, const std::string* seen,
+                      bool dry_run, std::string* error) {
     if (dry_run || !error->empty())
-        return;
-    *error = sync_file_remove(dir, name);
+        return true;
+    // Moved aside first and compared there, so that a change by someone else before the move
+    // is put back instead of being removed.
+    fs::path file = dir / name, aside = dir / ("." + name + ".gone");
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+        if (errno != ENOENT)
+            *error = "cannot remove " + file.string() + ": " + system_error();
+        return true;
+    }
+    bool unchanged = sync_file_unchanged(aside, seen);
+    if (unchanged)
+        ::unlink(aside.c_str());
+    else
+        ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    flush_to_disk(dir);
+    return unchanged;
 }
 
 } // namespace exchange

@@ -25,17 +25,21 @@ std::string sync_files_read(const std::filesystem::path& dir, std::string_view e
 // file and the folder reach the disk before it returns. "" or what went wrong.
 std::string sync_file_write(const std::filesystem::path& file, std::string_view bytes);
 
-// Removes a file of the folder, the removal on the disk before it returns; "" or why not.
-std::string sync_file_remove(const std::filesystem::path& dir, const std::string& name);
-
 // A file name for an item of that uid: the uid when it is a safe name, else a hash of it.
 std::string sync_file_name(std::string_view uid, std::string_view ext);
 
-// A change of a sync in the vdir dir: nothing in a dry run or once *error holds a failure,
-// else the write or removal, its failure into *error.
-void sync_vdir_write(const std::filesystem::path& dir, const std::string& name,
-                     std::string_view bytes, bool dry_run, std::string* error);
-void sync_vdir_remove(const std::filesystem::path& dir, const std::string& name, bool dry_run,
-                      std::string* error);
+// Whether the file holds just what a sync read of it: seen, its bytes then, or nullptr when
+// it was not there.
+bool sync_file_unchanged(const std::filesystem::path& file, const std::string* seen);
+
+// A change of a sync in the vdir dir, made only while the file is still as the sync read it
+// (seen, as for sync_file_unchanged): nothing in a dry run or once *error holds a failure,
+// else the write or removal, its failure into *error. false when the file was changed by
+// someone else in the meantime: it is left as it is.
+bool sync_vdir_write(const std::filesystem::path& dir, const std::string& name,
+                     std::string_view bytes, const std::string* seen, bool dry_run,
+                     std::string* error);
+bool sync_vdir_remove(const std::filesystem::path& dir, const std::string& name,
+                      const std::string* seen, bool dry_run, std::string* error);
 
 } // namespace exchange

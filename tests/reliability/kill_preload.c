@@ -3,7 +3,8 @@
  * for writing or creating, a write, a truncation, a deletion, a renaming) and, when the count
  * reaches KILL_AT, ends the process with SIGKILL before the call does anything. Without KILL_AT it
  * only counts, and at the exit writes the count to the file KILL_COUNT names. Every call is passed
- * on unchanged. */
+ * on unchanged. With KILL_CHANGE=FILE=FROM, the KILL_AT-th call is not killed: just before it,
+ * FILE is written with the bytes of FROM, as another program would change it then. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -30,12 +31,41 @@ static int under_folder(const char* path) {
     return path && n > 0 && strncmp(path, dir, n) == 0 && (path[n] == '/' || path[n] == '\0');
 }
 
-/* One changing call on the folder: counted, and the process killed when it is the one. */
+#define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+
+/* Another program's change: FILE (through a temporary file renamed over it) given FROM's bytes,
+ * by the real calls, so that it is not counted. */
+static void change_file(const char* spec) {
+    char file[4096], temp[4200];
+    const char* equals = strchr(spec, '=');
+    if (!equals || (size_t)(equals - spec) >= sizeof file)
+        return;
+    memcpy(file, spec, (size_t)(equals - spec));
+    file[equals - spec] = '\0';
+    snprintf(temp, sizeof temp, "%s.changed", file);
+    int from = NEXT(open)(equals + 1, O_RDONLY);
+    int to = NEXT(open)(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char buffer[65536];
+    ssize_t n;
+    while (from >= 0 && to >= 0 && (n = read(from, buffer, sizeof buffer)) > 0)
+        NEXT(write)(to, buffer, (size_t)n);
+    NEXT(close)(from);
+    NEXT(close)(to);
+    NEXT(rename)(temp, file);
+}
+
+/* One changing call on the folder: counted, and the process killed when it is the one (or the
+ * other program's change made then). */
 static void changing_call(void) {
     const char* at = getenv("KILL_AT");
+    const char* change = getenv("KILL_CHANGE");
     ++calls;
-    if (at && atol(at) == calls)
-        raise(SIGKILL);
+    if (at && atol(at) == calls) {
+        if (change)
+            change_file(change);
+        else
+            raise(SIGKILL);
+    }
 }
 
 static void watch(int fd, const char* path) {
@@ -50,8 +80,6 @@ static int is_watched(int fd) {
 static int changes(int flags) {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
 }
-
-#define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 
 static int open_with(int (*next)(const char*, int, ...), const char* path, int flags, mode_t mode) {
     if (changes(flags) && under_folder(path))

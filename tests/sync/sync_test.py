@@ -277,11 +277,12 @@ def a_conflict_keeps_both(w):
     expect("0 conflicts" in w.orva_sync().stdout, True, "the next sync")
 
 
-def kill_walk(w, check):
+def kill_walk(w, check, change=None):
     """The sync killed just before each call in turn that changes a file of the world (the
     preloaded kill library counts them), each time from the same start; after each kill a
     fresh sync must finish the work and check(after) hold, and a third sync find nothing to
-    carry."""
+    carry. With change ("FILE=FROM"), the call is not killed: another program gives FILE the
+    bytes of FROM just before it, and the sync goes on."""
     saved = os.path.join(w.folder, "saved")
     shutil.copytree(w.data, saved + "/data")
     shutil.copytree(w.desk.folder, saved + "/desk")
@@ -298,12 +299,15 @@ def kill_walk(w, check):
     with open(kill["KILL_COUNT"]) as f:
         calls = int(f.read())
     expect(calls > 10, True, f"the changing calls of a sync counted ({calls})")
+    what = "changed by another program" if change else "killed"
     for kill_at in range(1, calls + 1):
         restore()
-        killed = w.orva_sync(status=None, env=dict(kill, KILL_AT=str(kill_at)))
-        expect(killed.returncode, -9, f"the sync killed before changing call {kill_at}")
+        run = dict(kill, KILL_AT=str(kill_at), **({"KILL_CHANGE": change} if change else {}))
+        stopped = w.orva_sync(status=None, env=run)
+        expect(stopped.returncode in ((0, 1) if change else (-9,)), True,
+               f"the sync {what} before changing call {kill_at}: {stopped.returncode}")
         finished = w.orva_sync(status=None)
-        after = f"after the sync was killed before changing call {kill_at} of {calls}"
+        after = f"after the sync was {what} before changing call {kill_at} of {calls}"
         expect(finished.returncode in (0, 1), True, after + ": " + finished.stderr)
         check(after)
         out = w.orva_sync(status=None).stdout
@@ -434,6 +438,39 @@ def an_appointment_conflict_killed_anywhere_keeps_both(w):
     kill_walk(w, check)
 
 
+def a_change_made_while_the_sync_runs_is_never_written_over(w):
+    w.import_cards([("Ann", ["Tel 1"]), ("Bob", [])])
+    w.to_phone()
+    for name in os.listdir(w.desk.contacts):
+        with open(os.path.join(w.desk.contacts, name)) as f:
+            card = vobject.readOne(f.read())
+        if card.fn.value == "Ann":
+            ann, uid = os.path.join(w.desk.contacts, name), card.uid.value
+    # Ann, in front, changed here: the sync writes her file.
+    script = os.path.join(w.folder, "change.orva")
+    with open(script, "w") as f:
+        f.write("wait 1s\nmenu Desk Cardfile\nwait 500ms\nkey Return\nkey Esc\ntype Tel 3\n"
+                "key Return\nwait 500ms\nquit\n")
+    w.orva("--headless", "--script", script, "--data", w.data)
+    # The phone's version of Ann, put into her file by another program while the sync runs.
+    theirs = os.path.join(w.folder, "theirs.vcf")
+    card = vobject.vCard()
+    card.add("uid").value = uid
+    card.add("fn").value = "Ann"
+    card.add("n").value = vobject.vcard.Name(family="Ann")
+    card.add("note").value = "Tel 9"
+    with open(theirs, "w") as f:
+        f.write(card.serialize())
+
+    def check(after):
+        everywhere = [lines for versions in list(w.cards().values()) +
+                      list(vcards(w.desk.contacts).values()) for lines in versions]
+        expect(any("Tel 9" in lines for lines in everywhere), True,
+               f"the other program's Ann {after}: {everywhere}")
+
+    kill_walk(w, check, change=os.path.realpath(ann) + "=" + theirs)
+
+
 def appointments_made_here_reach_the_phone(w):
     w.import_events([("0930", "Dentist"), ("1400", "Team")])
     w.to_phone()
@@ -510,6 +547,7 @@ CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   a_record_reused_killed_anywhere_stays_one_card,
                                   an_appointment_moved_killed_anywhere_is_on_its_new_day,
                                   an_appointment_conflict_killed_anywhere_keeps_both,
+                                  a_change_made_while_the_sync_runs_is_never_written_over,
                                   appointments_made_here_reach_the_phone,
                                   appointments_from_the_phone_reach_the_day_files,
                                   appointment_deletions_go_both_ways,
