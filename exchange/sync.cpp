@@ -1,6 +1,6 @@
 // The cards' sync. Every step of the plan becomes at most one write in the vdir, one change
-// of the set and one entry of the new state; the entries of cards the set change places wait
-// for the records the set gives them.
+// of the set and one entry of the new state, all made at the end of the run in that order;
+// the entries of cards the set change places wait for the records the set gives them.
 #include "exchange/sync.h"
 
 #include "cardfile/storage.h"
@@ -166,9 +166,9 @@ class CardRun {
         }
     }
 
-    // Writes the set and the state; the vdir was written step by step.
+    // Writes the vdir, then the set, then the state.
     void finish(const std::string& pair) {
-        if (!report_.error.empty() || s_.dry_run)
+        if (!report_.error.empty() || s_.dry_run || !change_vdir())
             return;
         std::vector<int16_t> rewritten, added;
         if (!changes_.remove.empty() || !changes_.rewrite.empty() || !changes_.add.empty()) {
@@ -191,14 +191,10 @@ class CardRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        if (!sync_vdir_write(s_.contacts, name, bytes, seen(name), s_.dry_run, &report_.error))
-            changed_meanwhile(name);
+        vdir_.write(name, bytes, seen(name));
     }
 
-    void remove_file(const std::string& name) {
-        if (!sync_vdir_remove(s_.contacts, name, seen(name), s_.dry_run, &report_.error))
-            changed_meanwhile(name);
-    }
+    void remove_file(const std::string& name) { vdir_.remove(name, seen(name)); }
 
     // The file's bytes as the run read them; nullptr when it was not there.
     const std::string* seen(const std::string& name) const {
@@ -208,12 +204,17 @@ class CardRun {
         return it != in_.files.end() && it->name == name ? &it->bytes : nullptr;
     }
 
-    void changed_meanwhile(const std::string& name) {
-        meanwhile_.insert(name);
-        report_.named.push_back("left alone: " + name +
-                                " was changed in the vdir while the sync ran; the next sync takes "
-                                "it up");
-        report_.counts.left_alone++;
+    // The vdir's changes, before ours: a file someone else changed meanwhile is named and
+    // keeps its entry of the last run.
+    bool change_vdir() {
+        report_.error = vdir_.apply(s_.contacts, &meanwhile_);
+        for (const std::string& name : meanwhile_) {
+            report_.named.push_back("left alone: " + name +
+                                    " was changed in the vdir while the sync ran; the next sync "
+                                    "takes it up");
+            report_.counts.left_alone++;
+        }
+        return report_.error.empty();
     }
 
     void to_remote(const SetCard& l, const SyncEntry* e) {
@@ -292,6 +293,7 @@ class CardRun {
     CardChanges changes_;
     std::vector<SyncEntry> entries_;
     std::vector<Waiting> waiting_;
+    VdirChanges vdir_;                // made at the end of the run
     std::set<std::string> meanwhile_; // files changed by someone else while the run went on
     size_t room_;
 };

@@ -1,6 +1,6 @@
 // The day files' sync. Every page the run touches is read once at the start and changed in
-// memory, row by row as the plan says; the vdir's files are written on the way, the changed
-// pages are stored at the end (each day file replaced whole), and the state last.
+// memory, row by row as the plan says; at the end the vdir's files are written, then the
+// changed pages stored (each day file replaced whole), and the state last.
 #include "exchange/sync_days.h"
 
 #include "exchange/card_text.h"
@@ -269,8 +269,9 @@ class DayRun {
         }
     }
 
+    // Writes the vdir, then the day files, then the state.
     void finish(const std::string& pair) {
-        if (!report_.error.empty() || s_.dry_run)
+        if (!report_.error.empty() || s_.dry_run || !change_vdir())
             return;
         std::vector<DayPage> pages;
         for (const DayDate& d : changed_)
@@ -325,14 +326,10 @@ class DayRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        if (!sync_vdir_write(s_.calendar, name, bytes, seen(name), s_.dry_run, &report_.error))
-            changed_meanwhile(name);
+        vdir_.write(name, bytes, seen(name));
     }
 
-    void remove_file(const std::string& name) {
-        if (!sync_vdir_remove(s_.calendar, name, seen(name), s_.dry_run, &report_.error))
-            changed_meanwhile(name);
-    }
+    void remove_file(const std::string& name) { vdir_.remove(name, seen(name)); }
 
     // The file's bytes as the run read them; nullptr when it was not there.
     const std::string* seen(const std::string& name) const {
@@ -342,12 +339,17 @@ class DayRun {
         return it != in_.files.end() && it->file.name == name ? &it->file.bytes : nullptr;
     }
 
-    void changed_meanwhile(const std::string& name) {
-        meanwhile_.insert(name);
-        report_.named.push_back("left alone: " + name +
-                                " was changed in the vdir while the sync ran; the next sync takes "
-                                "it up");
-        report_.counts.left_alone++;
+    // The vdir's changes, before ours: a file someone else changed meanwhile is named and
+    // keeps its entry of the last run.
+    bool change_vdir() {
+        report_.error = vdir_.apply(s_.calendar, &meanwhile_);
+        for (const std::string& name : meanwhile_) {
+            report_.named.push_back("left alone: " + name +
+                                    " was changed in the vdir while the sync ran; the next sync "
+                                    "takes it up");
+            report_.counts.left_alone++;
+        }
+        return report_.error.empty();
     }
 
     void keep(const DayDate& date, int row, const std::string& file, const std::string& uid,
@@ -450,6 +452,7 @@ class DayRun {
     Inputs& in_;
     SyncReport& report_;
     std::set<DayDate> changed_;
+    VdirChanges vdir_;                // made at the end of the run
     std::set<std::string> meanwhile_; // files changed by someone else while the run went on
     std::vector<SyncEntry> entries_;
 };

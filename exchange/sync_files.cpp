@@ -28,14 +28,27 @@ std::string system_error() {
 // vdirsyncer names its files by UIDs or hashes; a name that is no UTF-8 (an overlong form or a
 // surrogate too, which the state would write as stand-ins) cannot be kept in the state and is
 // no item of it.
+// Brings the whole file system of folder to the disk, as one flush for many files.
+bool sync_file_system(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::syncfs(fd) == 0;
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
 bool is_utf8(std::string_view s) {
     size_t bad = 0;
     return text_is_utf8(s, &bad);
 }
 
-// Writes bytes to the temporary file of file, through to the disk; "" or what went wrong (the
-// temporary file is then gone).
-std::string write_temp(const fs::path& file, std::string_view bytes, fs::path* temp) {
+// Writes bytes to the temporary file of file, through to the disk when flush; "" or what went
+// wrong (the temporary file is then gone).
+std::string write_temp(const fs::path& file, std::string_view bytes, fs::path* temp,
+                       bool flush = true) {
     *temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
     int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -49,7 +62,7 @@ std::string write_temp(const fs::path& file, std::string_view bytes, fs::path* t
             break;
         done += static_cast<size_t>(n);
     }
-    bool written = done == bytes.size() && ::fsync(fd) == 0;
+    bool written = done == bytes.size() && (!flush || ::fsync(fd) == 0);
     std::string why = system_error();
     if (::close(fd) != 0 && written) {
         why = system_error();
@@ -85,6 +98,23 @@ bool put_in_place(const fs::path& temp, const fs::path& file, const std::string*
     }
     ::unlink(temp.c_str());
     return !changed;
+}
+
+// Moved aside first and compared there, so that a change by someone else before the move is
+// put back instead of being removed. false when it was changed.
+bool remove_if_unchanged(const fs::path& file, const std::string* seen, std::string* error) {
+    fs::path aside = file.parent_path() / ("." + file.filename().string() + ".gone");
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+        if (errno != ENOENT)
+            *error = "cannot remove " + file.string() + ": " + system_error();
+        return true;
+    }
+    bool unchanged = sync_file_unchanged(aside, seen);
+    if (unchanged)
+        ::unlink(aside.c_str());
+    else
+        ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    return unchanged;
 }
 
 } // namespace
@@ -145,37 +175,52 @@ std::string sync_file_name(std::string_view uid, std::string_view ext) {
     return (safe ? std::string(uid) : sync_hash(uid)) + std::string(ext);
 }
 
-bool sync_vdir_write(const fs::path& dir, const std::string& name, std::string_view bytes,
-                     const std::string* seen, bool dry_run, std::string* error) {
-    if (dry_run || !error->empty())
-        return true;
-    fs::path temp;
-    if (!(*error = write_temp(dir / name, bytes, &temp)).empty())
-        return true;
-    bool unchanged = put_in_place(temp, dir / name, seen, error);
-    flush_to_disk(dir);
-    return unchanged;
+void VdirChanges::write(const std::string& name, std::string bytes, const std::string* seen) {
+    changes_.push_back({name, std::move(bytes), seen});
 }
 
-bool sync_vdir_remove(const fs::path& dir, const std::string& name, const std::string* seen,
-                      bool dry_run, std::string* error) {
-    if (dry_run || !error->empty())
-        return true;
-    // Moved aside first and compared there, so that a change by someone else before the move
-    // is put back instead of being removed.
-    fs::path file = dir / name, aside = dir / ("." + name + ".gone");
-    if (::rename(file.c_str(), aside.c_str()) != 0) {
-        if (errno != ENOENT)
-            *error = "cannot remove " + file.string() + ": " + system_error();
-        return true;
+void VdirChanges::remove(const std::string& name, const std::string* seen) {
+    changes_.push_back({name, std::nullopt, seen});
+}
+
+std::string VdirChanges::apply(const fs::path& dir, std::set<std::string>* changed_meanwhile) {
+    if (changes_.empty())
+        return "";
+    std::vector<fs::path> temps(changes_.size());
+    for (size_t k = 0; k < changes_.size(); ++k) {
+        std::string error;
+        if (changes_[k].bytes &&
+            !(error = write_temp(dir / changes_[k].name, *changes_[k].bytes, &temps[k], false))
+                 .empty()) {
+            for (size_t j = 0; j < k; ++j)
+                if (!temps[j].empty())
+                    ::unlink(temps[j].c_str());
+            return error;
+        }
     }
-    bool unchanged = sync_file_unchanged(aside, seen);
-    if (unchanged)
-        ::unlink(aside.c_str());
-    else
-        ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    if (!sync_file_system(dir))
+        return "cannot write to " + dir.string() + ": " + system_error();
+    std::string error;
+    bool placed = false; // a new file put in place since the folder last reached the disk
+    for (size_t k = 0; k < changes_.size(); ++k) {
+        const Change& c = changes_[k];
+        if (!error.empty()) {
+            if (!temps[k].empty())
+                ::unlink(temps[k].c_str());
+            continue;
+        }
+        if (c.seen && placed) {
+            flush_to_disk(dir);
+            placed = false;
+        }
+        bool unchanged = c.bytes ? put_in_place(temps[k], dir / c.name, c.seen, &error)
+                                 : remove_if_unchanged(dir / c.name, c.seen, &error);
+        if (!unchanged)
+            changed_meanwhile->insert(c.name);
+        placed = placed || (c.bytes && !c.seen);
+    }
     flush_to_disk(dir);
-    return unchanged;
+    return error;
 }
 
 } // namespace exchange

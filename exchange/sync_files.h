@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,14 +34,28 @@ std::string sync_file_name(std::string_view uid, std::string_view ext);
 // it was not there.
 bool sync_file_unchanged(const std::filesystem::path& file, const std::string* seen);
 
-// A change of a sync in the vdir dir, made only while the file is still as the sync read it
-// (seen, as for sync_file_unchanged): nothing in a dry run or once *error holds a failure,
-// else the write or removal, its failure into *error. false when the file was changed by
-// someone else in the meantime: it is left as it is.
-bool sync_vdir_write(const std::filesystem::path& dir, const std::string& name,
-                     std::string_view bytes, const std::string* seen, bool dry_run,
-                     std::string* error);
-bool sync_vdir_remove(const std::filesystem::path& dir, const std::string& name,
-                      const std::string* seen, bool dry_run, std::string* error);
+// The changes of a sync run to a vdir, made together at its end: every new file is written
+// to its temporary file, and all of them reach the disk with one flush; then, in the order
+// given, each is put in place or each removal made, only while the file is still as the run
+// read it (seen, as for sync_file_unchanged); the folder reaches the disk before the first
+// file that was there is replaced or removed, and at the end.
+class VdirChanges {
+  public:
+    void write(const std::string& name, std::string bytes, const std::string* seen);
+    void remove(const std::string& name, const std::string* seen);
+
+    // Makes the changes in dir. *changed_meanwhile receives the files someone else changed in
+    // the meantime, which are left as they are. "" or what went wrong (the changes before it
+    // are made, those after it are not).
+    std::string apply(const std::filesystem::path& dir, std::set<std::string>* changed_meanwhile);
+
+  private:
+    struct Change {
+        std::string name;
+        std::optional<std::string> bytes; // none: a removal
+        const std::string* seen;
+    };
+    std::vector<Change> changes_;
+};
 
 } // namespace exchange

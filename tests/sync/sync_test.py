@@ -4,6 +4,7 @@ step by vdirsyncer, and the card set kept in step with this computer's vdirs by 
 sync_test.py ORVA CASE KILL_LIBRARY: each case starts its own server in a fresh folder and
 stops it; the kill library (tests/reliability/kill_preload.c) ends a sync at a chosen call.
 """
+import errno
 import json
 import os
 import shutil
@@ -281,8 +282,9 @@ def kill_walk(w, check, change=None):
     """The sync killed just before each call in turn that changes a file of the world (the
     preloaded kill library counts them), each time from the same start; after each kill a
     fresh sync must finish the work and check(after) hold, and a third sync find nothing to
-    carry. With change ("FILE=FROM"), the call is not killed: another program gives FILE the
-    bytes of FROM just before it, and the sync goes on."""
+    carry; the same with each call failing instead. With change ("FILE=FROM"), the call is not
+    killed: another program gives FILE the bytes of FROM just before it, and the sync goes
+    on."""
     saved = os.path.join(w.folder, "saved")
     shutil.copytree(w.data, saved + "/data")
     shutil.copytree(w.desk.folder, saved + "/desk")
@@ -299,19 +301,25 @@ def kill_walk(w, check, change=None):
     with open(kill["KILL_COUNT"]) as f:
         calls = int(f.read())
     expect(calls > 10, True, f"the changing calls of a sync counted ({calls})")
-    what = "changed by another program" if change else "killed"
-    for kill_at in range(1, calls + 1):
-        restore()
-        run = dict(kill, KILL_AT=str(kill_at), **({"KILL_CHANGE": change} if change else {}))
-        stopped = w.orva_sync(status=None, env=run)
-        expect(stopped.returncode in ((0, 1) if change else (-9,)), True,
-               f"the sync {what} before changing call {kill_at}: {stopped.returncode}")
-        finished = w.orva_sync(status=None)
-        after = f"after the sync was {what} before changing call {kill_at} of {calls}"
-        expect(finished.returncode in (0, 1), True, after + ": " + finished.stderr)
-        check(after)
-        out = w.orva_sync(status=None).stdout
-        expect(out.count("0 to the vdir, 0 from it"), 2, "a third sync " + after + ": " + out)
+    # Each call killed, then each call failing (a full disk) instead; or each call preceded by
+    # the other program's change.
+    passes = [("changed by another program", {"KILL_CHANGE": change}, (0, 1))] if change else [
+        ("killed", {}, (-9,)), ("failed", {"KILL_FAIL": str(errno.ENOSPC)}, (0, 1))]
+    for what, how, statuses in passes:
+        for kill_at in range(1, calls + 1):
+            restore()
+            stopped = w.orva_sync(status=None, env=dict(kill, KILL_AT=str(kill_at), **how))
+            expect(stopped.returncode in statuses, True,
+                   f"the sync {what} at changing call {kill_at}: {stopped.returncode} "
+                   f"{stopped.stderr}")
+            after = f"after the sync was {what} at changing call {kill_at} of {calls}"
+            if what == "failed" and stopped.returncode == 0:
+                check(after + ", which said it was done")
+            finished = w.orva_sync(status=None)
+            expect(finished.returncode in (0, 1), True, after + ": " + finished.stderr)
+            check(after)
+            out = w.orva_sync(status=None).stdout
+            expect(out.count("0 to the vdir, 0 from it"), 2, "a third sync " + after + ": " + out)
 
 
 def a_sync_killed_anywhere_gives_every_item_once(w):
