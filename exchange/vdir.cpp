@@ -72,6 +72,13 @@ VdirResult vdir_write(const fs::path& folder, const std::vector<VdirFile>& files
         std::string name = f.name + ".vcf";
         names.insert(name);
         fs::path path = folder / name;
+        // A FIFO would hold the reading, and a link or a device would be replaced by a file.
+        fs::file_status status = fs::symlink_status(path, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            undo();
+            result.error = "cannot write " + path.string() + ": it is no regular file";
+            return result;
+        }
         if (read_file(path) == f.text) {
             result.unchanged++;
             continue;
