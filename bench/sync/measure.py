@@ -83,9 +83,13 @@ def cards(n, work):
     fresh()
     subprocess.run([ORVA, "cards", "import", all_vcf, card_set], check=True,
                    stdout=subprocess.DEVNULL)
+    exported_dir = os.path.join(work, "exported")
+
+    def fresh_export():
+        shutil.rmtree(exported_dir, ignore_errors=True)
+        os.makedirs(exported_dir)
     exported = run([ORVA, "cards", "export", card_set, "--format", "vcard", "--output",
-                    os.path.join(work, "exported")],
-                   lambda: shutil.rmtree(os.path.join(work, "exported"), ignore_errors=True))
+                    exported_dir], fresh_export)
 
     def out_prepare():
         fresh_vdir()
