@@ -84,7 +84,9 @@ bool put_in_place(const fs::path& temp, const fs::path& file, const std::string*
     unsigned how = seen ? RENAME_EXCHANGE : RENAME_NOREPLACE;
     bool changed = false;
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), how) == 0) {
-        changed = seen && !sync_file_unchanged(temp, seen);
+        if (!seen)
+            return true; // the temporary file is the file now
+        changed = !sync_file_unchanged(temp, seen);
         if (changed)
             ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE);
     } else if (errno == EEXIST) {
