@@ -3,6 +3,7 @@
 // of the folder from taking them for vCards.
 #include "exchange/vdir.h"
 
+#include "exchange/flush.h"
 #include "exchange/vcard.h"
 
 #include <fcntl.h>
@@ -41,16 +42,6 @@ std::string write_file(const fs::path& path, const std::string& text) {
     if (done != static_cast<ssize_t>(text.size()))
         return "cannot write " + path.string() + ": " + reason(done < 0 ? error : ENOSPC);
     return "";
-}
-
-// Flushes the file system of folder to the disk.
-bool sync_folder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace
@@ -92,7 +83,7 @@ VdirResult vdir_write(const fs::path& folder, const std::vector<VdirFile>& files
         }
         renames.emplace_back(temp, path);
     }
-    if (!renames.empty() && !sync_folder(folder)) {
+    if (!renames.empty() && !flush_file_system(folder)) {
         undo();
         result.error = "cannot write " + folder.string() + ": " + reason(errno);
         return result;
@@ -119,7 +110,7 @@ VdirResult vdir_write(const fs::path& folder, const std::vector<VdirFile>& files
             result.removed++;
     }
     if (result.written + result.removed > 0)
-        sync_folder(folder);
+        flush_file_system(folder);
     return result;
 }
 
