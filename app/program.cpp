@@ -5,6 +5,7 @@
 #include "app/data_lock.h"
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/output.h"
 #include "host/aes/events/gem_reset.h"
 #include "host/aes/menus/menus.h"
 #include "host/aes/windows/windows.h"
@@ -103,13 +104,11 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         return kBadCommandLine;
     }
     const Options& o = parsed.options;
-    if (o.help) {
-        std::fputs(options_help().c_str(), stdout);
-        return 0;
-    }
-    if (o.version) {
-        std::printf("%s\n", options_version().c_str());
-        return 0;
+    if (o.help || o.version) {
+        std::string error = output_print(o.help ? options_help() : options_version() + "\n");
+        if (!error.empty())
+            std::fprintf(stderr, "orva: %s\n", error.c_str());
+        return error.empty() ? 0 : 1;
     }
     ScriptHandle script;
     if (o.headless && !(script = script_open(o)))
@@ -126,10 +125,17 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         return 1;
     }
     draw_desktop();
-    if (!o.headless)
-        return run_window(o, accessory);
-    return script_run(*script,
-                      [&](host::front::Frontend& fe) { return run_front(o, fe, accessory); });
+    int status =
+        o.headless
+            ? script_run(*script,
+                         [&](host::front::Frontend& fe) { return run_front(o, fe, accessory); })
+            : run_window(o, accessory);
+    if (std::string error = host::sound::close_log(); !error.empty()) {
+        std::fprintf(stderr, "orva: cannot write the sound log %s: %s\n", o.sound_log.c_str(),
+                     error.c_str());
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 } // namespace app

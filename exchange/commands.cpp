@@ -5,6 +5,7 @@
 
 #include "app/data_lock.h"
 #include "app/options.h"
+#include "app/output.h"
 #include "cardfile/storage.h"
 #include "exchange/card_formats.h"
 #include "exchange/card_identity.h"
@@ -221,27 +222,15 @@ std::string reason() {
     return std::strerror(errno);
 }
 
-// Writes text to file (through a temporary file beside it, renamed at the end, so an existing
-// file is never left half written), or to standard output for "" or "-". "" or what went wrong.
+// Writes text to the file, or to standard output for "" or "-"; "" or what went wrong.
 std::string write_output(const std::string& file, const std::string& text) {
-    if (file.empty() || file == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? "" : "cannot write to standard output: " + reason();
-    }
-    std::string temp = file + ".orva-tmp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        return "cannot write " + file + ": " + reason();
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    std::string error = written ? "" : reason();
-    if (std::fclose(out) != 0 && written)
-        error = reason();
-    if (error.empty() && std::rename(temp.c_str(), file.c_str()) != 0)
-        error = reason();
-    if (error.empty())
-        return "";
-    std::remove(temp.c_str());
-    return "cannot write " + file + ": " + error;
+    return file.empty() || file == "-" ? app::output_print(text) : app::output_to_file(file, text);
+}
+
+// Prints text to standard output: kDone, or kFailed naming why it could not.
+int print(const std::string& text) {
+    std::string error = app::output_print(text);
+    return error.empty() ? kDone : fail(error, kFailed);
 }
 
 // The whole of file, "-" for standard input; "" or what went wrong.
@@ -423,11 +412,11 @@ int run_import(const CommandLine& c) {
     ImportResult result = cards_import(&set, stored.cards);
     if (!result.error.empty())
         return fail(result.error, kFailed);
-    std::printf("%s: %zu %s added, %d in all; %zu left out; %s\n",
-                (set.folder / set.dos_names[CARD_EXT_DTA]).c_str(), stored.cards.size(),
-                stored.cards.size() == 1 ? "card" : "cards", result.after, known,
-                named_count(named + (known ? 1 : 0)).c_str());
-    return kDone;
+    return print((set.folder / set.dos_names[CARD_EXT_DTA]).string() + ": " +
+                 std::to_string(stored.cards.size()) +
+                 (stored.cards.size() == 1 ? " card" : " cards") + " added, " +
+                 std::to_string(result.after) + " in all; " + std::to_string(known) +
+                 " left out; " + named_count(named + (known ? 1 : 0)) + "\n");
 }
 
 int run_check(const CommandLine& c) {
@@ -442,12 +431,13 @@ int run_check(const CommandLine& c) {
     if (std::string error = set_bytes_read(set, &raw); !error.empty())
         return fail(error, kFailed);
     CheckReport report = cards_check(raw, set);
+    std::string problems;
     for (const std::string& p : report.problems)
-        std::printf("%s\n", p.c_str());
+        problems += p + "\n";
     if (!report.problems.empty())
-        return kFailed;
-    std::printf("sound: %zu cards, %zu free records\n", report.cards, report.free);
-    return kDone;
+        return std::max(print(problems), kFailed);
+    return print("sound: " + std::to_string(report.cards) + " cards, " +
+                 std::to_string(report.free) + " free records\n");
 }
 
 int run_repair(const CommandLine& c) {
@@ -462,17 +452,15 @@ int run_repair(const CommandLine& c) {
     RepairResult result = cards_repair(&set);
     if (!result.error.empty())
         return fail(result.error, kFailed);
-    if (result.changes.empty()) {
-        std::printf("sound: nothing to repair\n");
-        return kDone;
-    }
+    if (result.changes.empty())
+        return print("sound: nothing to repair\n");
+    std::string text;
     for (const std::string& line : result.changes)
-        std::printf("%s\n", line.c_str());
+        text += line + "\n";
     std::string kept;
     for (const std::string& name : result.kept)
         kept += (kept.empty() ? "" : ", ") + name;
-    std::printf("repaired; the original files are kept as %s\n", kept.c_str());
-    return kDone;
+    return print(text + "repaired; the original files are kept as " + kept + "\n");
 }
 
 // Sets up the DOS services from the drive options, as the program does at start-up, but makes
@@ -515,8 +503,7 @@ int run_days_list(const CommandLine& c) {
     DayPage page;
     if (std::string error = days_read(date, &page); !error.empty())
         return fail(error, kFailed);
-    std::fputs(day_page_text(page).c_str(), stdout);
-    return kDone;
+    return print(day_page_text(page));
 }
 
 // The data folder of orva days, "" when there is none.
@@ -588,11 +575,10 @@ int run_days_import(const CommandLine& c) {
             std::fprintf(stderr, "orva: %s\n", error.c_str());
     std::string existing =
         result.existing ? " (" + std::to_string(result.existing) + " already on their pages)" : "";
-    std::printf("%d %s put onto %d day %s; %d left out%s; %s\n", result.items,
-                result.items == 1 ? "item" : "items", result.days,
-                result.days == 1 ? "page" : "pages", result.left_out, existing.c_str(),
-                named_count(result.notices.size()).c_str());
-    return kDone;
+    return print(std::to_string(result.items) + (result.items == 1 ? " item" : " items") +
+                 " put onto " + std::to_string(result.days) + " day " +
+                 (result.days == 1 ? "page" : "pages") + "; " + std::to_string(result.left_out) +
+                 " left out" + existing + "; " + named_count(result.notices.size()) + "\n");
 }
 
 constexpr std::string_view kCardsIntro =
@@ -788,11 +774,6 @@ std::string misplaced(const app::OptionScan& scan, const Command& command) {
     return scan.error + hint;
 }
 
-int show(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return kDone;
-}
-
 // Reads the command's options and operands from args and runs it.
 int run_command(const Command& command, const std::vector<std::string>& args) {
     CommandLine c;
@@ -803,9 +784,9 @@ int run_command(const Command& command, const std::vector<std::string>& args) {
     if (!read.error.empty())
         return fail(misplaced(read, command), kBadCommandLine);
     if (c.help)
-        return show(command_help(command));
+        return print(command_help(command));
     if (c.version)
-        return show(app::options_version() + "\n");
+        return print(app::options_version() + "\n");
     c.operands = read.operands;
     if (c.operands.size() < command.at_least || c.operands.size() > command.at_most)
         return fail("wrong number of arguments: " + usage_line(command) + command_hint(command),
@@ -824,6 +805,33 @@ std::string command_help(std::string_view group) {
     return group_help(group);
 }
 
+std::vector<CommandDoc> command_docs() {
+    std::vector<CommandDoc> docs;
+    for (const Command& command : kCommands) {
+        CommandLine unused;
+        Rows rows = command.options(unused);
+        for (app::OptionRow& row : help_rows(unused))
+            rows.push_back(std::move(row));
+        docs.push_back({std::string(command.group), std::string(command.name), usage_line(command),
+                        std::string(command.operands), std::string(command.help),
+                        app::options_docs(rows)});
+    }
+    return docs;
+}
+
+std::string command_notes(std::string_view group) {
+    if (group == "cards")
+        return std::string(kCardsIntro);
+    if (group == "days")
+        return std::string(kDaysOutro);
+    return "";
+}
+
+std::vector<app::OptionDoc> command_group_options() {
+    CommandLine unused;
+    return app::options_docs(help_rows(unused));
+}
+
 int command_main(int argc, const char* const* argv) {
     std::string_view group = argv[1];
     std::vector<std::string> args = arguments(argc, argv, 2);
@@ -838,9 +846,9 @@ int command_main(int argc, const char* const* argv) {
                     kBadCommandLine);
     }
     if (before.help)
-        return show(group_help(group));
+        return print(group_help(group));
     if (before.version)
-        return show(app::options_version() + "\n");
+        return print(app::options_version() + "\n");
     if (scan.stopped_at >= args.size())
         return fail("a command is missing" + usage_hint(group), kBadCommandLine);
     const std::string& name = args[scan.stopped_at];

@@ -9,4 +9,7 @@ namespace exchange {
 // false when it cannot be opened or flushed, errno then says why.
 bool flush_to_disk(const std::filesystem::path& path);
 
+// syncfs of the file system folder is on: one flush for many files written; false as above.
+bool flush_file_system(const std::filesystem::path& folder);
+
 } // namespace exchange

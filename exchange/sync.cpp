@@ -243,12 +243,7 @@ class CardRun {
     // keeps its entry of the last run.
     bool change_vdir() {
         report_.error = vdir_.apply(s_.contacts, &meanwhile_);
-        for (const std::string& name : meanwhile_) {
-            report_.named.push_back("left alone: " + name +
-                                    " was changed in the vdir while the sync ran; the next sync "
-                                    "takes it up");
-            report_.counts.left_alone++;
-        }
+        sync_name_changed_meanwhile(meanwhile_, &report_);
         return report_.error.empty();
     }
 
@@ -351,6 +346,15 @@ SyncReport sync_cards(CardSync& sync) {
         run.step(step);
     run.finish(pair);
     return report;
+}
+
+void sync_name_changed_meanwhile(const std::set<std::string>& files, SyncReport* report) {
+    for (const std::string& name : files) {
+        report->named.push_back("left alone: " + name +
+                                " was changed in the vdir while the sync ran; the next sync takes "
+                                "it up");
+        report->counts.left_alone++;
+    }
 }
 
 std::string sync_summary(const std::string& what, const SyncCounts& c) {

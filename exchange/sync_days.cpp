@@ -362,12 +362,7 @@ class DayRun {
     // keeps its entry of the last run.
     bool change_vdir() {
         report_.error = vdir_.apply(s_.calendar, &meanwhile_);
-        for (const std::string& name : meanwhile_) {
-            report_.named.push_back("left alone: " + name +
-                                    " was changed in the vdir while the sync ran; the next sync "
-                                    "takes it up");
-            report_.counts.left_alone++;
-        }
+        sync_name_changed_meanwhile(meanwhile_, &report_);
         return report_.error.empty();
     }
 

@@ -31,18 +31,6 @@ std::string system_error() {
 // vdirsyncer names its files by UIDs or hashes; a name that is no UTF-8 (an overlong form or a
 // surrogate too, which the state would write as stand-ins) cannot be kept in the state and is
 // no item of it.
-// Brings the whole file system of folder to the disk, as one flush for many files.
-bool sync_file_system(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::syncfs(fd) == 0;
-    int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
-}
-
 bool is_utf8(std::string_view s) {
     size_t bad = 0;
     return text_is_utf8(s, &bad);
@@ -156,7 +144,9 @@ bool put_in_place(const fs::path& temp, const fs::path& file, const std::string*
     unsigned how = seen ? RENAME_EXCHANGE : RENAME_NOREPLACE;
     bool changed = false;
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), how) == 0) {
-        changed = seen && !sync_file_unchanged(temp, seen);
+        if (!seen)
+            return true; // the temporary file is the file now
+        changed = !sync_file_unchanged(temp, seen);
         if (changed)
             ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE);
     } else if (errno == EEXIST) {
@@ -294,7 +284,7 @@ std::string VdirChanges::apply(const fs::path& dir, std::set<std::string>* chang
             return error;
         }
     }
-    if (!sync_file_system(dir))
+    if (!flush_file_system(dir))
         return "cannot write to " + dir.string() + ": " + system_error();
     std::string error;
     bool placed = false; // a new file put in place since the folder last reached the disk

@@ -86,6 +86,7 @@ LAYERS = {
     # The program on the host, the commands that run the accessory's code, and main on top.
     "app": (["app/"], ["gem"] + HOST),
     "exchange": (["exchange/"], ["app"] + HOST + ACCESSORY_BELOW_SHELL + ["shell"]),
+    "app/docs": (["app/docs/"], ["app", "exchange"]),
     "app/main": (["app/main/"], ["app", "exchange", "shell"]),
 }
 

@@ -252,7 +252,8 @@ def deletions_go_both_ways(w):
     expect(sorted(vcards(w.phone.contacts)), left, "the phone after the program's delete")
 
 
-def a_conflict_keeps_both(w):
+def card_changed_on_both_sides(w):
+    """Ann with Tel 2 on the phone, in the desk's vdir, and with Tel 3 here."""
     w.import_cards([("Ann", ["Tel 1"])])
     w.to_phone()
     phone_writes(w, "Ann", ["Tel 2"], file=phone_file_of(w, "Ann"))
@@ -265,6 +266,27 @@ def a_conflict_keeps_both(w):
         if os.path.exists(path):
             os.remove(path)
     w.import_cards([("Ann", ["Tel 3"])])
+
+
+def appointment_changed_on_both_sides(w):
+    """The dentist at 9:30 on the phone, in the desk's vdir, and with X-rays here; both
+    versions as the page must then show them."""
+    w.import_events([("0900", "Dentist")])
+    w.to_phone()
+    phone_event(w, DAY.replace("-", "") + "T093000", "Dentist at 9:30",
+                file=phone_event_file(w, "Dentist"))
+    w.phone.sync()
+    w.desk.sync()
+    timfile = os.path.join(w.data, "C", "PLANOX", "TIMFILE")
+    for name in os.listdir(timfile):
+        if name != "00000100":
+            os.remove(os.path.join(timfile, name))
+    w.import_events([("0900", "Dentist, bring X-rays")])
+    return {"Dentist, bring X-rays": "9:00", "!Dentist at 9:30": "9:30"}
+
+
+def a_conflict_keeps_both(w):
+    card_changed_on_both_sides(w)
     out = w.orva_sync(status=1).stdout
     expect("conflict: card 'Ann' was changed on both sides" in out, True, out)
     both = {"Ann": [["Tel 3"], ["Tel 2", "! conflict: the other version"]]}
@@ -346,16 +368,7 @@ def a_sync_killed_anywhere_gives_every_item_once(w):
 
 
 def a_conflict_killed_anywhere_keeps_both(w):
-    w.import_cards([("Ann", ["Tel 1"])])
-    w.to_phone()
-    phone_writes(w, "Ann", ["Tel 2"], file=phone_file_of(w, "Ann"))
-    w.phone.sync()
-    w.desk.sync()
-    for ext in ("DTA", "NDX", "FRE", "TMP"):
-        path = w.set[:-3] + ext
-        if os.path.exists(path):
-            os.remove(path)
-    w.import_cards([("Ann", ["Tel 3"])])
+    card_changed_on_both_sides(w)
     both = {"Ann": [["Tel 2", "! conflict: the other version"], ["Tel 3"]]}
 
     def check(after):
@@ -424,18 +437,7 @@ def an_appointment_moved_killed_anywhere_is_on_its_new_day(w):
 
 
 def an_appointment_conflict_killed_anywhere_keeps_both(w):
-    w.import_events([("0900", "Dentist")])
-    w.to_phone()
-    phone_event(w, DAY.replace("-", "") + "T093000", "Dentist at 9:30",
-                file=phone_event_file(w, "Dentist"))
-    w.phone.sync()
-    w.desk.sync()
-    timfile = os.path.join(w.data, "C", "PLANOX", "TIMFILE")
-    for name in os.listdir(timfile):
-        if name != "00000100":
-            os.remove(os.path.join(timfile, name))
-    w.import_events([("0900", "Dentist, bring X-rays")])
-    both = {"Dentist, bring X-rays": "9:00", "!Dentist at 9:30": "9:30"}
+    both = appointment_changed_on_both_sides(w)
 
     def check(after):
         expect(w.appointments(), both, "the page " + after)
@@ -515,20 +517,9 @@ def appointment_deletions_go_both_ways(w):
 
 
 def an_appointment_conflict_keeps_both(w):
-    w.import_events([("0900", "Dentist")])
-    w.to_phone()
-    phone_event(w, DAY.replace("-", "") + "T093000", "Dentist at 9:30",
-                file=phone_event_file(w, "Dentist"))
-    w.phone.sync()
-    w.desk.sync()
-    timfile = os.path.join(w.data, "C", "PLANOX", "TIMFILE")
-    for name in os.listdir(timfile):
-        if name != "00000100":
-            os.remove(os.path.join(timfile, name))
-    w.import_events([("0900", "Dentist, bring X-rays")])
+    both = appointment_changed_on_both_sides(w)
     out = w.orva_sync(status=1).stdout
     expect("conflict: " in out and "1 conflict," in out, True, out)
-    both = {"Dentist, bring X-rays": "9:00", "!Dentist at 9:30": "9:30"}
     expect(w.appointments(), both, "the page")
     w.desk.sync()
     w.phone.sync()
