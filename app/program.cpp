@@ -10,6 +10,7 @@
 #include "host/core/sound.h"
 #include "host/dos/config.h"
 #include "host/front/headless/headless.h"
+#include "host/front/loop/end_signals.h"
 #include "host/front/loop/run_loop.h"
 #include "host/notify/desktop_notifier.h"
 #ifdef ORVA_WITH_SDL
@@ -142,6 +143,8 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         return 1;
     }
     draw_desktop();
+    // From here on a signal ends the program through the accessory's own closing.
+    host::front::end_signals_install();
     return o.headless ? run_headless(o, script, accessory) : run_window(o, accessory);
 }
 

@@ -9,18 +9,25 @@
 #include "gem/gem.h"
 #include "host/aes/queue/queue.h"
 #include "host/core/clock.h"
+#include "host/front/loop/end_signals.h"
 #include "host/front/sdl/sdl_audio.h"
 #include "host/front/sdl/sdl_keys.h"
+#include "host/front/sdl/x_session.h"
 #include "host/vdi/screen.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <deque>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace host::front {
@@ -36,13 +43,23 @@ struct SdlFrontend::Impl {
     bool cursor_shown = true;
     bool swallow_text = false; // the text of a Ctrl or Alt combination already went as a key
     Uint32 to_front_event = 0; // asks the window's own thread to raise the window
+    Uint32 end_event = 0;      // an end signal came
     std::deque<InputEvent> pending;
     SdlAudio audio;
+    int stop_watch[2] = {-1, -1}; // closing the write end stops the signal watch
+    std::thread signal_watch;
 
     void show();
     bool next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_Event& e);
+    void start_signal_watch();
+    void stop_signal_watch();
 
     ~Impl() {
+        stop_signal_watch();
+        // Closing the display would reach the broken connection, which Xlib answers by
+        // ending the program with status 1; the process ends now in any case.
+        if (x_session_gone())
+            return;
         for (SDL_Cursor* c : cursors)
             if (c)
                 SDL_FreeCursor(c);
@@ -57,6 +74,8 @@ struct SdlFrontend::Impl {
 };
 
 namespace {
+
+constexpr uint64_t kWaitSlice_ms = 1000; // the longest sleep in SDL before looking again
 
 int fitting_scale() {
     SDL_Rect usable;
@@ -100,8 +119,45 @@ bool has_display() {
 
 } // namespace
 
+// SDL waits in calls of its own that a signal does not end; the watch, a thread with the
+// signals blocked, turns the byte the handler wrote into an event that ends the wait.
+void SdlFrontend::Impl::start_signal_watch() {
+    if (end_signal_fd() < 0 || end_event == static_cast<Uint32>(-1) ||
+        pipe2(stop_watch, O_CLOEXEC) != 0)
+        return;
+    signal_watch = std::thread([this] {
+        end_signals_block_here();
+        for (;;) {
+            std::array<pollfd, 2> fds{pollfd{end_signal_fd(), POLLIN, 0},
+                                      pollfd{stop_watch[0], POLLIN, 0}};
+            if (poll(fds.data(), fds.size(), -1) < 0)
+                continue;
+            if (fds[1].revents != 0)
+                return;
+            end_signal_drain();
+            if (x_session_gone())
+                continue; // waking SDL would reach the broken connection from this thread
+            SDL_Event e{};
+            e.type = end_event;
+            SDL_PushEvent(&e);
+        }
+    });
+}
+
+void SdlFrontend::Impl::stop_signal_watch() {
+    if (!signal_watch.joinable())
+        return;
+    close(stop_watch[1]);
+    signal_watch.join();
+    close(stop_watch[0]);
+}
+
 std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The end signals are the host's own (end_signals.h), and the click that gives the window
+    // the focus is a click like any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "orva: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
@@ -145,6 +201,9 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
                      SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM)};
     impl->rgb.resize(static_cast<size_t>(host::vdi::kScreenW) * host::vdi::kScreenH);
     impl->to_front_event = SDL_RegisterEvents(1);
+    impl->end_event = SDL_RegisterEvents(1);
+    impl->start_signal_watch();
+    x_session_watch(impl->window);
     SDL_StartTextInput();
     return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
 }
@@ -189,15 +248,15 @@ bool SdlFrontend::Impl::next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_
         return true;
     show();
     for (;;) {
-        if (!deadline_ms) {
-            if (SDL_WaitEvent(&e))
-                return true;
-            continue;
-        }
+        // An end signal wakes the wait through the signal watch; once the display has gone,
+        // nothing can, and the wait comes back in slices to look.
+        if (x_session_gone())
+            return false;
         uint64_t now = host::clock::real_ms();
-        if (now >= *deadline_ms)
+        if (deadline_ms && now >= *deadline_ms)
             return SDL_PollEvent(&e) != 0;
-        uint64_t wait = std::min<uint64_t>(*deadline_ms - now, INT_MAX);
+        uint64_t wait = deadline_ms ? *deadline_ms - now : kWaitSlice_ms;
+        wait = std::min(wait, kWaitSlice_ms);
         // Woken early or timed out, the clock decides.
         if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)))
             return true;
@@ -234,18 +293,42 @@ void SdlFrontend::to_front() {
     SDL_PushEvent(&e);
 }
 
+namespace {
+
+// With the display gone no input can come: the accessory's own waits still take their time,
+// and one that waits for input ends the run.
+Poll without_display(std::optional<uint64_t> deadline_ms) {
+    if (end_signal_take())
+        return Poll{Poll::Kind::Quit, {}, 0};
+    if (!deadline_ms)
+        return Poll{Poll::Kind::End, {}, 0};
+    uint64_t now = host::clock::real_ms();
+    if (now < *deadline_ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(*deadline_ms - now));
+    return Poll{Poll::Kind::Deadline, {}, 0};
+}
+
+} // namespace
+
 Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
     Impl& m = *impl_;
     m.audio.settle();
     for (;;) {
+        if (end_signal_take())
+            return Poll{Poll::Kind::Quit, {}, 0};
         if (!m.pending.empty()) {
             Poll p{Poll::Kind::Event, m.pending.front(), 0};
             m.pending.pop_front();
             return p;
         }
+        if (x_session_gone())
+            return without_display(deadline_ms);
         SDL_Event e;
-        if (!m.next_sdl_event(deadline_ms, e))
+        if (!m.next_sdl_event(deadline_ms, e)) {
+            if (x_session_gone() || (deadline_ms && host::clock::real_ms() < *deadline_ms))
+                continue;
             return Poll{Poll::Kind::Deadline, {}, 0};
+        }
         switch (e.type) {
         case SDL_QUIT:
             return Poll{Poll::Kind::Quit, {}, 0};
@@ -282,6 +365,8 @@ Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
                 m.painted = UINT64_MAX;
             break;
         default:
+            if (e.type == m.end_event)
+                break; // only wakes the wait: the signal is taken at the top of the loop
             if (e.type == m.to_front_event) {
                 if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED)
                     SDL_RestoreWindow(m.window);
