@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,21 @@ bool open_script(const Options& o, std::ifstream* file) {
     std::fprintf(stderr, "orva: cannot read the script %s: %s\n", o.script.c_str(),
                  folder ? "it is a folder" : std::strerror(errno));
     return false;
+}
+
+// Without a session bus, D-Bus's libraries (SDL's and the notifications') would start one
+// of their own through dbus-launch, and that daemon would outlive the program. An address
+// that refuses every connection leaves them without a bus instead, as the program expects.
+void no_bus_of_our_own() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    // The bus a user session keeps at its well-known place is found as before.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        std::error_code ec;
+        if (std::filesystem::is_socket(std::string(runtime) + "/bus", ec))
+            return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
 }
 
 // An alert that opens while the window lacks the focus goes to the desktop as well; picking
@@ -145,6 +161,7 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
     draw_desktop();
     // From here on a signal ends the program through the accessory's own closing.
     host::front::end_signals_install();
+    no_bus_of_our_own();
     return o.headless ? run_headless(o, script, accessory) : run_window(o, accessory);
 }
 

@@ -4,7 +4,8 @@
   SIGHUP, the window's close button (WM_DELETE_WINDOW, as a window manager sends it) and the
   X server going away;
 - the click that gives the window the focus, while another X client's window has it, is a
-  click like any other.
+  click like any other;
+- without a session bus, the program leaves no D-Bus daemon behind.
 window_test.py ORVA"""
 import ctypes
 import os
@@ -81,7 +82,7 @@ class Xlib:
 class Session:
     """A private X server with the program in a window on it."""
 
-    def __init__(self, work):
+    def __init__(self, work, env=None):
         self.work, self.data = work, f"{work}/data"
         os.mkdir(self.data)
         read_fd, write_fd = os.pipe()
@@ -91,7 +92,7 @@ class Session:
         os.close(write_fd)
         with os.fdopen(read_fd) as f:
             self.display = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env = dict(env or os.environ, DISPLAY=self.display)
         self.proc = subprocess.Popen([ORVA, "--scale", "1", "--data", self.data, "--clock", CLOCK,
                                       "--no-notify", "--mute"], env=self.env, cwd=work)
         out = self.xdotool("search", "--sync", "--pid", str(self.proc.pid), capture=True)
@@ -198,7 +199,35 @@ def focusing_click_counts():
         return None if switched else "the click that gave the window the focus was dropped"
 
 
-failures = [f for f in [end_keeps_page(w) for w in WAYS] + [focusing_click_counts()] if f]
+def no_bus_daemon_left():
+    """Without a session bus the program starts none: dbus-launch would note one it started
+    for the display under ~/.dbus/session-bus."""
+    with tempfile.TemporaryDirectory() as work:
+        home, runtime = f"{work}/home", f"{work}/runtime"
+        os.mkdir(home)
+        os.mkdir(runtime)
+        env = {k: v for k, v in os.environ.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+        env.update(HOME=home, XDG_RUNTIME_DIR=runtime)
+        s = Session(work, env)
+        try:
+            time.sleep(2)
+            s.proc.send_signal(signal.SIGTERM)
+            s.wait()
+        finally:
+            s.end()
+        noted = []
+        for root, _, files in os.walk(f"{home}/.dbus"):
+            noted += [os.path.join(root, f) for f in files]
+        for path in noted:  # the daemon started, ended here so that it does not linger
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for line in f:
+                    if line.startswith("DBUS_SESSION_BUS_PID="):
+                        os.kill(int(line.split("=", 1)[1]), signal.SIGTERM)
+        return f"a session bus was started: {noted}" if noted else None
+
+
+failures = [f for f in [end_keeps_page(w) for w in WAYS] +
+            [focusing_click_counts(), no_bus_daemon_left()] if f]
 for f in failures:
     print(f)
 sys.exit(1 if failures else 0)
