@@ -148,10 +148,18 @@ std::string options_help() {
     std::string text = "Usage: orva [OPTION]...\n"
                        "       orva cards COMMAND ... (orva cards --help lists them)\n"
                        "       orva days COMMAND ... (orva days --help lists them)\n"
-                       "       orva sync [OPTION]... (orva sync --help)\n"
-                       "ORVA Desk, a card index and an office calendar for GEM, on this host.\n\n";
+                       "       orva sync [OPTION]... (orva sync --help)\n";
     Options unused;
-    return text + options_help_lines(options_rows(unused));
+    return text + options_about() + "\n\n" + options_help_lines(options_rows(unused));
+}
+
+std::string options_about() {
+    return "ORVA Desk, a card index and an office calendar for GEM, on this host.";
+}
+
+std::vector<OptionDoc> options_docs() {
+    Options unused;
+    return app::options_docs(options_rows(unused));
 }
 
 std::string options_version() {

@@ -44,7 +44,9 @@ ParsedOptions options_parse(int argc, const char* const* argv);
 // "YYYY-MM-DDTHH:MM[:SS]" with a date DOS can hold (1980..2099); nullopt otherwise.
 std::optional<ClockSetting> options_parse_clock(const std::string& text);
 
-std::string options_help();    // the text --help prints
-std::string options_version(); // "orva 1.0.0"
+std::string options_help();            // the text --help prints
+std::string options_about();           // its line on what the program is
+std::vector<OptionDoc> options_docs(); // the program's options as --help lists them
+std::string options_version();         // "orva 1.0.0"
 
 } // namespace app

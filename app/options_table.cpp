@@ -134,6 +134,14 @@ std::string options_help_lines(const std::vector<OptionRow>& rows) {
     return text;
 }
 
+std::vector<OptionDoc> options_docs(const std::vector<OptionRow>& rows) {
+    std::vector<OptionDoc> docs;
+    for (const OptionRow& row : rows)
+        docs.push_back(
+            {std::string(row.name), row.letter, std::string(row.value), std::string(row.help)});
+    return docs;
+}
+
 OptionSetter option_flag(bool& field) {
     return [&field](const std::string&) {
         field = true;

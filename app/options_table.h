@@ -37,6 +37,17 @@ OptionScan options_scan(const std::vector<OptionRow>& rows, const std::vector<st
 // One line per row, the option and its value in a column of their own.
 std::string options_help_lines(const std::vector<OptionRow>& rows);
 
+// A row as its help shows it, without what it sets: what the manual and the shell's completion
+// are made from.
+struct OptionDoc {
+    std::string name;  // "--output"
+    char letter;       // 'o', or 0
+    std::string value; // "FILE", "" for a flag
+    std::string help;
+};
+
+std::vector<OptionDoc> options_docs(const std::vector<OptionRow>& rows);
+
 // Setters for the common kinds of option.
 OptionSetter option_flag(bool& field);
 OptionSetter option_text(std::string& field, std::string_view name); // refuses ""

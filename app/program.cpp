@@ -3,27 +3,29 @@
 #include "app/program.h"
 
 #include "app/data_lock.h"
+#include "app/headless_run.h"
 #include "app/options.h"
+#include "app/output.h"
 #include "host/aes/events/gem_reset.h"
 #include "host/aes/menus/menus.h"
 #include "host/aes/windows/windows.h"
 #include "host/core/sound.h"
 #include "host/dos/config.h"
-#include "host/front/headless/headless.h"
 #include "host/front/loop/end_signals.h"
 #include "host/front/loop/run_loop.h"
+#ifdef ORVA_WITH_NOTIFY
 #include "host/notify/desktop_notifier.h"
+#endif
 #ifdef ORVA_WITH_SDL
 #include "host/front/sdl/sdl_frontend.h"
 #endif
+#ifdef ORVA_WITH_WEB
+#include "host/front/web/web_frontend.h"
+#endif
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
 
 namespace app {
@@ -62,23 +64,6 @@ void draw_desktop() {
     host::aes::menus_draw_bar();
 }
 
-// Opens the headless script before anything else is set up, so a bad one changes nothing;
-// false when it cannot be read, with the reason reported.
-bool open_script(const Options& o, std::ifstream* file) {
-    if (!o.headless || o.script == "-")
-        return true;
-    // A folder opens as a file here but reads as nothing, which would run no line at all.
-    std::error_code ec;
-    bool folder = std::filesystem::is_directory(o.script, ec);
-    if (!folder)
-        file->open(o.script, std::ios::binary);
-    if (!folder && *file)
-        return true;
-    std::fprintf(stderr, "orva: cannot read the script %s: %s\n", o.script.c_str(),
-                 folder ? "it is a folder" : std::strerror(errno));
-    return false;
-}
-
 // Without a session bus, D-Bus's libraries (SDL's and the notifications') would start one
 // of their own through dbus-launch, and that daemon would outlive the program. An address
 // that refuses every connection leaves them without a bus instead, as the program expects.
@@ -97,6 +82,7 @@ void no_bus_of_our_own() {
 // An alert that opens while the window lacks the focus goes to the desktop as well; picking
 // the notification brings the window to the front.
 int run_front(const Options& o, host::front::Frontend& fe, void (*accessory)()) {
+#ifdef ORVA_WITH_NOTIFY
     if (o.no_notify)
         return host::front::run(fe, accessory);
     host::notify::DesktopNotifier notifier([&fe] { fe.to_front(); });
@@ -104,13 +90,10 @@ int run_front(const Options& o, host::front::Frontend& fe, void (*accessory)()) 
         [&notifier](const std::vector<std::string>& lines) { notifier.show(lines); },
         [&notifier] { notifier.withdraw(); }};
     return host::front::run(fe, accessory, notices);
-}
-
-int run_headless(const Options& o, std::ifstream& file, void (*accessory)()) {
-    bool from_stdin = o.script == "-";
-    host::front::HeadlessFrontend fe(from_stdin ? std::cin : file,
-                                     from_stdin ? std::string("stdin") : o.script);
-    return run_front(o, fe, accessory);
+#else
+    (void)o;
+    return host::front::run(fe, accessory);
+#endif
 }
 
 int run_window(const Options& o, void (*accessory)()) {
@@ -119,6 +102,9 @@ int run_window(const Options& o, void (*accessory)()) {
     if (!fe)
         return 1;
     return run_front(o, *fe, accessory);
+#elif defined(ORVA_WITH_WEB)
+    host::front::WebFrontend fe(o.scale);
+    return run_front(o, fe, accessory);
 #else
     (void)o;
     (void)accessory;
@@ -136,16 +122,14 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         return kBadCommandLine;
     }
     const Options& o = parsed.options;
-    if (o.help) {
-        std::fputs(options_help().c_str(), stdout);
-        return 0;
+    if (o.help || o.version) {
+        std::string error = output_print(o.help ? options_help() : options_version() + "\n");
+        if (!error.empty())
+            std::fprintf(stderr, "orva: %s\n", error.c_str());
+        return error.empty() ? 0 : 1;
     }
-    if (o.version) {
-        std::printf("%s\n", options_version().c_str());
-        return 0;
-    }
-    std::ifstream script;
-    if (!open_script(o, &script))
+    ScriptHandle script;
+    if (o.headless && !(script = script_open(o)))
         return kBadCommandLine;
     reset_host(o);
     // A folder that cannot serve as a drive, or a log that cannot be written, is a bad value
@@ -162,7 +146,17 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
     // From here on a signal ends the program through the accessory's own closing.
     host::front::end_signals_install();
     no_bus_of_our_own();
-    return o.headless ? run_headless(o, script, accessory) : run_window(o, accessory);
+    int status =
+        o.headless
+            ? script_run(*script,
+                         [&](host::front::Frontend& fe) { return run_front(o, fe, accessory); })
+            : run_window(o, accessory);
+    if (std::string error = host::sound::close_log(); !error.empty()) {
+        std::fprintf(stderr, "orva: cannot write the sound log %s: %s\n", o.sound_log.c_str(),
+                     error.c_str());
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 } // namespace app

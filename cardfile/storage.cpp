@@ -526,7 +526,8 @@ static void card_reconcile_free() {
         return;
     }
     int16_t kept = 0;
-    for (int16_t i = 1; i <= old_count; i++) {
+    // i counts in 32 bits: a list may hold 32767 records.
+    for (int32_t i = 1; i <= old_count; i++) {
         int16_t record = card_get_word(free_bytes + 2 * i);
         if (record < 0 || card_is_used(record))
             continue;

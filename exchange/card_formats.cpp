@@ -71,7 +71,12 @@ ParsedCards our_csv_cards(const CsvTable& table) {
 }
 
 std::string card_named(size_t number, const std::string& title) {
-    return "card " + std::to_string(number) + " ('" + title + "'): ";
+    return "card " + std::to_string(number) + " (" + text_quoted(title) + "): ";
+}
+
+bool empty_card(const Card& card) {
+    return card.title.empty() && std::all_of(card.lines.begin(), card.lines.end(),
+                                             [](const std::string& line) { return line.empty(); });
 }
 
 ParsedCards cards_of_contacts(const std::vector<Contact>& contacts, bool truncate) {
@@ -87,6 +92,9 @@ ParsedCards cards_of_contacts(const std::vector<Contact>& contacts, bool truncat
         }
         for (const LeftOut& l : c.left_out)
             result.left_out.push_back({l.line, card + l.text});
+        if (empty_card(c.card) && c.left_out.empty())
+            result.left_out.push_back(
+                {contact.line, card + "it has no name and no line: the card is empty"});
         result.cards.push_back(std::move(c.card));
         result.lines.push_back(contact.line);
     }
@@ -185,6 +193,12 @@ std::string cards_format(CardFormat format, const std::vector<Card>& cards,
 }
 
 ParsedCards cards_parse(CardFormat format, std::string_view text, const ReadOptions& options) {
+    std::string encoding = text_unreadable_encoding(text);
+    if (encoding == "UTF-16" || (encoding == "Shift-JIS" && options.encoding == TextEncoding::Utf8))
+        return {{},
+                {},
+                {},
+                "the text is in " + encoding + ", which is not read here; save it as UTF-8"};
     switch (format) {
     case CardFormat::Csv:
         return parse_csv(text, options);
@@ -201,7 +215,10 @@ ParsedCards cards_parse(CardFormat format, std::string_view text, const ReadOpti
         if (!utf8)
             return result;
         JsonCards j = json_parse(*utf8, options.truncate);
-        return {std::move(j.cards), {}, {}, j.error};
+        std::vector<CardNotice> dropped;
+        for (std::string& d : j.dropped)
+            dropped.push_back({0, std::move(d)});
+        return {std::move(j.cards), std::move(dropped), {}, j.error};
     }
     }
     return {};

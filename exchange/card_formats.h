@@ -43,7 +43,8 @@ struct ParsedCards {
 };
 // CSV: with the header title,line1,...,line7 each record is a card; with an address book's
 // header (csv_contacts.h) each is a contact. vCard: each vCard is a contact. Contacts become
-// cards as contact_card says. JSON: an array of {title, lines}.
+// cards as contact_card says (an empty one is named). JSON: an array of {title, lines}. A text in
+// UTF-16 or Shift-JIS is refused, naming its encoding.
 ParsedCards cards_parse(CardFormat format, std::string_view text, const ReadOptions& options);
 
 } // namespace exchange

@@ -2,6 +2,7 @@
 // refusal can name the character; the decoder and the code page are the host's.
 #include "exchange/card_text.h"
 
+#include "exchange/text_encoding.h"
 #include "host/vdi/cp437.h"
 
 #include <cstdio>
@@ -51,9 +52,10 @@ std::string card_text_to_utf8(std::string_view cp437) {
 }
 
 std::optional<std::string> card_text_from_utf8(std::string_view utf8, const TextPolicy& policy,
-                                               std::string* problem) {
+                                               std::string* problem, std::string* changed) {
     std::string out;
     size_t characters = 0;
+    bool replaced = false;
     for (size_t i = 0; i < utf8.size();) {
         host::cp437::Utf8Char d = host::cp437::utf8_at(utf8, i);
         std::optional<uint8_t> byte = d.code ? storable(*d.code) : std::nullopt;
@@ -63,6 +65,7 @@ std::optional<std::string> card_text_from_utf8(std::string_view utf8, const Text
                               : "it is not valid UTF-8 (byte " + std::to_string(i + 1) + ")";
             return std::nullopt;
         }
+        replaced = replaced || !byte;
         out += static_cast<char>(byte ? *byte : *policy.replacement);
         characters++;
         i += d.length;
@@ -75,8 +78,39 @@ std::optional<std::string> card_text_from_utf8(std::string_view utf8, const Text
         }
         out.resize(kCardTextMax);
     }
+    if (changed) {
+        *changed = characters > kCardTextMax
+                       ? "cut to " + std::to_string(kCardTextMax) + " characters"
+                       : "";
+        if (replaced)
+            *changed += std::string(changed->empty() ? "" : ", ") +
+                        "characters outside code page 437 replaced";
+    }
     return out;
 }
+
+namespace {
+
+// The titles the cutting made the same as another card's, each named once.
+void name_titles_made_equal(const std::vector<Card>& utf8, CardsResult* result) {
+    for (size_t k = 0; k < result->cards.size(); ++k) {
+        if (text_characters(utf8[k].title) <= kCardTextMax)
+            continue;
+        for (size_t j = 0; j < result->cards.size(); ++j) {
+            if (j == k || result->cards[j].title != result->cards[k].title ||
+                utf8[j].title == utf8[k].title)
+                continue;
+            result->change_cards.push_back(k);
+            result->changes.push_back(
+                "card " + std::to_string(k + 1) + " (" + text_quoted(utf8[k].title) +
+                "): its title, cut, is card " + std::to_string(j + 1) +
+                "'s too: " + text_quoted(card_text_to_utf8(result->cards[k].title)));
+            break;
+        }
+    }
+}
+
+} // namespace
 
 CardsResult cards_from_utf8(const std::vector<Card>& utf8, const TextPolicy& policy) {
     CardsResult result;
@@ -85,19 +119,27 @@ CardsResult cards_from_utf8(const std::vector<Card>& utf8, const TextPolicy& pol
         Card out;
         for (int field = 0; field <= kCardLines; ++field) {
             const std::string& text = field == 0 ? in.title : in.lines[field - 1];
-            std::string problem;
-            std::optional<std::string> stored = card_text_from_utf8(text, policy, &problem);
+            std::string problem, changed;
+            std::optional<std::string> stored =
+                card_text_from_utf8(text, policy, &problem, &changed);
+            std::string card = "card " + std::to_string(k + 1) + " (" + text_quoted(in.title) + ")";
             if (stored) {
                 (field == 0 ? out.title : out.lines[field - 1]) = *stored;
+                if (!changed.empty()) {
+                    result.change_cards.push_back(k);
+                    result.changes.push_back(card + ": the " + card_field_name(field) + " " +
+                                             changed + ": " + text_quoted(text) + " became " +
+                                             text_quoted(card_text_to_utf8(*stored)));
+                }
                 continue;
             }
             result.problem_cards.push_back(k);
-            result.problems.push_back("card " + std::to_string(k + 1) + " ('" + in.title +
-                                      "'): the " + card_field_name(field) +
+            result.problems.push_back(card + ": the " + card_field_name(field) +
                                       " cannot be stored: " + problem);
         }
         result.cards.push_back(std::move(out));
     }
+    name_titles_made_equal(utf8, &result);
     if (!result.problems.empty())
         result.cards.clear();
     return result;

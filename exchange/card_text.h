@@ -39,15 +39,22 @@ std::string card_text_to_utf8(std::string_view cp437);
 
 // The stored form of a UTF-8 text under policy; nullopt with *problem saying what is wrong
 // (a character outside the code page or invalid UTF-8, a text longer than 30 characters).
+// *changed (when given) says what the policy changed: "cut to 30 characters", "a character
+// outside code page 437 replaced"; "" when nothing.
 std::optional<std::string> card_text_from_utf8(std::string_view utf8, const TextPolicy& policy,
-                                               std::string* problem);
+                                               std::string* problem,
+                                               std::string* changed = nullptr);
 
 // Every card in the stored form, or nullopt with one line for each field that cannot be
-// stored, naming the card by its place in the list (counted from 1) and its title.
+// stored, naming the card by its place in the list (counted from 1) and its title. Each text
+// the policy changed is named with its text before and after, and so is a title that the
+// cutting made the same as another card's.
 struct CardsResult {
     std::vector<Card> cards;
     std::vector<std::string> problems;
     std::vector<size_t> problem_cards; // the place in the list of each problem's card, from 0
+    std::vector<std::string> changes;
+    std::vector<size_t> change_cards; // as problem_cards
 };
 CardsResult cards_from_utf8(const std::vector<Card>& utf8, const TextPolicy& policy);
 std::vector<Card> cards_to_utf8(const std::vector<Card>& cp437);

@@ -90,7 +90,8 @@ bool records_taken(const std::string& fre, int16_t count, size_t cards,
 } // namespace
 
 bool cards_build(const fs::path& dta, const fs::path& ndx_path, const fs::path& fre_path,
-                 int16_t count, const std::vector<Card>& cards, std::string* error) {
+                 int16_t count, const std::vector<Card>& cards, std::string* error,
+                 std::vector<int16_t>* taken) {
     error->clear();
     if (cards.empty())
         return true;
@@ -165,6 +166,8 @@ bool cards_build(const fs::path& dta, const fs::path& ndx_path, const fs::path& 
         put_word(*fre, 0, free_left);
     write_all(dta, *data, error) && write_all(ndx_path, index, error) &&
         write_all(fre_path, *fre, error);
+    if (taken)
+        *taken = records;
     return true;
 }
 

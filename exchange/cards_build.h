@@ -16,9 +16,10 @@ namespace exchange {
 // index as the accessory counted them at opening. false when the one-pass build does not
 // apply (an index out of key order, a free list whose words are missing or foreign, no room):
 // the cards are then to be inserted one by one. "" in *error or what could not be read or
-// written; the files are then not to be used.
+// written; the files are then not to be used. *records, when given, receives the record each
+// card took, in the order given.
 bool cards_build(const std::filesystem::path& dta, const std::filesystem::path& ndx,
                  const std::filesystem::path& fre, int16_t count, const std::vector<Card>& cards,
-                 std::string* error);
+                 std::string* error, std::vector<int16_t>* records = nullptr);
 
 } // namespace exchange

@@ -5,6 +5,7 @@
 
 #include "app/data_lock.h"
 #include "app/options.h"
+#include "app/output.h"
 #include "cardfile/storage.h"
 #include "exchange/card_formats.h"
 #include "exchange/card_identity.h"
@@ -53,6 +54,7 @@ struct CommandLine {
     std::string cards, contacts, calendar; // orva sync's sides
     bool dry_run = false;
     bool floating = false, strict = false, skip_existing = false;
+    bool completed = false, partial = false; // of orva days import
     app::Options host; // the drive options of orva days, read by the program's own rows
 };
 
@@ -187,14 +189,28 @@ Rows days_export_options(CommandLine& c) {
 
 Rows days_import_options(CommandLine& c) {
     Rows rows{
-        {"--strict", 0, "", "import nothing when anything does not fit the pages",
+        {"--strict", 0, "", "import nothing when anything would be named",
          app::option_flag(c.strict)},
         {"--skip-existing", 0, "", "leave out what a page already holds",
          app::option_flag(c.skip_existing)},
+        {"--completed", 0, "", "take completed to-dos into the work list too",
+         app::option_flag(c.completed)},
+        {"--partial", 0, "", "take what a calendar that is cut short holds whole",
+         app::option_flag(c.partial)},
     };
     for (app::OptionRow& row : drive_options(c))
         rows.push_back(std::move(row));
     return rows;
+}
+
+// "FILE:LINE", or FILE alone when the line is not known.
+std::string where_in(const std::string& source, size_t line) {
+    return line ? source + ":" + std::to_string(line) : source;
+}
+
+// The end of an import's summary: how many lines on standard error named something.
+std::string named_count(size_t named) {
+    return std::to_string(named) + (named == 1 ? " thing named" : " things named");
 }
 
 int fail(const std::string& message, int status) {
@@ -206,27 +222,15 @@ std::string reason() {
     return std::strerror(errno);
 }
 
-// Writes text to file (through a temporary file beside it, renamed at the end, so an existing
-// file is never left half written), or to standard output for "" or "-". "" or what went wrong.
+// Writes text to the file, or to standard output for "" or "-"; "" or what went wrong.
 std::string write_output(const std::string& file, const std::string& text) {
-    if (file.empty() || file == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? "" : "cannot write to standard output: " + reason();
-    }
-    std::string temp = file + ".orva-tmp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        return "cannot write " + file + ": " + reason();
-    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    std::string error = written ? "" : reason();
-    if (std::fclose(out) != 0 && written)
-        error = reason();
-    if (error.empty() && std::rename(temp.c_str(), file.c_str()) != 0)
-        error = reason();
-    if (error.empty())
-        return "";
-    std::remove(temp.c_str());
-    return "cannot write " + file + ": " + error;
+    return file.empty() || file == "-" ? app::output_print(text) : app::output_to_file(file, text);
+}
+
+// Prints text to standard output: kDone, or kFailed naming why it could not.
+int print(const std::string& text) {
+    std::string error = app::output_print(text);
+    return error.empty() ? kDone : fail(error, kFailed);
 }
 
 // The whole of file, "-" for standard input; "" or what went wrong.
@@ -330,11 +334,11 @@ int run_export(const CommandLine& c) {
     return error.empty() ? kDone : fail(error, kFailed);
 }
 
-// Reports everything the cards could not take; true when there was anything.
-bool tell_left_out(const std::string& source, const std::vector<CardNotice>& left_out) {
+// Reports everything the cards could not take; how many lines that was.
+size_t tell_left_out(const std::string& source, const std::vector<CardNotice>& left_out) {
     for (const CardNotice& n : left_out)
-        std::fprintf(stderr, "orva: %s:%zu: %s\n", source.c_str(), n.line, n.text.c_str());
-    return !left_out.empty();
+        std::fprintf(stderr, "orva: %s: %s\n", where_in(source, n.line).c_str(), n.text.c_str());
+    return left_out.size();
 }
 
 // A command that writes a set inside the data folder keeps the installation id there; a
@@ -364,19 +368,23 @@ int run_import(const CommandLine& c) {
     ParsedCards parsed = cards_parse(*format, text, {c.truncate, c.encoding});
     if (!parsed.error.empty())
         return fail(source + ": " + parsed.error + "; nothing was imported", kFailed);
-    if (tell_left_out(source, parsed.left_out) && c.strict)
-        return fail("nothing was imported: with --strict every property has to fit its card",
-                    kFailed);
+    size_t named = tell_left_out(source, parsed.left_out);
     TextPolicy policy{c.truncate, c.replacement};
     CardsResult stored = cards_from_utf8(parsed.cards, policy);
+    auto where = [&](size_t card) {
+        return card < parsed.lines.size() ? where_in(source, parsed.lines[card]) : source;
+    };
+    for (size_t i = 0; i < stored.changes.size(); ++i)
+        std::fprintf(stderr, "orva: %s: %s\n", where(stored.change_cards[i]).c_str(),
+                     stored.changes[i].c_str());
+    named += stored.changes.size();
+    if (named > 0 && c.strict)
+        return fail("nothing was imported: with --strict every property has to fit its card",
+                    kFailed);
     if (!stored.problems.empty()) {
-        for (size_t i = 0; i < stored.problems.size(); ++i) {
-            size_t card = stored.problem_cards[i];
-            std::string where = card < parsed.lines.size()
-                                    ? source + ":" + std::to_string(parsed.lines[card])
-                                    : source;
-            std::fprintf(stderr, "orva: %s: %s\n", where.c_str(), stored.problems[i].c_str());
-        }
+        for (size_t i = 0; i < stored.problems.size(); ++i)
+            std::fprintf(stderr, "orva: %s: %s\n", where(stored.problem_cards[i]).c_str(),
+                         stored.problems[i].c_str());
         return fail("nothing was imported (--truncate and --replace-unknown CHAR get past this)",
                     kFailed);
     }
@@ -390,11 +398,11 @@ int run_import(const CommandLine& c) {
         return fail(error + "; nothing was imported", kFailed);
     if (int status = clear_work(set))
         return status;
-    size_t given = stored.cards.size();
+    size_t given = stored.cards.size(), known = 0;
     if (c.skip_existing) {
         if (std::string error = cards_drop_existing(set, &stored.cards); !error.empty())
             return fail(error, kFailed);
-        if (size_t known = given - stored.cards.size())
+        if ((known = given - stored.cards.size()))
             std::fprintf(stderr, "orva: %s: %zu %s already in the set, left out\n", source.c_str(),
                          known, known == 1 ? "card is" : "cards are");
     }
@@ -402,9 +410,11 @@ int run_import(const CommandLine& c) {
     ImportResult result = cards_import(&set, stored.cards);
     if (!result.error.empty())
         return fail(result.error, kFailed);
-    std::printf("%s: %zu %s added, %d in all\n", (set.folder / set.dos_names[CARD_EXT_DTA]).c_str(),
-                stored.cards.size(), stored.cards.size() == 1 ? "card" : "cards", result.after);
-    return kDone;
+    return print((set.folder / set.dos_names[CARD_EXT_DTA]).string() + ": " +
+                 std::to_string(stored.cards.size()) +
+                 (stored.cards.size() == 1 ? " card" : " cards") + " added, " +
+                 std::to_string(result.after) + " in all; " + std::to_string(known) +
+                 " left out; " + named_count(named + (known ? 1 : 0)) + "\n");
 }
 
 int run_check(const CommandLine& c) {
@@ -419,12 +429,13 @@ int run_check(const CommandLine& c) {
     if (std::string error = set_bytes_read(set, &raw); !error.empty())
         return fail(error, kFailed);
     CheckReport report = cards_check(raw, set);
+    std::string problems;
     for (const std::string& p : report.problems)
-        std::printf("%s\n", p.c_str());
+        problems += p + "\n";
     if (!report.problems.empty())
-        return kFailed;
-    std::printf("sound: %zu cards, %zu free records\n", report.cards, report.free);
-    return kDone;
+        return std::max(print(problems), kFailed);
+    return print("sound: " + std::to_string(report.cards) + " cards, " +
+                 std::to_string(report.free) + " free records\n");
 }
 
 int run_repair(const CommandLine& c) {
@@ -439,17 +450,15 @@ int run_repair(const CommandLine& c) {
     RepairResult result = cards_repair(&set);
     if (!result.error.empty())
         return fail(result.error, kFailed);
-    if (result.changes.empty()) {
-        std::printf("sound: nothing to repair\n");
-        return kDone;
-    }
+    if (result.changes.empty())
+        return print("sound: nothing to repair\n");
+    std::string text;
     for (const std::string& line : result.changes)
-        std::printf("%s\n", line.c_str());
+        text += line + "\n";
     std::string kept;
     for (const std::string& name : result.kept)
         kept += (kept.empty() ? "" : ", ") + name;
-    std::printf("repaired; the original files are kept as %s\n", kept.c_str());
-    return kDone;
+    return print(text + "repaired; the original files are kept as " + kept + "\n");
 }
 
 // Sets up the DOS services from the drive options, as the program does at start-up, but makes
@@ -492,8 +501,7 @@ int run_days_list(const CommandLine& c) {
     DayPage page;
     if (std::string error = days_read(date, &page); !error.empty())
         return fail(error, kFailed);
-    std::fputs(day_page_text(page).c_str(), stdout);
-    return kDone;
+    return print(day_page_text(page));
 }
 
 // The data folder of orva days, "" when there is none.
@@ -548,9 +556,10 @@ int run_days_import(const CommandLine& c) {
     host::lock::LockResult lock = app::data_lock("orva days import");
     if (!lock.error.empty())
         return fail(lock.error + "; try again when it has ended; nothing was imported", kFailed);
-    DaysImportResult result = days_import(text, DaysImportOptions{c.strict, c.skip_existing});
-    for (const std::string& p : result.problems)
-        std::fprintf(stderr, "orva: %s: %s\n", source.c_str(), p.c_str());
+    DaysImportResult result =
+        days_import(text, DaysImportOptions{c.strict, c.skip_existing, c.completed, c.partial});
+    for (const DayNotice& n : result.notices)
+        std::fprintf(stderr, "orva: %s: %s\n", where_in(source, n.line).c_str(), n.text().c_str());
     if (!result.error.empty())
         return fail(source + ": " + result.error, kFailed);
     // The installation's id is kept with the day files it names, so that it stays when the
@@ -560,9 +569,12 @@ int run_days_import(const CommandLine& c) {
     if (std::filesystem::path data = days_data_dir(c); std::filesystem::is_directory(data, ec))
         if (std::string error = installation_id(data, &id); !error.empty())
             std::fprintf(stderr, "orva: %s\n", error.c_str());
-    std::printf("%d %s put onto %d day %s\n", result.items, result.items == 1 ? "item" : "items",
-                result.days, result.days == 1 ? "page" : "pages");
-    return kDone;
+    std::string existing =
+        result.existing ? " (" + std::to_string(result.existing) + " already on their pages)" : "";
+    return print(std::to_string(result.items) + (result.items == 1 ? " item" : " items") +
+                 " put onto " + std::to_string(result.days) + " day " +
+                 (result.days == 1 ? "page" : "pages") + "; " + std::to_string(result.left_out) +
+                 " left out" + existing + "; " + named_count(result.notices.size()) + "\n");
 }
 
 constexpr std::string_view kCardsIntro =
@@ -591,11 +603,14 @@ const std::array<Command, 8> kCommands{{
      "in; all cards are added or none. A CSV file has our header or an address\n"
      "book's (Google, Thunderbird, Outlook; separated by , ; or tab); vCards\n"
      "may be 2.1, 3.0 or 4.0. A contact's properties become lines in the order\n"
-     "TEL, EMAIL, ADR, ORG, TITLE, URL, BDAY, NOTE (Tel work 0711 4711, Mail,\n"
-     "Adr, Org, Job, Web, Born), as many as fit seven lines of 30 characters;\n"
-     "what does not fit is named on standard error. A title or line longer\n"
+     "TEL, EMAIL, ADR, ORG, TITLE, URL, IMPP, BDAY, NOTE (Tel work 0711 4711,\n"
+     "Mail, Adr, Org, Job, Web, Chat, Born), as many as fit seven lines of 30\n"
+     "characters; an address too long for one line goes on two. Everything\n"
+     "not kept is named on standard error, one line each, and a summary line\n"
+     "counts the cards added, left out and the things named. A title or line longer\n"
      "than 30 characters, or a character outside code page 437, is refused\n"
-     "unless --truncate cuts it or --replace-unknown CHAR stands in for it",
+     "unless --truncate cuts it or --replace-unknown CHAR stands in for it;\n"
+     "each cut and replacement is named",
      import_options, run_import},
     {"cards", "check", "SET", 1, 1,
      "reports every rule the set breaks, one line each; status 1 when broken", no_options,
@@ -637,12 +652,16 @@ const std::array<Command, 8> kCommands{{
      "puts the events and to-dos of the iCalendar FILE (- reads standard\n"
      "input) onto the day pages as the planner holds them: an event's time and\n"
      "summary into a free appointment row of its day, its first display alarm\n"
-     "as the row's alarm time, a to-do into the work list, its alarms as\n"
-     "reminder times; times with a zone at this computer's local time. A\n"
-     "repeating event is taken for 366 days from its first start and at most\n"
-     "1000 times. What does not fit (a twelfth event of a day, a text over 30\n"
-     "characters, a day outside the years the day files name) is named, and\n"
-     "with --strict refused; the pages change all together or not at all",
+     "(else audio alarm) as the row's alarm time, a to-do into the work list, its alarms as\n"
+     "reminder times; times with a zone at this computer's local time. An\n"
+     "event of whole days goes into a row with no time on each day it spans.\n"
+     "A repeating event is taken for 366 days from its first start and at most\n"
+     "1000 times. What does not fit or is not kept (a twelfth event of a day,\n"
+     "a text over 30 characters, a day outside the years the day files name,\n"
+     "an end the row does not show, a place, a description, a further alarm,\n"
+     "a completed to-do) is named, one line each, and with --strict refused;\n"
+     "a summary line counts what was put onto pages, left out and named. The\n"
+     "pages change all together or not at all",
      days_import_options, run_days_import},
 }};
 
@@ -749,11 +768,6 @@ std::string misplaced(const app::OptionScan& scan, const Command& command) {
     return scan.error + hint;
 }
 
-int show(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return kDone;
-}
-
 // Reads the command's options and operands from args and runs it.
 int run_command(const Command& command, const std::vector<std::string>& args) {
     CommandLine c;
@@ -764,9 +778,9 @@ int run_command(const Command& command, const std::vector<std::string>& args) {
     if (!read.error.empty())
         return fail(misplaced(read, command), kBadCommandLine);
     if (c.help)
-        return show(command_help(command));
+        return print(command_help(command));
     if (c.version)
-        return show(app::options_version() + "\n");
+        return print(app::options_version() + "\n");
     c.operands = read.operands;
     if (c.operands.size() < command.at_least || c.operands.size() > command.at_most)
         return fail("wrong number of arguments: " + usage_line(command) + command_hint(command),
@@ -785,6 +799,33 @@ std::string command_help(std::string_view group) {
     return group_help(group);
 }
 
+std::vector<CommandDoc> command_docs() {
+    std::vector<CommandDoc> docs;
+    for (const Command& command : kCommands) {
+        CommandLine unused;
+        Rows rows = command.options(unused);
+        for (app::OptionRow& row : help_rows(unused))
+            rows.push_back(std::move(row));
+        docs.push_back({std::string(command.group), std::string(command.name), usage_line(command),
+                        std::string(command.operands), std::string(command.help),
+                        app::options_docs(rows)});
+    }
+    return docs;
+}
+
+std::string command_notes(std::string_view group) {
+    if (group == "cards")
+        return std::string(kCardsIntro);
+    if (group == "days")
+        return std::string(kDaysOutro);
+    return "";
+}
+
+std::vector<app::OptionDoc> command_group_options() {
+    CommandLine unused;
+    return app::options_docs(help_rows(unused));
+}
+
 int command_main(int argc, const char* const* argv) {
     std::string_view group = argv[1];
     std::vector<std::string> args = arguments(argc, argv, 2);
@@ -799,9 +840,9 @@ int command_main(int argc, const char* const* argv) {
                     kBadCommandLine);
     }
     if (before.help)
-        return show(group_help(group));
+        return print(group_help(group));
     if (before.version)
-        return show(app::options_version() + "\n");
+        return print(app::options_version() + "\n");
     if (scan.stopped_at >= args.size())
         return fail("a command is missing" + usage_hint(group), kBadCommandLine);
     const std::string& name = args[scan.stopped_at];

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 namespace exchange {
 namespace {
@@ -19,13 +21,14 @@ struct FieldForm {
     std::vector<std::string_view> types;
 };
 
-const std::array<FieldForm, 8> kForms{{
+const std::array<FieldForm, 9> kForms{{
     {ContactField::Tel, "TEL", "Tel", {"home", "work", "cell", "fax", "pager", "text", "video"}},
     {ContactField::Email, "EMAIL", "Mail", {"home", "work"}},
     {ContactField::Adr, "ADR", "Adr", {"home", "work"}},
     {ContactField::Org, "ORG", "Org", {}},
     {ContactField::Title, "TITLE", "Job", {}},
     {ContactField::Url, "URL", "Web", {}},
+    {ContactField::Impp, "IMPP", "Chat", {}},
     {ContactField::Bday, "BDAY", "Born", {}},
     {ContactField::Note, "NOTE", "", {}},
 }};
@@ -57,6 +60,8 @@ bool plausible(ContactField field, std::string_view value) {
         return value.find('@') != std::string_view::npos && !has_blank(value);
     case ContactField::Url:
         return !has_blank(value);
+    case ContactField::Impp: // an address with its service first: "skype:ann.lee"
+        return !has_blank(value) && value.find(':') != std::string_view::npos;
     case ContactField::Bday:
         return !has_blank(value) &&
                (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-');
@@ -122,10 +127,25 @@ std::vector<std::string> note_lines(const std::string& note) {
     return out;
 }
 
+// An address line too long for a card's line as two: the street, then the code and place and
+// what follows, broken at the first ", " that leaves both short enough.
+std::optional<std::pair<std::string, std::string>> address_halves(const std::string& line) {
+    if (text_characters(line) <= kCardTextMax)
+        return std::nullopt;
+    for (size_t comma = line.find(", "); comma != std::string::npos;
+         comma = line.find(", ", comma + 1)) {
+        std::string head = line.substr(0, comma), tail = line.substr(comma + 2);
+        if (text_characters(head) <= kCardTextMax && text_characters(tail) <= kCardTextMax)
+            return std::make_pair(head, tail);
+    }
+    return std::nullopt;
+}
+
 struct Candidate {
     ContactField field;
     std::string text;
     size_t line;
+    bool continued = false; // the next candidate is the rest of this one's property
 };
 
 std::vector<Candidate> candidates_of(const Contact& contact) {
@@ -134,8 +154,14 @@ std::vector<Candidate> candidates_of(const Contact& contact) {
         for (const ContactProperty& p : contact.properties) {
             if (p.field != form.field || p.value.empty())
                 continue;
+            std::string line = contact_line(p);
+            if (auto halves = p.field == ContactField::Adr ? address_halves(line) : std::nullopt) {
+                out.push_back({p.field, halves->first, p.line, true});
+                out.push_back({p.field, halves->second, p.line});
+                continue;
+            }
             if (p.field != ContactField::Note) {
-                out.push_back({p.field, contact_line(p), p.line});
+                out.push_back({p.field, line, p.line});
                 continue;
             }
             for (std::string& text : note_lines(p.value))
@@ -274,21 +300,37 @@ ContactCard contact_card(const Contact& contact, bool truncate) {
     if (!contact.layout.empty() && apply_layout(contact.layout, candidates, &result.card))
         return result;
     int filled = 0;
-    for (Candidate& c : candidates) {
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        const Candidate& c = candidates[k];
         std::string what = std::string(contact_field_name(c.field)) + " left out: ";
         size_t length = text_characters(c.text);
         if (length > kCardTextMax && !truncate) {
-            result.left_out.push_back({c.line, what + "it is " + characters_text(length) +
-                                                   " long, a line holds " +
-                                                   std::to_string(kCardTextMax) + ": " + c.text});
+            result.left_out.push_back(
+                {c.line, what + "it is " + characters_text(length) + " long, a line holds " +
+                             std::to_string(kCardTextMax) + ": " + text_quoted(c.text)});
             continue;
         }
-        if (filled == kCardLines) {
-            result.left_out.push_back({c.line, what + "the seven lines are full: " + c.text});
+        // An address on two lines goes whole, or (truncated) on the one line left, or not at all.
+        std::string text = c.continued ? c.text + ", " + candidates[k + 1].text : c.text;
+        bool one_left = filled + 1 == kCardLines;
+        if (filled == kCardLines || (c.continued && one_left && !truncate)) {
+            result.left_out.push_back(
+                {c.line, what + "the seven lines are full: " + text_quoted(text)});
+            k += c.continued;
             continue;
         }
-        result.card.lines[filled++] =
-            length > kCardTextMax ? text_first_characters(c.text, kCardTextMax) : c.text;
+        if (c.continued && !one_left) {
+            result.card.lines[filled++] = c.text;
+            continue; // its rest is the next candidate
+        }
+        k += c.continued;
+        std::string kept = text_first_characters(text, kCardTextMax);
+        if (kept != text)
+            result.left_out.push_back(
+                {c.line, "line " + std::to_string(filled + 1) + " (" + contact_field_name(c.field) +
+                             ") cut to " + characters_text(kCardTextMax) + ": " +
+                             text_quoted(text) + " became " + text_quoted(kept)});
+        result.card.lines[filled++] = kept;
     }
     return result;
 }
@@ -299,6 +341,7 @@ Contact card_contact(const Card& card) {
     struct Placed {
         ContactProperty property;
         int line;
+        int lines = 1;
     };
     std::vector<Placed> placed;
     std::vector<int> note_at;
@@ -308,6 +351,16 @@ Contact card_contact(const Card& card) {
         if (line.empty())
             continue;
         if (std::optional<ContactProperty> p = property_of_line(line)) {
+            // The line after an address is its rest when contact_card would break it so.
+            if (i + 1 < kCardLines && p->field == ContactField::Adr && !card.lines[i + 1].empty() &&
+                !property_of_line(card.lines[i + 1]) &&
+                address_halves(line + ", " + card.lines[i + 1]) ==
+                    std::make_pair(line, card.lines[i + 1])) {
+                p->value += ", " + card.lines[i + 1];
+                placed.push_back({*p, i, 2});
+                ++i;
+                continue;
+            }
             placed.push_back({*p, i});
             continue;
         }
@@ -321,7 +374,8 @@ Contact card_contact(const Card& card) {
     int number = 0;
     for (const Placed& p : placed) {
         contact.properties.push_back(p.property);
-        order[p.line] = ++number;
+        for (int k = 0; k < p.lines; ++k)
+            order[p.line + k] = ++number;
     }
     for (int i : note_at)
         order[i] = ++number;

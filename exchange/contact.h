@@ -1,8 +1,9 @@
 // A contact as address books hold it, between their formats (vCard, address-book CSV) and a
 // card: a name for the title, and properties that become the seven lines, one line each in a
 // short form ("Tel work 0711 4711", "Mail ann@example.org", "Adr Königstr. 1, 70173
-// Stuttgart"), the note's lines after them. A line in such a form becomes that property again
-// when a card goes out, so a contact taken in and given out again is the same contact.
+// Stuttgart", "Chat skype:ann.lee"), the note's lines after them. A line in such a form becomes
+// that property again when a card goes out, so a contact taken in and given out again is the same
+// contact.
 #pragma once
 
 #include "exchange/card_text.h"
@@ -14,7 +15,7 @@
 namespace exchange {
 
 // In the order a card's lines are made in.
-enum class ContactField { Tel, Email, Adr, Org, Title, Url, Bday, Note };
+enum class ContactField { Tel, Email, Adr, Org, Title, Url, Impp, Bday, Note };
 
 struct ContactProperty {
     ContactField field;

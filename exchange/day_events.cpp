@@ -4,6 +4,7 @@
 #include "exchange/day_events.h"
 
 #include "exchange/card_text.h"
+#include "exchange/text_encoding.h"
 #include "host/vdi/cp437.h"
 
 #include <algorithm>
@@ -57,11 +58,12 @@ struct Placing {
     DayPage* page;
     std::array<bool, kPageRows> taken{};
     const PlaceOptions& options;
-    std::vector<std::string>* problems;
-    int placed = 0;
+    std::vector<DayNotice>* problems;
+    int placed = 0, skipped = 0;
+    std::vector<std::pair<const DayEvent*, int>> rows; // each event placed, with its row
 
-    void problem(const std::string& name, const std::string& what) {
-        problems->push_back(name + ": " + what);
+    void problem(size_t line, const std::string& name, const std::string& what) {
+        problems->push_back({line, name, what});
     }
 };
 
@@ -93,25 +95,29 @@ int nearest_free_row(const Placing& p, const DayEvent& e) {
 void place_event(Placing* p, const DayEvent& e) {
     std::string name = day_event_name(e);
     if (e.summary.empty() && !e.alarm) {
-        p->problem(name, "has neither a summary nor an alarm; left out");
+        p->problem(e.line, name, "has neither a summary nor an alarm; left out");
         return;
     }
     std::string problem;
     std::string text = page_text(e.summary, kRowTextMax, &problem);
-    if (p->options.skip_existing && already_on_page(*p->page, e, text))
+    if (p->options.skip_existing && already_on_page(*p->page, e, text)) {
+        p->skipped++;
         return;
+    }
     int r = e.row >= 0 && e.row < kPageRows && !p->taken[e.row] && free_row(p->page->rows[e.row])
                 ? e.row
                 : nearest_free_row(*p, e);
     if (r < 0) {
-        p->problem(name, "its day has no free appointment row (a page holds 11); left out");
+        p->problem(e.line, name, "its day has no free appointment row (a page holds 11); left out");
         return;
     }
     if (!problem.empty())
-        p->problem(name, problem);
+        p->problem(e.line, name, problem);
     PageRow& row = p->page->rows[r];
     row.text = text;
-    if (e.start && !(row.time.valid && row.time.minutes() == *e.start))
+    if (!e.start)
+        row.time = PageTime{}; // no time of day: the form of a whole day's appointment
+    else if (!(row.time.valid && row.time.minutes() == *e.start))
         row.time = time_field(*e.start, true);
     if (e.alarm) {
         row.alarm = time_field(e.alarm->minutes, false);
@@ -119,64 +125,107 @@ void place_event(Placing* p, const DayEvent& e) {
     }
     p->taken[r] = true;
     p->placed++;
+    p->rows.emplace_back(&e, r);
+}
+
+std::string clock_text(int minutes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes / kMinutesPerHour % 24,
+                  minutes % kMinutesPerHour);
+    return text;
+}
+
+// The page shows a row lasting up to the next row's time, at most an hour: an event's own end
+// is kept when it is that one.
+void name_ends_not_kept(Placing* p) {
+    for (const auto& [e, r] : p->rows) {
+        if (!e->start || !e->end_given)
+            continue;
+        int shown = duration_of(*p->page, *e->start);
+        if (shown == e->duration)
+            continue;
+        int end = *e->start + e->duration;
+        std::string ends = end >= 24 * 60 ? "on a later day" : "at " + clock_text(end);
+        p->problem(e->line, day_event_name(*e),
+                   "its end " + ends + " is not kept: its row lasts up to " +
+                       clock_text(*e->start + shown));
+    }
 }
 
 // ----- putting to-dos onto the page -----
 
-bool place_line(Placing* p, const std::string& name, const std::string& line, int at) {
+// 1 when the line was put into the list, 0 when it does not fit, -1 when the list holds it.
+int place_line(Placing* p, size_t line_number, const std::string& name, const std::string& line,
+               int at) {
     std::string problem;
     std::string text = page_text(line, kWorkLineMax, &problem);
     auto& work = p->page->work;
     if (p->options.skip_existing && std::find(work.begin(), work.end(), text) != work.end())
-        return false;
+        return -1;
     if (at < 0 || !work[at].empty()) {
         auto free = std::find(work.begin(), work.end(), std::string());
         if (free == work.end()) {
-            p->problem(name,
-                       "the line '" + line + "' finds no free line in the work list; left out");
-            return false;
+            p->problem(line_number, name,
+                       "the line " + text_quoted(line) +
+                           " finds no free line in the work list; left out");
+            return 0;
         }
         at = static_cast<int>(free - work.begin());
     }
     if (!problem.empty())
-        p->problem(name, "the line '" + line + "': " + problem);
+        p->problem(line_number, name, "the line " + text_quoted(line) + ": " + problem);
     work[at] = text;
-    return true;
+    return 1;
 }
 
-bool place_reminder(Placing* p, const std::string& name, const DayAlarm& a) {
+// As place_line, for a reminder time.
+int place_reminder(Placing* p, size_t line_number, const std::string& name, const DayAlarm& a) {
     auto& reminders = p->page->reminders;
     PageTime t = time_field(a.minutes, false);
     if (p->options.skip_existing)
         for (const PageReminder& m : reminders)
             if (m.time.valid && m.time.minutes() == a.minutes)
-                return false;
+                return -1;
     for (PageReminder& m : reminders) {
         if (m.time.text.empty()) {
             m.time = t;
             m.went_off = a.went_off;
-            return true;
+            return 1;
         }
     }
-    p->problem(name, "the reminder at " + t.text.substr(0, 2) + ":" + t.text.substr(2) +
-                         " finds no free reminder time (a page holds 3); left out");
-    return false;
+    p->problem(line_number, name,
+               "the reminder at " + t.text.substr(0, 2) + ":" + t.text.substr(2) +
+                   " finds no free reminder time (a page holds 3); left out");
+    return 0;
+}
+
+std::string todo_name(const DayTodo& todo) {
+    std::string name = where(todo.date, todo.whole_list ? "work list" : "to-do");
+    if (todo.source.empty())
+        return name;
+    std::string first = todo.lines.empty() ? "" : todo.lines.front();
+    return todo.source + " (" + day_date_text(todo.date) + " " + text_quoted(first) + ")";
 }
 
 void place_todo(Placing* p, const DayTodo& todo) {
-    std::string name = where(todo.date, todo.whole_list ? "work list" : "to-do");
+    std::string name = todo_name(todo);
     bool list_empty = std::all_of(p->page->work.begin(), p->page->work.end(),
                                   [](const std::string& w) { return w.empty(); });
     // The whole list of an empty page keeps its lines where they were, blank ones included.
     bool in_place = todo.whole_list && list_empty;
-    bool placed = false;
+    bool placed = false, held = false;
+    auto count = [&](int outcome) {
+        placed |= outcome > 0;
+        held |= outcome < 0;
+    };
     for (size_t k = 0; k < todo.lines.size(); ++k)
         if (!todo.lines[k].empty())
-            placed |= place_line(p, name, todo.lines[k],
-                                 in_place && k < kPageWorkLines ? static_cast<int>(k) : -1);
+            count(place_line(p, todo.line, name, todo.lines[k],
+                             in_place && k < kPageWorkLines ? static_cast<int>(k) : -1));
     for (const DayAlarm& a : todo.reminders)
-        placed |= place_reminder(p, name, a);
+        count(place_reminder(p, todo.line, name, a));
     p->placed += placed;
+    p->skipped += !placed && held;
 }
 
 } // namespace
@@ -194,7 +243,8 @@ std::vector<DayEvent> day_events(const DayPage& page, std::vector<std::string>* 
         if (row.time.valid) {
             e.start = row.time.minutes();
             e.duration = duration_of(page, *e.start);
-        } else {
+        } else if (!row.time.text.empty()) {
+            // A row with no time at all is how a whole day's appointment is held.
             warnings->push_back(where(page.date, row_name(r)) + ": the time '" +
                                 card_text_to_utf8(row.time.text) +
                                 "' is no time of day; the appointment is for the whole day");
@@ -234,8 +284,8 @@ std::optional<DayTodo> day_todo(const DayPage& page, std::vector<std::string>* w
 
 int place_on_page(DayPage* page, const std::vector<DayEvent>& events,
                   const std::vector<DayTodo>& todos, const PlaceOptions& options,
-                  std::vector<std::string>* problems) {
-    Placing p{page, {}, options, problems};
+                  std::vector<DayNotice>* problems, int* skipped) {
+    Placing p{page, {}, options, problems, 0, 0, {}};
     // Events that name their row take it first; the others follow in the order of their times,
     // those of the whole day last.
     std::vector<const DayEvent*> order;
@@ -249,8 +299,12 @@ int place_on_page(DayPage* page, const std::vector<DayEvent>& events,
     });
     for (const DayEvent* e : order)
         place_event(&p, *e);
+    if (options.name_ends)
+        name_ends_not_kept(&p);
     for (const DayTodo& t : todos)
         place_todo(&p, t);
+    if (skipped)
+        *skipped += p.skipped;
     return p.placed;
 }
 
@@ -291,7 +345,8 @@ std::string day_event_name(const DayEvent& event) {
     if (event.start)
         std::snprintf(time, sizeof time, " %02d:%02d", *event.start / kMinutesPerHour,
                       *event.start % kMinutesPerHour);
-    return day_date_text(event.date) + time + " '" + event.summary + "'";
+    std::string name = day_date_text(event.date) + time + " " + text_quoted(event.summary);
+    return event.source.empty() ? name : event.source + " (" + name + ")";
 }
 
 } // namespace exchange

@@ -6,6 +6,7 @@
 // store) is repaired there and never in the real folder, and no lookup of a missing file has more
 // than that day's files to look through.
 #include "exchange/days.h"
+#include "exchange/flush.h"
 
 #include "exchange/accessory_run.h"
 #include "exchange/card_text.h"
@@ -215,20 +216,31 @@ std::string empty_folder(const fs::path& folder) {
 
 // Moves the day file the accessory left in from into the folder into (whose day files have
 // their DOS names), in place of the day's files there; with none left (the page was empty)
-// the day has no file. A temporary copy without its day file is the day file, as the
-// accessory's reading takes it.
+// the day has no file. The new file, on the disk first, is renamed over the old one, so the
+// day has its old page or its new one at every moment. A temporary copy without its day file
+// is the day file, as the accessory's reading takes it: beside the new file it is left over,
+// and for an empty page it goes before the day file does.
 std::string move_day_files(const fs::path& from, const fs::path& into) {
     std::string name(office_path + kNameOffset, 8);
-    std::error_code ec;
-    fs::remove(into / (name + ".TMP"), ec);
-    if (!ec)
-        fs::remove(into / name, ec);
+    fs::path day = into / name, temp = into / (name + ".TMP");
     fs::path made = fs::exists(from / name) ? from / name : from / (name + ".TMP");
-    if (!ec && fs::exists(made))
-        fs::rename(made, into / name, ec);
+    std::error_code ec;
+    if (fs::exists(made)) {
+        if (!flush_to_disk(made))
+            return "cannot write the day file " + day.string() + ": " + std::strerror(errno);
+        fs::rename(made, day, ec);
+        if (!ec)
+            fs::remove(temp, ec);
+    } else {
+        fs::remove(temp, ec);
+        if (!ec)
+            fs::remove(day, ec);
+    }
+    if (!ec && !flush_to_disk(into))
+        ec = std::error_code(errno, std::generic_category());
     if (!ec)
         empty_folder(from);
-    return ec ? "cannot write the day file " + (into / name).string() + ": " + ec.message() : "";
+    return ec ? "cannot write the day file " + day.string() + ": " + ec.message() : "";
 }
 
 bool same_time(const PageTime& a, const PageTime& b) {

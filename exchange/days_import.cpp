@@ -4,11 +4,14 @@
 // folders change places with one rename (RENAME_EXCHANGE), then the old one goes.
 #include "exchange/days_import.h"
 
+#include "exchange/flush.h"
+
 #include "exchange/day_events.h"
 #include "exchange/days.h"
 #include "exchange/ical.h"
 #include "host/dos/names.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,15 +29,6 @@ constexpr const char* kWorkPrefix = ".orva-days-";
 
 std::string reason() {
     return std::strerror(errno);
-}
-
-bool flush_to_disk(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // The copies left by interrupted imports: before their folder took the real one's
@@ -107,18 +101,45 @@ std::string store(const std::vector<DayPage>& pages, const fs::path& timfile) {
     return "";
 }
 
+// The notices in the order of the file; one said of several times of a repeating event (the
+// same line and the same words) is said once.
+std::vector<DayNotice> in_file_order(std::vector<DayNotice> notices) {
+    std::stable_sort(notices.begin(), notices.end(),
+                     [](const DayNotice& a, const DayNotice& b) { return a.line < b.line; });
+    std::vector<DayNotice> out;
+    std::map<std::pair<size_t, std::string>, std::pair<size_t, int>> seen; // its place, repeats
+    for (DayNotice& n : notices) {
+        auto key = std::make_pair(n.line, n.what);
+        if (n.line != 0 && seen.count(key)) {
+            seen[key].second++;
+            continue;
+        }
+        seen[key] = {out.size(), 0};
+        out.push_back(std::move(n));
+    }
+    for (const auto& [key, place] : seen)
+        if (place.second > 0)
+            out[place.first].what += " (and " + std::to_string(place.second) + " more " +
+                                     (place.second == 1 ? "time)" : "times)");
+    return out;
+}
+
 } // namespace
 
 DaysImportResult days_import(const std::string& text, const DaysImportOptions& options) {
     DaysImportResult result;
     IcalReadOptions read;
     read.today = days_today();
+    read.completed = options.completed;
+    read.partial = options.partial;
     IcalItems items = ical_read(text, read);
     if (!items.error.empty()) {
         result.error = items.error;
         return result;
     }
-    result.problems = items.problems;
+    std::vector<DayNotice> notices = items.problems;
+    notices.insert(notices.end(), items.not_kept.begin(), items.not_kept.end());
+    result.left_out = items.left_out;
     std::map<DayDate, std::pair<std::vector<DayEvent>, std::vector<DayTodo>>> by_day;
     for (DayEvent& e : items.events)
         by_day[e.date].first.push_back(std::move(e));
@@ -129,20 +150,22 @@ DaysImportResult days_import(const std::string& text, const DaysImportOptions& o
         dates.push_back(date);
     std::vector<DayPage> pages;
     if ((result.error = days_read_all(dates, &pages)).empty()) {
-        PlaceOptions place{options.skip_existing};
+        PlaceOptions place{options.skip_existing, true};
         std::vector<DayPage> changed;
         for (DayPage& page : pages) {
             const auto& [events, todos] = by_day[page.date];
-            int placed = place_on_page(&page, events, todos, place, &result.problems);
+            int placed = place_on_page(&page, events, todos, place, &notices, &result.existing);
             result.items += placed;
+            result.left_out += static_cast<int>(events.size() + todos.size()) - placed;
             if (placed > 0)
                 changed.push_back(page);
         }
         pages = std::move(changed);
     }
+    result.notices = in_file_order(std::move(notices));
     if (!result.error.empty())
         return result;
-    if (options.strict && !result.problems.empty()) {
+    if (options.strict && !result.notices.empty()) {
         result.error = "not everything fits the day pages; nothing was imported";
         return result;
     }

@@ -5,7 +5,10 @@
 #include "exchange/ical.h"
 
 #include "exchange/card_text.h"
+#include "exchange/text_encoding.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -264,15 +267,80 @@ bool is_display(icalcomponent* alarm) {
     return action && icalproperty_get_action(action) == ICAL_ACTION_DISPLAY;
 }
 
+// Where the components begin in the text, and whether it ends inside one: libical tells no
+// line numbers and reads nothing of a calendar that is cut short.
+struct Outline {
+    std::vector<size_t> events, todos; // the line of each BEGIN:VEVENT and BEGIN:VTODO
+    std::string open;                  // the innermost component not ended, "" when none
+    size_t open_line = 0;
+    size_t whole = 0; // the text up to here ends the last component a calendar holds whole
+};
+
+std::string line_word(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    std::string word(line);
+    for (char& c : word)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return word;
+}
+
+Outline outline_of(std::string_view text) {
+    Outline o;
+    std::vector<std::pair<std::string, size_t>> open;
+    size_t number = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        std::string word = line_word(text.substr(at, end - at));
+        at = end + 1;
+        ++number;
+        if (word.starts_with("BEGIN:")) {
+            std::string name = word.substr(6);
+            if (name == "VEVENT")
+                o.events.push_back(number);
+            else if (name == "VTODO")
+                o.todos.push_back(number);
+            open.emplace_back(name, number);
+        } else if (word.starts_with("END:")) {
+            // An END that begins nothing open is no end of ours; one of an outer component
+            // ends those inside it too.
+            std::string name = word.substr(4);
+            auto begun = std::find_if(open.rbegin(), open.rend(),
+                                      [&](const auto& o) { return o.first == name; });
+            if (begun == open.rend())
+                continue;
+            open.erase(std::prev(begun.base()), open.end());
+            if (open.size() <= 1)
+                o.whole = std::min(at, text.size());
+        }
+    }
+    if (!open.empty()) {
+        o.open = open.back().first;
+        o.open_line = open.back().second;
+    }
+    return o;
+}
+
 struct Reader {
     icalcomponent* calendar = nullptr;
     const IcalReadOptions& options;
     IcalItems* out;
+    Outline outline;
     std::map<std::string, std::vector<icaltimetype>> overridden; // UID: RECURRENCE-IDs
     int events = 0, todos = 0;
 
-    void problem(const std::string& name, const std::string& what) {
-        out->problems.push_back(name + ": " + what);
+    void problem(size_t line, const std::string& name, const std::string& what) {
+        out->problems.push_back({line, name, what});
+    }
+    void unkept(size_t line, const std::string& name, const std::string& what) {
+        out->not_kept.push_back({line, name, what});
+    }
+    void left_out(size_t line, const std::string& name, const std::string& what) {
+        problem(line, name, what);
+        out->left_out++;
+    }
+    size_t line_of(const std::vector<size_t>& lines, int number) const {
+        return number >= 1 && static_cast<size_t>(number) <= lines.size() ? lines[number - 1] : 0;
     }
 };
 
@@ -316,24 +384,61 @@ std::optional<DayAlarm> alarm_of(const Reader& r, icalcomponent* a, const Local&
     return DayAlarm{*at->minutes, marked_gone_off(a)};
 }
 
-// The display alarms of an item, the first only when first_only.
-std::vector<DayAlarm> alarms_of(Reader* r, icalcomponent* c, const Local& start,
-                                const std::optional<Local>& end, bool first_only,
-                                const std::string& name) {
-    std::vector<DayAlarm> alarms;
+std::string action_name(icalcomponent* alarm) {
+    icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
+    const char* name = action ? icalproperty_get_value_as_string(action) : nullptr;
+    return name && *name ? name : "no ACTION";
+}
+
+// The planner's alarm shows an alert and sounds: a display or an audio alarm is one.
+bool planner_can_give(icalcomponent* alarm) {
+    icalproperty* action = icalcomponent_get_first_property(alarm, ICAL_ACTION_PROPERTY);
+    return action && (icalproperty_get_action(action) == ICAL_ACTION_DISPLAY ||
+                      icalproperty_get_action(action) == ICAL_ACTION_AUDIO);
+}
+
+std::vector<icalcomponent*> alarms_in(icalcomponent* c) {
+    std::vector<icalcomponent*> alarms;
     for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
-         a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT)) {
-        if (!is_display(a))
+         a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT))
+        alarms.push_back(a);
+    return alarms;
+}
+
+// The alarms of an item the page takes: for a row one, the first display alarm or else the
+// first audio alarm; for a to-do every one the planner can give. The others are named.
+std::vector<icalcomponent*> alarms_taken(Reader* r, icalcomponent* c, bool one, size_t line,
+                                         const std::string& name) {
+    std::vector<icalcomponent*> all = alarms_in(c), taken;
+    for (bool display : {true, false})
+        for (icalcomponent* a : all)
+            if (planner_can_give(a) && is_display(a) == display && (!one || taken.empty()))
+                taken.push_back(a);
+    for (size_t k = 0; k < all.size(); ++k) {
+        if (std::find(taken.begin(), taken.end(), all[k]) != taken.end())
             continue;
+        r->unkept(line, name,
+                  "its alarm " + std::to_string(k + 1) + " (" + action_name(all[k]) +
+                      ") is not kept: " +
+                      (planner_can_give(all[k]) ? "a row holds one alarm time"
+                                                : "the planner's alarms show an alert and sound"));
+    }
+    return taken;
+}
+
+// The times of day of alarms for an item starting at start.
+std::vector<DayAlarm> alarm_times(Reader* r, const std::vector<icalcomponent*>& alarms,
+                                  const Local& start, const std::optional<Local>& end, size_t line,
+                                  const std::string& name) {
+    std::vector<DayAlarm> times;
+    for (icalcomponent* a : alarms) {
         std::string problem;
         if (std::optional<DayAlarm> alarm = alarm_of(*r, a, start, end, &problem))
-            alarms.push_back(*alarm);
+            times.push_back(*alarm);
         else
-            r->problem(name, problem);
-        if (first_only)
-            break;
+            r->problem(line, name, problem);
     }
-    return alarms;
+    return times;
 }
 
 // Our own UID: the row (0..10) it names, or 11 for the work list; -1 for another UID, or when
@@ -351,18 +456,38 @@ int row_named(icalcomponent* c, const DayDate& date) {
     return row >= 0 && row < kPageRows ? row : -1;
 }
 
+// libical's own words for a line it cannot read, without the colon it ends them with.
+std::string libical_words(const char* what) {
+    std::string words = what ? what : "";
+    while (!words.empty() && (words.back() == ':' || words.back() == ' '))
+        words.pop_back();
+    return words;
+}
+
+// An empty text (a row with an alarm time alone goes out with an empty SUMMARY) holds nothing
+// that is lost, though libical takes it for a line it cannot read.
+bool empty_text(const char* what) {
+    std::string words = what ? what : "";
+    for (const char* name : {"SUMMARY", "DESCRIPTION", "LOCATION", "COMMENT"})
+        if (words.starts_with("No value for " + std::string(name) + " property"))
+            return true;
+    return false;
+}
+
 // libical marks each line it cannot read with an X-LIC-ERROR in its component and leaves it
 // out; each is named.
-void name_unread_lines(Reader* r, icalcomponent* c, const std::string& name) {
+void name_unread_lines(Reader* r, icalcomponent* c, size_t line, const std::string& name) {
     for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
          p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
         const char* what = icalproperty_get_xlicerror(p);
-        r->problem(name, std::string("a line that cannot be read is left out (") +
-                             (what ? what : "") + ")");
+        if (empty_text(what))
+            continue;
+        r->problem(line, name,
+                   "a line that cannot be read is left out (" + libical_words(what) + ")");
     }
     for (icalcomponent* a = icalcomponent_get_first_component(c, ICAL_VALARM_COMPONENT); a;
          a = icalcomponent_get_next_component(c, ICAL_VALARM_COMPONENT))
-        name_unread_lines(r, a, name);
+        name_unread_lines(r, a, line, name);
 }
 
 // libical also writes what it cannot read on standard error, in its own words; it is reported
@@ -397,14 +522,72 @@ std::string summary_of(icalcomponent* c) {
     return s ? s : "";
 }
 
-// The starts of a repeating event after its first, within the stated span; a repetition
-// beyond it is named.
-std::vector<icaltimetype> repeats_of(Reader* r, icalcomponent* ev, icaltimetype first,
-                                     const std::string& name) {
-    std::vector<icaltimetype> starts, excluded;
+// What a property holds, as the text it stands for.
+std::string value_text(icalproperty* p) {
+    icalvalue* v = icalproperty_get_value(p);
+    const char* text = v && icalvalue_isa(v) == ICAL_TEXT_VALUE
+                           ? icalvalue_get_text(v)
+                           : icalproperty_get_value_as_string(p);
+    return text ? text : "";
+}
+
+// The properties of an item that say something a page has no place for; each is named.
+void name_unkept_properties(Reader* r, icalcomponent* c, bool description_taken, size_t line,
+                            const std::string& name) {
+    static const icalproperty_kind kUnkept[] = {ICAL_LOCATION_PROPERTY,  ICAL_DESCRIPTION_PROPERTY,
+                                                ICAL_COMMENT_PROPERTY,   ICAL_ORGANIZER_PROPERTY,
+                                                ICAL_URL_PROPERTY,       ICAL_CATEGORIES_PROPERTY,
+                                                ICAL_RESOURCES_PROPERTY, ICAL_CONTACT_PROPERTY,
+                                                ICAL_GEO_PROPERTY,       ICAL_ATTACH_PROPERTY};
+    for (icalproperty_kind kind : kUnkept) {
+        if (kind == ICAL_DESCRIPTION_PROPERTY && description_taken)
+            continue;
+        for (icalproperty* p = icalcomponent_get_first_property(c, kind); p;
+             p = icalcomponent_get_next_property(c, kind)) {
+            std::string what = icalproperty_kind_to_string(kind);
+            if (kind != ICAL_ATTACH_PROPERTY)
+                what += " " + text_quoted(value_text(p));
+            r->unkept(line, name, "its " + what + " is not kept");
+        }
+    }
+    if (int n = icalcomponent_count_properties(c, ICAL_ATTENDEE_PROPERTY))
+        r->unkept(line, name,
+                  n == 1 ? "its ATTENDEE is not kept"
+                         : "its " + std::to_string(n) + " ATTENDEEs are not kept");
+}
+
+// A time an RDATE, EXDATE or RECURRENCE-ID names: in the zone of its TZID, in UTC when it says
+// so, else in the zone of the series' first start.
+icaltimetype listed_time(Reader* r, icalproperty* p, icaltimetype t, const icaltimetype& first) {
+    if (t.is_date || icaltime_is_utc(t))
+        return t;
+    t = time_with_zone(r->calendar, p, t, nullptr);
+    if (!t.zone)
+        t.zone = first.zone;
+    return t;
+}
+
+bool same_start(icaltimetype t, icaltimetype listed, const icaltimetype& first) {
+    if (!listed.is_date && !listed.zone)
+        listed.zone = first.zone;
+    if (listed.is_date && !t.is_date) // a day given for a time: the time of that day
+        return t.year == listed.year && t.month == listed.month && t.day == listed.day;
+    return icaltime_compare(t, listed) == 0;
+}
+
+struct Occurrence {
+    icaltimetype start, end; // end null: as long as the first
+};
+
+// The times of a repeating event after its first, within the stated span; a repetition beyond
+// it is named. An RDATE's period gives its occurrence its own end.
+std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype first, size_t line,
+                                   const std::string& name) {
+    std::vector<Occurrence> starts;
+    std::vector<icaltimetype> excluded;
     for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY))
-        excluded.push_back(time_with_zone(r->calendar, p, icalproperty_get_exdate(p), nullptr));
+        excluded.push_back(listed_time(r, p, icalproperty_get_exdate(p), first));
     const char* uid = icalcomponent_get_uid(ev);
     if (uid && r->overridden.count(uid))
         for (const icaltimetype& t : r->overridden[uid])
@@ -414,23 +597,23 @@ std::vector<icaltimetype> repeats_of(Reader* r, icalcomponent* ev, icaltimetype 
     limit.hour = limit.minute = limit.second = 0;
     icaltime_adjust(&limit, r->options.repeat_days, 0, 0, 0);
     bool beyond = false;
-    auto take = [&](icaltimetype t) {
+    auto take = [&](icaltimetype t, icaltimetype end) {
         if (!usable(t) || icaltime_compare(t, first) == 0)
             return;
         for (const icaltimetype& x : excluded)
-            if (icaltime_compare(t, x) == 0)
+            if (same_start(t, x, first))
                 return;
         if (icaltime_compare(t, limit) >= 0 ||
             static_cast<int>(starts.size()) + 1 >= r->options.repeat_most) {
             beyond = true;
             return;
         }
-        starts.push_back(t);
+        starts.push_back({t, end});
     };
     if (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY)) {
         icalrecurrencetype rule = icalproperty_get_rrule(p);
         if (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE) {
-            r->problem(name, "repeats more often than hourly; only its first time is taken");
+            r->problem(line, name, "repeats more often than hourly; only its first time is taken");
             return {};
         }
         icalrecur_iterator* it = icalrecur_iterator_new(rule, first);
@@ -438,126 +621,257 @@ std::vector<icaltimetype> repeats_of(Reader* r, icalcomponent* ev, icaltimetype 
             icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t))
                 break;
-            take(t);
+            take(t, icaltime_null_time());
         }
         if (it)
             icalrecur_iterator_free(it);
         else
-            r->problem(name, "its rule of repetition cannot be followed; only its first time is "
-                             "taken");
+            r->problem(line, name,
+                       "its rule of repetition cannot be followed; only its first time is taken");
     }
     for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(ev, ICAL_RDATE_PROPERTY)) {
-        icaltimetype t = icalproperty_get_rdate(p).time;
-        t.zone = first.zone;
-        take(t);
+        icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
+        if (!icaltime_is_null_time(rdate.time)) {
+            take(listed_time(r, p, rdate.time, first), icaltime_null_time());
+            continue;
+        }
+        icaltimetype start = listed_time(r, p, rdate.period.start, first);
+        icaltimetype end = icaltime_is_null_time(rdate.period.end)
+                               ? icaltime_add(start, rdate.period.duration)
+                               : listed_time(r, p, rdate.period.end, first);
+        take(start, end);
     }
     if (beyond)
-        r->problem(name, "repeats beyond " + std::to_string(r->options.repeat_days) +
-                             " days from its first day or more than " +
-                             std::to_string(r->options.repeat_most) +
-                             " times; the later times are left out");
+        r->problem(line, name,
+                   "repeats beyond " + std::to_string(r->options.repeat_days) +
+                       " days from its first day or more than " +
+                       std::to_string(r->options.repeat_most) +
+                       " times; the later times are left out");
     return starts;
 }
 
-void read_one_event(Reader* r, icalcomponent* ev, icaltimetype start_time, icaltimetype end_time,
-                    const std::string& number) {
-    std::string summary = summary_of(ev);
+// What the occurrences of an event share.
+struct EventShape {
+    std::string number, name; // "event 3", "event 3 ('Dentist')"
+    size_t line = 0;
+    icalcomponent* alarm = nullptr; // the one its row takes
+    bool end_given = false;
+    int days_taken = 0; // whole days taken so far
+};
+
+void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icaltimetype start_time,
+                    icaltimetype end_time) {
     std::optional<Local> start = local_of(start_time);
     DayEvent e;
-    e.summary = summary;
+    e.summary = summary_of(ev);
+    e.source = shape.number;
+    e.line = shape.line;
     if (!start) {
-        r->problem(number + " ('" + summary + "')", "has no start that can be read; left out");
+        r->left_out(shape.line, shape.name, "has no start that can be read; left out");
         return;
     }
     e.date = start->date;
     e.start = start->minutes;
-    std::string name = number + " (" + day_event_name(e) + ")";
+    std::string name = day_event_name(e);
     if (!day_file_can_name(*r, e.date)) {
-        r->problem(name, "lies outside the years the day files can name (" + years_named(*r) +
-                             "); left out");
+        r->left_out(shape.line, name,
+                    "lies outside the years the day files can name (" + years_named(*r) +
+                        "); left out");
         return;
     }
     std::optional<Local> end = local_of(end_time);
-    std::vector<DayAlarm> alarms = alarms_of(r, ev, *start, end, true, name);
-    if (!alarms.empty())
-        e.alarm = alarms.front();
+    if (e.start && shape.end_given && usable(end_time)) {
+        int length = icaldurationtype_as_int(icaltime_subtract(end_time, start_time));
+        e.end_given = length >= 0;
+        e.duration = length / kSecondsPerMinute;
+    }
+    if (shape.alarm) {
+        std::vector<DayAlarm> alarms = alarm_times(r, {shape.alarm}, *start, end, shape.line, name);
+        if (!alarms.empty())
+            e.alarm = alarms.front();
+    }
     int row = row_named(ev, e.date);
     e.row = row < kPageRows ? row : -1;
     r->out->events.push_back(std::move(e));
 }
 
+// An occurrence: a time on its day, a whole day on each day it spans (the day its end names is
+// not one of them).
+void read_occurrence(Reader* r, icalcomponent* ev, EventShape* s, icaltimetype start,
+                     icaltimetype end) {
+    const EventShape& shape = *s;
+    if (!start.is_date || !usable(start)) {
+        read_one_event(r, ev, shape, start, end);
+        return;
+    }
+    long days = 1;
+    if (usable(end) && end.is_date)
+        days =
+            std::max(1L, static_cast<long>(icaldurationtype_as_int(icaltime_subtract(end, start)) /
+                                           (kMinutesPerDay * kSecondsPerMinute)));
+    if (days > r->options.repeat_days) {
+        r->problem(shape.line, shape.name,
+                   "lasts " + std::to_string(days) + " days; the days after the first " +
+                       std::to_string(r->options.repeat_days) + " are left out");
+        days = r->options.repeat_days;
+    }
+    for (long d = 0; d < days; ++d) {
+        // Times that overlap could give more days than a repeating event is taken for.
+        if (++s->days_taken > r->options.repeat_most) {
+            if (s->days_taken == r->options.repeat_most + 1)
+                r->problem(shape.line, shape.name,
+                           "falls on more than " + std::to_string(r->options.repeat_most) +
+                               " days; the later ones are left out");
+            return;
+        }
+        icaltimetype day = start;
+        icaltime_adjust(&day, static_cast<int>(d), 0, 0, 0);
+        read_one_event(r, ev, shape, day, icaltime_null_time());
+    }
+}
+
+bool overridden_first(Reader* r, icalcomponent* ev, icaltimetype first) {
+    const char* uid = icalcomponent_get_uid(ev);
+    if (!uid || !r->overridden.count(uid))
+        return false;
+    for (const icaltimetype& t : r->overridden[uid])
+        if (same_start(first, t, first))
+            return true;
+    return false;
+}
+
 void read_event(Reader* r, icalcomponent* ev) {
-    std::string number = "event " + std::to_string(++r->events);
-    name_unread_lines(r, ev, number + " ('" + summary_of(ev) + "')");
+    EventShape shape;
+    shape.number = "event " + std::to_string(++r->events);
+    shape.name = shape.number + " (" + text_quoted(summary_of(ev)) + ")";
+    shape.line = r->line_of(r->outline.events, r->events);
+    name_unread_lines(r, ev, shape.line, shape.name);
     icalproperty* p = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
     std::string unknown;
     icaltimetype start = p ? time_with_zone(r->calendar, p, icalproperty_get_dtstart(p), &unknown)
                            : icaltime_null_time();
     if (!unknown.empty())
-        r->problem(number + " ('" + summary_of(ev) + "')",
+        r->problem(shape.line, shape.name,
                    "its time zone '" + unknown + "' is not known; its time is taken as it stands");
     icaltimetype end = icaltime_null_time();
     if (icalproperty* e = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY))
         end = time_with_zone(r->calendar, e, icalproperty_get_dtend(e), nullptr);
     else if (icalproperty* d = icalcomponent_get_first_property(ev, ICAL_DURATION_PROPERTY))
         end = icaltime_add(start, icalproperty_get_duration(d));
-    read_one_event(r, ev, start, end, number);
-    if (!usable(start) || icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
+    shape.end_given = usable(end);
+    name_unkept_properties(r, ev, false, shape.line, shape.name);
+    std::vector<icalcomponent*> alarms = alarms_taken(r, ev, true, shape.line, shape.name);
+    shape.alarm = alarms.empty() ? nullptr : alarms.front();
+    bool master = !icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+    // An override of the first time stands in its place.
+    if (!(master && usable(start) && overridden_first(r, ev, start)))
+        read_occurrence(r, ev, &shape, start, end);
+    if (!usable(start) || !master)
         return;
     struct icaldurationtype length =
         usable(end) ? icaltime_subtract(end, start) : icaldurationtype_null_duration();
-    for (const icaltimetype& t : repeats_of(r, ev, start, number + " ('" + summary_of(ev) + "')"))
-        read_one_event(r, ev, t, icaltime_add(t, length), number);
+    for (const Occurrence& o : repeats_of(r, ev, start, shape.line, shape.name))
+        read_occurrence(r, ev, &shape, o.start,
+                        icaltime_is_null_time(o.end) ? icaltime_add(o.start, length) : o.end);
+}
+
+bool completed(icalcomponent* c) {
+    icalproperty* status = icalcomponent_get_first_property(c, ICAL_STATUS_PROPERTY);
+    icalproperty* percent = icalcomponent_get_first_property(c, ICAL_PERCENTCOMPLETE_PROPERTY);
+    return (status && icalproperty_get_status(status) == ICAL_STATUS_COMPLETED) ||
+           icalcomponent_get_first_property(c, ICAL_COMPLETED_PROPERTY) ||
+           (percent && icalproperty_get_percentcomplete(percent) >= 100);
+}
+
+std::optional<Local> todo_day(Reader* r, icalproperty* p, icaltimetype t) {
+    return p ? local_of(time_with_zone(r->calendar, p, t, nullptr)) : std::nullopt;
 }
 
 void read_todo(Reader* r, icalcomponent* c) {
     std::string number = "to-do " + std::to_string(++r->todos);
+    size_t line = r->line_of(r->outline.todos, r->todos);
     std::string summary = summary_of(c);
-    icalproperty* p = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
-    icaltimetype start = p ? icalproperty_get_dtstart(p) : icaltime_null_time();
-    if (!p && (p = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY)))
-        start = icalproperty_get_due(p);
+    const char* description = icalcomponent_get_description(c);
+    std::string name = number + " (" + text_quoted(summary) + ")";
+    name_unread_lines(r, c, line, name);
+    icalproperty* start = icalcomponent_get_first_property(c, ICAL_DTSTART_PROPERTY);
+    icalproperty* due = icalcomponent_get_first_property(c, ICAL_DUE_PROPERTY);
     std::optional<Local> local =
-        p ? local_of(time_with_zone(r->calendar, p, start, nullptr)) : std::nullopt;
-    std::string name = number + " ('" + summary + "')";
-    name_unread_lines(r, c, name);
+        start ? todo_day(r, start, icalproperty_get_dtstart(start))
+              : todo_day(r, due, due ? icalproperty_get_due(due) : icaltime_null_time());
     if (!local) {
-        r->problem(name, "has no day (DTSTART or DUE) that can be read; left out");
+        r->left_out(line, name, "has no day (DTSTART or DUE) that can be read; left out");
         return;
     }
-    name = number + " (" + day_date_text(local->date) + " '" + summary + "')";
+    name = number + " (" + day_date_text(local->date) + " " + text_quoted(summary) + ")";
     if (!day_file_can_name(*r, local->date)) {
-        r->problem(name, "lies outside the years the day files can name (" + years_named(*r) +
-                             "); left out");
+        r->left_out(line, name,
+                    "lies outside the years the day files can name (" + years_named(*r) +
+                        "); left out");
         return;
     }
+    if (completed(c) && !r->options.completed) {
+        r->left_out(line, name, "is completed; left out (--completed takes it into the work list)");
+        return;
+    }
+    if (completed(c))
+        r->unkept(line, name, "its completion is not kept: it is an open line of the work list");
+    if (start && due)
+        if (std::optional<Local> d = todo_day(r, due, icalproperty_get_due(due));
+            d && d->date != local->date)
+            r->unkept(line, name,
+                      "its DUE " + day_date_text(d->date) +
+                          " is not kept: it goes onto the page of its DTSTART");
     DayTodo todo;
     todo.date = local->date;
+    todo.source = number;
+    todo.line = line;
     todo.whole_list = row_named(c, local->date) == kPageRows;
+    std::string lines = description ? description : "";
+    bool description_taken = todo.whole_list || (summary.empty() && !lines.empty());
     if (todo.whole_list) {
-        const char* description = icalcomponent_get_description(c);
-        std::string lines = description ? description : "";
         for (size_t at = 0; at <= lines.size() && !lines.empty();) {
             size_t end = std::min(lines.find('\n', at), lines.size());
             todo.lines.push_back(lines.substr(at, end - at));
             at = end + 1;
         }
-    } else if (!summary.empty()) {
-        todo.lines.push_back(summary);
+    } else if (!summary.empty() || !lines.empty()) {
+        // A to-do without a summary is known by its description.
+        todo.lines.push_back(summary.empty() ? lines : summary);
     }
+    name_unkept_properties(r, c, description_taken, line, name);
     Local midnight{local->date, 0};
-    todo.reminders = alarms_of(r, c, midnight, std::nullopt, false, name);
+    todo.reminders =
+        alarm_times(r, alarms_taken(r, c, false, line, name), midnight, std::nullopt, line, name);
+    if (todo.lines.empty() && todo.reminders.empty()) {
+        r->left_out(line, name, "has no summary, description or alarm; left out");
+        return;
+    }
     if (todo.lines.size() > static_cast<size_t>(kPageWorkLines) && todo.whole_list)
-        r->problem(name, "has " + std::to_string(todo.lines.size()) +
-                             " lines; a work list holds 6, the others go into free lines or are "
-                             "left out");
+        r->problem(line, name,
+                   "has " + std::to_string(todo.lines.size()) +
+                       " lines; a work list holds 6, the others go into free lines or are "
+                       "left out");
     r->out->todos.push_back(std::move(todo));
+}
+
+bool cancelled(icalcomponent* c) {
+    icalproperty* status = icalcomponent_get_first_property(c, ICAL_STATUS_PROPERTY);
+    return status && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED;
+}
+
+void leave_out_cancelled(Reader* r, icalcomponent* c, const char* kind, int* count,
+                         const std::vector<size_t>& lines) {
+    ++*count;
+    r->left_out(r->line_of(lines, *count),
+                kind + std::to_string(*count) + " (" + text_quoted(summary_of(c)) + ")",
+                "is cancelled; left out");
 }
 
 void read_calendar(Reader* r, icalcomponent* cal) {
     r->calendar = cal;
-    name_unread_lines(r, cal, "the calendar");
+    name_unread_lines(r, cal, 0, "the calendar");
     for (icalcomponent* ev = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); ev;
          ev = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT)) {
         icalproperty* id = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
@@ -569,17 +883,30 @@ void read_calendar(Reader* r, icalcomponent* cal) {
     for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
         icalcomponent_kind kind = icalcomponent_isa(c);
-        if (kind == ICAL_VEVENT_COMPONENT) {
-            icalproperty* status = icalcomponent_get_first_property(c, ICAL_STATUS_PROPERTY);
-            if (status && icalproperty_get_status(status) == ICAL_STATUS_CANCELLED)
-                r->problem("event " + std::to_string(++r->events) + " ('" + summary_of(c) + "')",
-                           "is cancelled; left out");
-            else
-                read_event(r, c);
-        } else if (kind == ICAL_VTODO_COMPONENT) {
+        if (kind == ICAL_VEVENT_COMPONENT && cancelled(c))
+            leave_out_cancelled(r, c, "event ", &r->events, r->outline.events);
+        else if (kind == ICAL_VEVENT_COMPONENT)
+            read_event(r, c);
+        else if (kind == ICAL_VTODO_COMPONENT && cancelled(c))
+            leave_out_cancelled(r, c, "to-do ", &r->todos, r->outline.todos);
+        else if (kind == ICAL_VTODO_COMPONENT)
             read_todo(r, c);
-        }
     }
+}
+
+// A calendar that is cut short: the error, or with options.partial the text up to the last
+// component it holds whole, and its end added.
+std::string cut_short(const Outline& o, const std::string& text, const IcalReadOptions& options,
+                      std::string* whole, IcalItems* out) {
+    std::string where = "it is cut short: it ends inside the " + o.open + " begun at line " +
+                        std::to_string(o.open_line);
+    if (!options.partial)
+        return where + "; --partial takes what comes whole before it";
+    *whole = text.substr(0, o.whole) + "\r\nEND:VCALENDAR\r\n";
+    out->problems.push_back({0, "the calendar",
+                             where + "; what follows the last whole item is "
+                                     "left out"});
+    return "";
 }
 
 } // namespace
@@ -628,14 +955,28 @@ IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& optio
 
 IcalItems ical_read(const std::string& text, const IcalReadOptions& options) {
     IcalItems out;
-    icalerror_set_errors_are_fatal(0);
-    QuietStderr quiet;
-    icalcomponent* root = icalparser_parse_string(text.c_str());
-    if (!root) {
-        out.error = "no iCalendar data in it";
+    if (std::string encoding = text_unreadable_encoding(text); !encoding.empty()) {
+        out.error = "it is in " + encoding + ", which is not read here; save it as UTF-8";
         return out;
     }
-    Reader reader{nullptr, options, &out, {}, 0, 0};
+    Outline outline = outline_of(text);
+    std::string whole;
+    if (!outline.open.empty() && outline.whole > 0) {
+        out.error = cut_short(outline, text, options, &whole, &out);
+        if (!out.error.empty())
+            return out;
+    }
+    icalerror_set_errors_are_fatal(0);
+    QuietStderr quiet;
+    icalcomponent* root = icalparser_parse_string(whole.empty() ? text.c_str() : whole.c_str());
+    if (!root) {
+        out.error = outline.open.empty()
+                        ? "no iCalendar data in it"
+                        : "it is cut short: it ends inside the " + outline.open +
+                              " begun at line " + std::to_string(outline.open_line);
+        return out;
+    }
+    Reader reader{nullptr, options, &out, std::move(outline), {}, 0, 0};
     int calendars = 0;
     if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
         read_calendar(&reader, root);

@@ -45,18 +45,26 @@ struct IcalReadOptions {
     DayDate today;          // decides the years the day files can name
     int repeat_days = 366;  // a repeating event is taken this many days from its first start
     int repeat_most = 1000; // and at most this many times
+    bool completed = false; // a completed to-do is taken too, else left out
+    bool partial = false;   // a calendar cut short gives what it holds whole, else nothing
 };
 
 struct IcalItems {
     std::vector<DayEvent> events; // a repeating event once for each day it falls on
     std::vector<DayTodo> todos;
-    std::vector<std::string> problems; // what does not fit, one line each, naming the item
-    std::string error;                 // "" unless the text is no iCalendar at all
+    std::vector<DayNotice> problems; // what does not fit, or is read otherwise than it says
+    std::vector<DayNotice> not_kept; // what the items say that a page has no place for
+    int left_out = 0;                // items (and times of repeating ones) left out
+    std::string error;               // "" unless the text is no iCalendar that can be read
 };
 
 // The events and to-dos of text, their times at the local time of the host's zone (the one the
 // C library's localtime gives) when they carry a zone or are in UTC, as they stand when
-// floating. An event of one of our exports names its row again.
+// floating. An event of one of our exports names its row again. An event of whole days is one
+// on each day it spans; an override (RECURRENCE-ID) stands in the place of the time it names,
+// the first one too; an RDATE or EXDATE is read in its own zone. Named as not kept: places,
+// descriptions and the other texts of an item, its attendees, the alarms a row or work list
+// does not take, the completion of a to-do taken and a DUE on another day than its DTSTART.
 IcalItems ical_read(const std::string& text, const IcalReadOptions& options);
 
 } // namespace exchange

@@ -2,6 +2,8 @@
 // and every element is checked for its type before it is read.
 #include "exchange/json.h"
 
+#include "exchange/text_encoding.h"
+
 #include <nlohmann/json.hpp>
 
 namespace exchange {
@@ -9,8 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-// "" or what is wrong with one element of the array.
-std::string read_card(const json& item, bool drop_extra_lines, Card* card) {
+// "" or what is wrong with one element of the array; *dropped counts the lines past the
+// seventh that hold a text.
+std::string read_card(const json& item, bool drop_extra_lines, Card* card, size_t* dropped) {
     if (!item.is_object())
         return "is not an object";
     auto title = item.find("title");
@@ -31,6 +34,8 @@ std::string read_card(const json& item, bool drop_extra_lines, Card* card) {
         else if (!line.get<std::string>().empty() && !drop_extra_lines)
             return "has " + std::to_string(lines->size()) + " lines, a card holds " +
                    std::to_string(kCardLines);
+        else if (!line.get<std::string>().empty())
+            ++*dropped;
     }
     return "";
 }
@@ -57,12 +62,18 @@ JsonCards json_parse(std::string_view text, bool drop_extra_lines) {
     }
     for (size_t k = 0; k < doc.size(); ++k) {
         Card card;
-        std::string problem = read_card(doc[k], drop_extra_lines, &card);
+        size_t dropped = 0;
+        std::string problem = read_card(doc[k], drop_extra_lines, &card, &dropped);
         if (!problem.empty()) {
             result.cards.clear();
             result.error = "card " + std::to_string(k + 1) + " " + problem;
             return result;
         }
+        if (dropped)
+            result.dropped.push_back("card " + std::to_string(k + 1) + " (" +
+                                     text_quoted(card.title) + "): " + std::to_string(dropped) +
+                                     (dropped == 1 ? " line" : " lines") +
+                                     " after the seventh left out");
         result.cards.push_back(std::move(card));
     }
     return result;

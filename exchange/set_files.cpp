@@ -3,6 +3,8 @@
 // name rules decide whether a name can be a set's at all.
 #include "exchange/set_files.h"
 
+#include "exchange/flush.h"
+
 #include "cardfile/storage.h"
 #include "host/dos/config.h"
 #include "host/dos/drives.h"
@@ -37,15 +39,6 @@ std::string kind_name(const std::string& name, int16_t kind) {
 
 std::string tilde_name(const std::string& host_name) {
     return host_name.substr(0, host_name.size() - 1) + "~";
-}
-
-bool flush_to_disk(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 std::string host_name_in_set(const CardSet& set, int kind) {

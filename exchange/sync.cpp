@@ -1,8 +1,9 @@
 // The cards' sync. Every step of the plan becomes at most one write in the vdir, one change
-// of the set and one entry of the new state; the entries of cards the set change places wait
-// for the records the set gives them.
+// of the set and one entry of the new state, all made at the end of the run in that order;
+// the entries of cards the set change places wait for the records the set gives them.
 #include "exchange/sync.h"
 
+#include "cardfile/storage.h"
 #include "exchange/card_identity.h"
 #include "exchange/card_text.h"
 #include "exchange/sync_cards.h"
@@ -12,7 +13,9 @@
 #include "exchange/uuid.h"
 #include "exchange/vcard.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace exchange {
 namespace {
@@ -20,6 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kConflictMark = "! conflict: the other version";
+// The namespace of the UIDs of conflict copies.
+constexpr const char* kConflictCopies = "5b0c3f7e-2d4a-4e91-9c61-8f3a7d2e1b40";
 
 // ---- cards as vCards ----
 
@@ -102,7 +107,9 @@ struct Waiting {
 
 class CardRun {
   public:
-    CardRun(CardSync& s, Inputs& in, SyncReport& report) : s_(s), in_(in), report_(report) {}
+    // room: the cards the set can take in this run, its deletions counted in.
+    CardRun(CardSync& s, Inputs& in, SyncReport& report, size_t room)
+        : s_(s), in_(in), report_(report), room_(room) {}
 
     void step(const SyncStep& st) {
         const SyncEntry* e = st.entry ? &in_.state[*st.entry] : nullptr;
@@ -124,13 +131,17 @@ class CardRun {
                          "goes back to the vdir");
             break;
         case SyncAction::ToLocal:
-            to_local(**rc, *r, l);
-            n.to_local++;
+            if (to_local(**rc, *r, l))
+                n.to_local++;
+            else
+                set_full(r->name, e);
             break;
         case SyncAction::LocalDeleted:
-            to_local(**rc, *r, nullptr);
-            conflict(card_name(**rc) + " was deleted here and changed in the vdir (" + r->name +
-                     "); it comes back");
+            if (to_local(**rc, *r, nullptr))
+                conflict(card_name(**rc) + " was deleted here and changed in the vdir (" + r->name +
+                         "); it comes back");
+            else
+                set_full(r->name, e);
             break;
         case SyncAction::DeleteRemote:
             remove_file(e->file);
@@ -155,21 +166,21 @@ class CardRun {
         }
     }
 
-    // Writes the set and the state; the vdir was written step by step.
+    // Writes the vdir, then the set, then the state.
     void finish(const std::string& pair) {
-        if (!report_.error.empty() || s_.dry_run)
+        if (!report_.error.empty() || s_.dry_run || !change_vdir())
             return;
         std::vector<int16_t> rewritten, added;
         if (!changes_.remove.empty() || !changes_.rewrite.empty() || !changes_.add.empty()) {
             report_.error = sync_cards_apply(&s_.set, changes_, &rewritten, &added);
             if (!report_.error.empty())
                 return;
-            sync_wrote();
         }
         for (const Waiting& w : waiting_)
             entries_[w.entry].local_key =
                 std::to_string(w.added ? added[w.index] : rewritten[w.index]);
-        report_.error = sync_state_write(s_.state, pair, entries_);
+        report_.error =
+            sync_state_write(s_.state, pair, sync_entries_left(entries_, in_.state, meanwhile_));
     }
 
   private:
@@ -180,11 +191,25 @@ class CardRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        sync_vdir_write(s_.contacts, name, bytes, s_.dry_run, &report_.error);
+        vdir_.write(name, bytes, seen(name));
     }
 
-    void remove_file(const std::string& name) {
-        sync_vdir_remove(s_.contacts, name, s_.dry_run, &report_.error);
+    void remove_file(const std::string& name) { vdir_.remove(name, seen(name)); }
+
+    // The file's bytes as the run read them; nullptr when it was not there.
+    const std::string* seen(const std::string& name) const {
+        auto it =
+            std::lower_bound(in_.files.begin(), in_.files.end(), name,
+                             [](const SyncFile& f, const std::string& n) { return f.name < n; });
+        return it != in_.files.end() && it->name == name ? &it->bytes : nullptr;
+    }
+
+    // The vdir's changes, before ours: a file someone else changed meanwhile is named and
+    // keeps its entry of the last run.
+    bool change_vdir() {
+        report_.error = vdir_.apply(s_.contacts, &meanwhile_);
+        sync_name_changed_meanwhile(meanwhile_, &report_);
+        return report_.error.empty();
     }
 
     void to_remote(const SetCard& l, const SyncEntry* e) {
@@ -196,9 +221,12 @@ class CardRun {
         keep(l.record, file, uid, l.card, bytes);
     }
 
-    // The card goes into the set, in place of the card of l when there is one.
-    void add_to_set(const Card& card, const std::string& file, const std::string& uid,
+    // The card goes into the set, in place of the card of l when there is one; false when it
+    // is a new card and the set has no room left for it.
+    bool add_to_set(const Card& card, const std::string& file, const std::string& uid,
                     const std::string& bytes, const SetCard* l) {
+        if (!l && room_ == 0)
+            return false;
         keep(0, file, uid, card, bytes);
         if (l) {
             waiting_.push_back({entries_.size() - 1, false, changes_.rewrite.size()});
@@ -206,27 +234,48 @@ class CardRun {
         } else {
             waiting_.push_back({entries_.size() - 1, true, changes_.add.size()});
             changes_.add.push_back(card);
+            room_--;
         }
+        return true;
     }
 
-    void to_local(const Card& card, const SyncFile& r, const SetCard* l) {
-        add_to_set(card, r.name, vcard_uid(r.bytes), r.bytes, l);
+    bool to_local(const Card& card, const SyncFile& r, const SetCard* l) {
+        return add_to_set(card, r.name, vcard_uid(r.bytes), r.bytes, l);
+    }
+
+    // The file stays in the vdir as it is, its entry e (if any) as it was: the next sync finds
+    // it again.
+    void set_full(const std::string& file, const SyncEntry* e) {
+        if (e)
+            entries_.push_back(*e);
+        report_.named.push_back("left alone: " + file +
+                                " cannot be held as a card: the set is full (" +
+                                std::to_string(CARD_MAX_COUNT) + " cards)");
+        report_.counts.left_alone++;
     }
 
     // Ours stays with the entry and goes to its file; theirs comes to both sides, marked, as
-    // an item of its own.
+    // an item of its own, written before ours takes its file. The copy is named after the item
+    // and the version it keeps: a run killed after writing it writes the same file again, or
+    // finds it in the vdir as an item of its own step.
     void both_changed(const SetCard& l, const SyncEntry& e, const Card& theirs, const SyncFile& r) {
-        to_remote(l, &e);
         Card copy = marked(theirs);
-        std::string uid = uuid_random();
+        std::string uid = uuid_from_name(kConflictCopies, s_.installation + "\n" + e.uid + "\n" +
+                                                              sync_hash(r.bytes));
         std::string file = sync_file_name(uid, ".vcf");
-        std::string bytes = card_vcard(copy, uid);
-        write_file(file, bytes);
-        add_to_set(copy, file, uid, bytes, nullptr);
+        if (!in_vdir(file)) {
+            std::string bytes = card_vcard(copy, uid);
+            write_file(file, bytes);
+            if (!add_to_set(copy, file, uid, bytes, nullptr))
+                set_full(file, nullptr);
+        }
+        to_remote(l, &e);
         conflict(card_name(l.card) + " was changed on both sides; the vdir's version (" + r.name +
                  ") is kept beside it as " + card_name(copy) + ", marked \"" + kConflictMark +
                  "\"");
     }
+
+    bool in_vdir(const std::string& name) const { return seen(name) != nullptr; }
 
     void conflict(const std::string& text) {
         report_.named.push_back("conflict: " + text);
@@ -239,6 +288,9 @@ class CardRun {
     CardChanges changes_;
     std::vector<SyncEntry> entries_;
     std::vector<Waiting> waiting_;
+    VdirChanges vdir_;                // made at the end of the run
+    std::set<std::string> meanwhile_; // files changed by someone else while the run went on
+    size_t room_;
 };
 
 } // namespace
@@ -250,11 +302,24 @@ SyncReport sync_cards(CardSync& sync) {
     Inputs in;
     if (report.error = read_inputs(sync, pair, &in); !report.error.empty())
         return report;
-    CardRun run(sync, in, report);
-    for (const SyncStep& step : sync_plan(in.state, in.local, in.remote))
+    std::vector<SyncStep> plan = sync_plan(in.state, in.local, in.remote);
+    size_t room = static_cast<size_t>(CARD_MAX_COUNT) - in.cards.size();
+    for (const SyncStep& step : plan)
+        room += step.action == SyncAction::DeleteLocal;
+    CardRun run(sync, in, report, room);
+    for (const SyncStep& step : plan)
         run.step(step);
     run.finish(pair);
     return report;
+}
+
+void sync_name_changed_meanwhile(const std::set<std::string>& files, SyncReport* report) {
+    for (const std::string& name : files) {
+        report->named.push_back("left alone: " + name +
+                                " was changed in the vdir while the sync ran; the next sync takes "
+                                "it up");
+        report->counts.left_alone++;
+    }
 }
 
 std::string sync_summary(const std::string& what, const SyncCounts& c) {

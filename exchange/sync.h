@@ -8,6 +8,7 @@
 #include "exchange/set_files.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct CardSync {
 // Syncs the cards of the set with the vCards of the contacts vdir. The DOS services are left
 // reset.
 SyncReport sync_cards(CardSync& sync);
+
+// Names each file someone else changed in the vdir while the run went on, as left alone.
+void sync_name_changed_meanwhile(const std::set<std::string>& files, SyncReport* report);
 
 // "cards: 2 to the vdir, 1 from it, 0 deleted there, 1 deleted here, 1 conflict, 0 left alone"
 std::string sync_summary(const std::string& what, const SyncCounts& counts);

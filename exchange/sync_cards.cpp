@@ -1,14 +1,22 @@
 // A card leaves the index as the accessory's Delete takes it out (a new index without its
-// slot, its record given back to the free list) and comes in through card_insert_title and
-// card_write_lines, as a card typed in. A card whose title stays keeps its record and only
-// its lines are written; a new title deletes and inserts it, and the insert takes the record
-// just given back.
+// slot, its record given back to the free list) and comes in as card_insert_title and
+// card_write_lines bring in a card typed in. A card whose title stays keeps its record and
+// only its lines are written; a new title inserts it anew and deletes the old card.
+//
+// No record given back in a run is taken again in it: the new cards (in the one pass that
+// gives the set inserting them one by one would give, one by one where that build does not
+// apply) take the records free before the run or records past the end, and only then do
+// cards leave the index. So the data file of the run read under the old index shows every
+// card of the old set, in its old form or with its new lines, and never one card's title over
+// another's lines: whichever of the set's files a kill leaves new, no card is mistaken for
+// another.
 #include "exchange/sync_cards.h"
 
 #include "cardfile/commands.h"
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "exchange/accessory_run.h"
+#include "exchange/cards_build.h"
 #include "exchange/cards_export.h"
 #include "exchange/cards_import.h"
 #include "host/dos/config.h"
@@ -25,9 +33,11 @@ namespace fs = std::filesystem;
 
 std::vector<SetCard> read_open_set() {
     std::vector<SetCard> cards;
-    for (int16_t k = 1; k <= card_count; ++k) {
+    cards.reserve(static_cast<size_t>(card_count));
+    // k counts in 32 bits: it passes 32767 when the index is full.
+    for (int32_t k = 1; k <= card_count; ++k) {
         INDEX_ENTRY entry;
-        card_read_slot(k, &entry);
+        card_read_slot(static_cast<int16_t>(k), &entry);
         card_read_lines(entry.record);
         SetCard card;
         card.record = entry.record;
@@ -58,10 +68,10 @@ std::string read_mapped(const CardSet& set, std::vector<SetCard>* cards) {
 }
 
 int16_t position_of(int16_t record) {
-    for (int16_t k = 1; k <= card_count; ++k) {
+    for (int32_t k = 1; k <= card_count; ++k) {
         INDEX_ENTRY entry;
-        if (card_read_slot(k, &entry) && entry.record == record)
-            return k;
+        if (card_read_slot(static_cast<int16_t>(k), &entry) && entry.record == record)
+            return static_cast<int16_t>(k);
     }
     return 0;
 }
@@ -106,38 +116,86 @@ bool title_of(int16_t record, std::string* title) {
     return true;
 }
 
-bool rewrite_card(const SetCard& card, int16_t* record) {
-    std::string title;
-    if (!title_of(card.record, &title))
-        return false;
-    if (title == card.card.title) {
-        *record = card.record;
+// The rewrites whose title stays, in place; the others are left to an insert and a delete,
+// their indices into changes.rewrite put into *retitled. false when a card is not found.
+bool rewrite_in_place(const CardChanges& changes, std::vector<int16_t>* rewritten,
+                      std::vector<size_t>* retitled) {
+    for (size_t k = 0; k < changes.rewrite.size(); ++k) {
+        const SetCard& card = changes.rewrite[k];
+        std::string title;
+        if (!title_of(card.record, &title))
+            return false;
+        rewritten->push_back(card.record);
+        if (title != card.card.title) {
+            retitled->push_back(k);
+            continue;
+        }
         cards_put_lines(card.card.lines);
-        return card_write_lines(card.record) != 0;
+        if (!card_write_lines(card.record))
+            return false;
     }
-    return delete_record(card.record) && insert_card(card.card, record);
+    return true;
 }
 
-bool apply_open(const CardChanges& changes, std::vector<int16_t>* rewritten,
-                std::vector<int16_t>* added) {
-    if (card_count + changes.add.size() > static_cast<size_t>(CARD_MAX_COUNT))
-        return false;
-    for (int16_t record : changes.remove)
+bool delete_all(const std::vector<int16_t>& records) {
+    for (int16_t record : records)
         if (!delete_record(record))
             return false;
-    for (const SetCard& card : changes.rewrite) {
-        int16_t record = 0;
-        if (!rewrite_card(card, &record))
-            return false;
-        rewritten->push_back(record);
-    }
-    for (const Card& card : changes.add) {
+    return true;
+}
+
+bool insert_all(const std::vector<Card>& cards, std::vector<int16_t>* added) {
+    for (const Card& card : cards) {
         int16_t record = 0;
         if (!insert_card(card, &record))
             return false;
         added->push_back(record);
     }
     return true;
+}
+
+// The cards of those records out of the set of the work folder; *count: the cards it holds
+// then. "" or what went wrong.
+std::string remove_cards(const CardSet& set, const fs::path& work,
+                         const std::vector<int16_t>& records, int16_t* count) {
+    if (records.empty())
+        return "";
+    card_set_map_drive(work);
+    std::string dos_path = card_set_dos_path(set);
+    bool done = false;
+    AccessoryRun run = accessory_run([&] {
+        str_copy(card_path, dos_path.c_str());
+        done = card_open_data() && card_open_index() && delete_all(records);
+        *count = card_count;
+        card_close_set();
+    });
+    host::dos::dos_reset();
+    if (!run.finished || !run.alerts.empty() || !done)
+        return run.alerts.empty() ? "a card to delete is not in it" : accessory_failure(run);
+    return "";
+}
+
+// The new cards into the set of the work folder, which counts count cards: "" or what went
+// wrong.
+std::string add_cards(const CardSet& set, const fs::path& work, int16_t count,
+                      const std::vector<Card>& cards, std::vector<int16_t>* added) {
+    auto file = [&](int kind) { return work / set.dos_names[kind]; };
+    std::string error;
+    if (cards_build(file(CARD_EXT_DTA), file(CARD_EXT_NDX), file(CARD_EXT_FRE), count, cards,
+                    &error, added))
+        return error;
+    card_set_map_drive(work);
+    std::string dos_path = card_set_dos_path(set);
+    bool done = false;
+    AccessoryRun run = accessory_run([&] {
+        str_copy(card_path, dos_path.c_str());
+        done = card_open_data() && card_open_index() && insert_all(cards, added);
+        card_close_set();
+    });
+    host::dos::dos_reset();
+    if (!run.finished || !run.alerts.empty() || !done)
+        return run.alerts.empty() ? "it has no room for the cards" : accessory_failure(run);
+    return "";
 }
 
 std::vector<std::string> texts(const std::vector<SetCard>& cards) {
@@ -202,13 +260,18 @@ std::string sync_cards_apply(CardSet* set, const CardChanges& changes,
     card_set_map_drive(work.path);
     std::string dos_path = card_set_dos_path(*set);
     std::vector<SetCard> before;
+    std::vector<size_t> retitled;
     bool opened = false, done = false;
+    int16_t count = 0;
     AccessoryRun run = accessory_run([&] {
         str_copy(card_path, dos_path.c_str());
         opened = card_open_data() && card_open_index();
         if (opened) {
             before = read_open_set();
-            done = apply_open(changes, rewritten, added);
+            count = card_count;
+            done = count + changes.add.size() - changes.remove.size() <=
+                       static_cast<size_t>(CARD_MAX_COUNT) &&
+                   rewrite_in_place(changes, rewritten, &retitled);
         }
         card_close_set();
     });
@@ -217,6 +280,25 @@ std::string sync_cards_apply(CardSet* set, const CardChanges& changes,
         return "the card set could not be changed, it is as it was: " +
                (run.alerts.empty() && opened ? std::string("it has no room for the cards")
                                              : accessory_failure(run));
+    std::vector<Card> fresh = changes.add;
+    std::vector<int16_t> gone = changes.remove;
+    for (size_t k : retitled) {
+        fresh.push_back(changes.rewrite[k].card);
+        gone.push_back(changes.rewrite[k].record);
+    }
+    // Only a set too full to take the new cards beside the old ones gives records back first.
+    bool room = count + fresh.size() <= static_cast<size_t>(CARD_MAX_COUNT);
+    std::vector<int16_t> records;
+    std::string error = room ? "" : remove_cards(*set, work.path, gone, &count);
+    if (error.empty())
+        error = add_cards(*set, work.path, count, fresh, &records);
+    if (error.empty() && room)
+        error = remove_cards(*set, work.path, gone, &count);
+    if (!error.empty())
+        return "the card set could not be changed, it is as it was: " + error;
+    added->assign(records.begin(), records.begin() + static_cast<long>(changes.add.size()));
+    for (size_t j = 0; j < retitled.size(); ++j)
+        (*rewritten)[retitled[j]] = records[changes.add.size() + j];
     // Renames inside the accessory report no failure: the copy is read back before it takes
     // the set's place.
     CardSet copy = *set;
@@ -224,7 +306,7 @@ std::string sync_cards_apply(CardSet* set, const CardChanges& changes,
     card_set_refresh(&copy);
     card_set_map_drive(work.path);
     std::vector<SetCard> after;
-    std::string error = read_mapped(copy, &after);
+    error = read_mapped(copy, &after);
     host::dos::dos_reset();
     if (!error.empty() || texts(after) != expected_texts(before, changes, *rewritten, *added))
         return "the card set could not be changed, it is as it was: the new set does not hold "

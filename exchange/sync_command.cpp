@@ -3,6 +3,7 @@
 #include "exchange/sync_command.h"
 
 #include "app/data_lock.h"
+#include "app/output.h"
 #include "exchange/card_identity.h"
 #include "exchange/ical.h"
 #include "exchange/installation.h"
@@ -43,14 +44,17 @@ fs::path data_folder(const SyncCommand& c) {
     return host::dos::default_data_dir().value_or(fs::current_path());
 }
 
-void print(const char* what, const SyncReport& report, bool dry_run) {
+// What was named, and the numbers once the side is done: kDone, or kFailed when something was
+// named, the side failed or standard output could not take it.
+int report_of(const char* what, const SyncReport& report, bool dry_run) {
+    std::string text;
     for (const std::string& line : report.named)
-        std::printf("%s\n", line.c_str());
-    std::printf("%s%s\n", sync_summary(what, report.counts).c_str(),
-                dry_run ? " (a dry run: nothing was written)" : "");
-}
-
-int status_of(const SyncReport& report) {
+        text += line + "\n";
+    if (report.error.empty())
+        text += sync_summary(what, report.counts) +
+                (dry_run ? " (a dry run: nothing was written)" : "") + "\n";
+    if (std::string error = app::output_print(text); !error.empty())
+        return fail(error, kFailed);
     if (!report.error.empty())
         return fail(report.error, kFailed);
     return report.named.empty() ? kDone : kFailed;
@@ -94,9 +98,7 @@ int sync_the_days(const SyncCommand& c, const fs::path& data) {
         std::fprintf(stderr, "orva: %s\n", note.c_str());
     if (std::string error = installation(c, data, &days.installation); !error.empty())
         return fail(error, kFailed);
-    SyncReport report = sync_days(days);
-    print("appointments", report, c.dry_run);
-    return status_of(report);
+    return report_of("appointments", sync_days(days), c.dry_run);
 }
 
 } // namespace
@@ -128,8 +130,7 @@ int sync_command(const SyncCommand& c) {
         if (std::string error = installation(c, data, &cards.installation); !error.empty())
             return fail(error, kFailed);
         SyncReport report = sync_cards(cards);
-        print("cards", report, c.dry_run);
-        status = status_of(report);
+        status = report_of("cards", report, c.dry_run);
         if (!report.error.empty())
             return status;
     }

@@ -1,6 +1,6 @@
 // The day files' sync. Every page the run touches is read once at the start and changed in
-// memory, row by row as the plan says; the vdir's files are written on the way, the changed
-// pages are stored at the end (each day file replaced whole), and the state last.
+// memory, row by row as the plan says; at the end the vdir's files are written, then the
+// changed pages stored (each day file replaced whole), and the state last.
 #include "exchange/sync_days.h"
 
 #include "exchange/card_text.h"
@@ -9,6 +9,7 @@
 #include "exchange/sync_plan.h"
 #include "exchange/sync_state.h"
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <set>
@@ -90,10 +91,10 @@ bool rows_differ(const PageRow& a, const PageRow& b) {
 // does not fit whole (*why says why).
 bool place(DayPage* page, const DayEvent& event, int* row, std::string* why) {
     DayPage copy = *page;
-    std::vector<std::string> problems;
+    std::vector<DayNotice> problems;
     int placed = place_on_page(&copy, {event}, {}, PlaceOptions{}, &problems);
     if (placed != 1 || !problems.empty()) {
-        *why = problems.empty() ? "the day has no free row" : problems.front();
+        *why = problems.empty() ? "the day has no free row" : problems.front().text();
         return false;
     }
     for (int k = 0; k < kPageRows; ++k)
@@ -149,7 +150,7 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
         out->why = "it repeats (" + std::to_string(items.events.size()) +
                    " days); a day page holds single appointments";
     } else if (!items.problems.empty()) {
-        out->why = items.problems.front();
+        out->why = items.problems.front().text();
     } else {
         out->event = items.events.front();
         if (!in_range(s, out->event->date))
@@ -268,8 +269,9 @@ class DayRun {
         }
     }
 
+    // Writes the vdir, then the day files, then the state.
     void finish(const std::string& pair) {
-        if (!report_.error.empty() || s_.dry_run)
+        if (!report_.error.empty() || s_.dry_run || !change_vdir())
             return;
         std::vector<DayPage> pages;
         for (const DayDate& d : changed_)
@@ -280,11 +282,11 @@ class DayRun {
                 report_.error = days_store_all(pages, folder);
             if (!report_.error.empty())
                 return;
-            sync_wrote();
         }
         for (SyncEntry& e : in_.kept)
             entries_.push_back(std::move(e));
-        report_.error = sync_state_write(s_.state, pair, entries_);
+        report_.error =
+            sync_state_write(s_.state, pair, sync_entries_left(entries_, in_.state, meanwhile_));
     }
 
   private:
@@ -324,11 +326,25 @@ class DayRun {
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
-        sync_vdir_write(s_.calendar, name, bytes, s_.dry_run, &report_.error);
+        vdir_.write(name, bytes, seen(name));
     }
 
-    void remove_file(const std::string& name) {
-        sync_vdir_remove(s_.calendar, name, s_.dry_run, &report_.error);
+    void remove_file(const std::string& name) { vdir_.remove(name, seen(name)); }
+
+    // The file's bytes as the run read them; nullptr when it was not there.
+    const std::string* seen(const std::string& name) const {
+        auto it =
+            std::lower_bound(in_.files.begin(), in_.files.end(), name,
+                             [](const File& f, const std::string& n) { return f.file.name < n; });
+        return it != in_.files.end() && it->file.name == name ? &it->file.bytes : nullptr;
+    }
+
+    // The vdir's changes, before ours: a file someone else changed meanwhile is named and
+    // keeps its entry of the last run.
+    bool change_vdir() {
+        report_.error = vdir_.apply(s_.calendar, &meanwhile_);
+        sync_name_changed_meanwhile(meanwhile_, &report_);
+        return report_.error.empty();
     }
 
     void keep(const DayDate& date, int row, const std::string& file, const std::string& uid,
@@ -382,31 +398,40 @@ class DayRun {
     }
 
     // Ours stays with the entry and goes to its file; theirs comes to both sides as a row of
-    // its own, its text marked.
+    // its own, its text marked, written before ours takes its file. The copy is named after
+    // its row: a run killed after writing it finds it in the vdir as an item of its own step.
     void both_changed(const std::pair<DayDate, int>& l, const SyncEntry& e, const File& r) {
-        to_remote(l, &e);
         DayEvent theirs = *r.event;
         std::string problem;
         theirs.summary =
             kConflictMark + card_text_to_utf8(page_text(theirs.summary, kRowTextMax - 1, &problem));
         theirs.row = -1;
         DayPage& p = page(theirs.date);
+        DayPage before = p;
         int row = 0;
         std::string why;
         if (!place(&p, theirs, &row, &why)) {
+            to_remote(l, &e);
             left_alone(r.file.name, "its version of a conflict cannot be kept beside ours: " + why);
             report_.counts.conflicts++;
             return;
         }
-        changed_.insert(theirs.date);
         std::string bytes = row_ical(theirs.date, row, nullptr);
         std::string uid = ical_uid(bytes);
         std::string file = sync_file_name(uid, ".ics");
-        write_file(file, bytes);
-        keep(theirs.date, row, file, uid, bytes);
+        if (in_vdir(file)) {
+            p = before;
+        } else {
+            changed_.insert(theirs.date);
+            write_file(file, bytes);
+            keep(theirs.date, row, file, uid, bytes);
+        }
+        to_remote(l, &e);
         conflict(name_of(l) + " was changed on both sides; the vdir's version (" + r.file.name +
                  ") is kept beside it as " + name_of({theirs.date, row}));
     }
+
+    bool in_vdir(const std::string& name) const { return seen(name) != nullptr; }
 
     void conflict(const std::string& text) {
         report_.named.push_back("conflict: " + text);
@@ -422,6 +447,8 @@ class DayRun {
     Inputs& in_;
     SyncReport& report_;
     std::set<DayDate> changed_;
+    VdirChanges vdir_;                // made at the end of the run
+    std::set<std::string> meanwhile_; // files changed by someone else while the run went on
     std::vector<SyncEntry> entries_;
 };
 

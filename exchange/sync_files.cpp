@@ -1,14 +1,15 @@
-// Files of a vdir. The temporary file of a write starts with a dot and ends in .tmp, so that
-// neither vdirsyncer nor a client takes it for an item, should an interrupted sync leave it behind.
+// Files of a vdir. The temporary file of a write starts with a dot and ends in .tmp, and a file
+// being removed is first moved aside to a name with a dot and .gone, so that neither
+// vdirsyncer nor a client takes either for an item, should an interrupted sync leave it behind.
 #include "exchange/sync_files.h"
+
+#include "exchange/flush.h"
 
 #include "exchange/sync_plan.h"
 #include "exchange/text_encoding.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -24,20 +25,86 @@ std::string system_error() {
     return std::strerror(errno);
 }
 
-bool sync_path(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool done = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && done;
-}
-
 // vdirsyncer names its files by UIDs or hashes; a name that is no UTF-8 (an overlong form or a
 // surrogate too, which the state would write as stand-ins) cannot be kept in the state and is
 // no item of it.
 bool is_utf8(std::string_view s) {
     size_t bad = 0;
     return text_is_utf8(s, &bad);
+}
+
+// Writes bytes to the temporary file of file, through to the disk when flush; "" or what went
+// wrong (the temporary file is then gone).
+std::string write_temp(const fs::path& file, std::string_view bytes, fs::path* temp,
+                       bool flush = true) {
+    *temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
+    int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return "cannot write " + file.string() + ": " + system_error();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool written = done == bytes.size() && (!flush || ::fsync(fd) == 0);
+    std::string why = system_error();
+    if (::close(fd) != 0 && written) {
+        why = system_error();
+        written = false;
+    }
+    if (written)
+        return "";
+    ::unlink(temp->c_str());
+    return "cannot write " + file.string() + ": " + why;
+}
+
+// Puts temp in the place of file only while file is as seen (nullptr: while there is none):
+// the two change places in one step and the old one is compared then, and put back when it
+// had been changed; so a change by someone else before that step is never written over.
+// false when file was changed; "" in *error or what went wrong. Where the file system cannot
+// exchange two files, file is compared just before temp is renamed over it.
+bool put_in_place(const fs::path& temp, const fs::path& file, const std::string* seen,
+                  std::string* error) {
+    unsigned how = seen ? RENAME_EXCHANGE : RENAME_NOREPLACE;
+    bool changed = false;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), how) == 0) {
+        if (!seen)
+            return true; // the temporary file is the file now
+        changed = !sync_file_unchanged(temp, seen);
+        if (changed)
+            ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE);
+    } else if (errno == EEXIST) {
+        changed = true;
+    } else if (errno == EINVAL || errno == ENOSYS) {
+        changed = !sync_file_unchanged(file, seen);
+        if (!changed && ::rename(temp.c_str(), file.c_str()) != 0)
+            *error = "cannot write " + file.string() + ": " + system_error();
+    } else {
+        *error = "cannot write " + file.string() + ": " + system_error();
+    }
+    ::unlink(temp.c_str());
+    return !changed;
+}
+
+// Moved aside first and compared there, so that a change by someone else before the move is
+// put back instead of being removed. false when it was changed.
+bool remove_if_unchanged(const fs::path& file, const std::string* seen, std::string* error) {
+    fs::path aside = file.parent_path() / ("." + file.filename().string() + ".gone");
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+        if (errno != ENOENT)
+            *error = "cannot remove " + file.string() + ": " + system_error();
+        return true;
+    }
+    bool unchanged = sync_file_unchanged(aside, seen);
+    if (unchanged)
+        ::unlink(aside.c_str());
+    else
+        ::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    return unchanged;
 }
 
 } // namespace
@@ -67,35 +134,25 @@ std::string sync_files_read(const fs::path& dir, std::string_view ext,
     return "";
 }
 
+bool sync_file_unchanged(const fs::path& file, const std::string* seen) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return seen == nullptr && errno == ENOENT;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return seen != nullptr && in && bytes.str() == *seen;
+}
+
 std::string sync_file_write(const fs::path& file, std::string_view bytes) {
-    fs::path temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return "cannot write " + file.string() + ": " + system_error();
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bool written = done == bytes.size() && ::fsync(fd) == 0;
-    std::string why = system_error();
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
-        why = written ? system_error() : why;
+    fs::path temp;
+    if (std::string error = write_temp(file, bytes, &temp); !error.empty())
+        return error;
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        std::string why = system_error();
         ::unlink(temp.c_str());
         return "cannot write " + file.string() + ": " + why;
     }
-    sync_path(file.parent_path());
-    return "";
-}
-
-std::string sync_file_remove(const fs::path& dir, const std::string& name) {
-    if (::unlink((dir / name).c_str()) != 0 && errno != ENOENT)
-        return "cannot remove " + (dir / name).string() + ": " + system_error();
-    sync_path(dir);
+    flush_to_disk(file.parent_path());
     return "";
 }
 
@@ -108,27 +165,52 @@ std::string sync_file_name(std::string_view uid, std::string_view ext) {
     return (safe ? std::string(uid) : sync_hash(uid)) + std::string(ext);
 }
 
-void sync_wrote() {
-    static int count = 0;
-    const char* kill_after = std::getenv("ORVA_SYNC_KILL_AFTER_WRITES");
-    if (kill_after && ++count == std::atoi(kill_after))
-        std::raise(SIGKILL);
+void VdirChanges::write(const std::string& name, std::string bytes, const std::string* seen) {
+    changes_.push_back({name, std::move(bytes), seen});
 }
 
-void sync_vdir_write(const fs::path& dir, const std::string& name, std::string_view bytes,
-                     bool dry_run, std::string* error) {
-    if (dry_run || !error->empty())
-        return;
-    *error = sync_file_write(dir / name, bytes);
-    sync_wrote();
+void VdirChanges::remove(const std::string& name, const std::string* seen) {
+    changes_.push_back({name, std::nullopt, seen});
 }
 
-void sync_vdir_remove(const fs::path& dir, const std::string& name, bool dry_run,
-                      std::string* error) {
-    if (dry_run || !error->empty())
-        return;
-    *error = sync_file_remove(dir, name);
-    sync_wrote();
+std::string VdirChanges::apply(const fs::path& dir, std::set<std::string>* changed_meanwhile) {
+    if (changes_.empty())
+        return "";
+    std::vector<fs::path> temps(changes_.size());
+    for (size_t k = 0; k < changes_.size(); ++k) {
+        std::string error;
+        if (changes_[k].bytes &&
+            !(error = write_temp(dir / changes_[k].name, *changes_[k].bytes, &temps[k], false))
+                 .empty()) {
+            for (size_t j = 0; j < k; ++j)
+                if (!temps[j].empty())
+                    ::unlink(temps[j].c_str());
+            return error;
+        }
+    }
+    if (!flush_file_system(dir))
+        return "cannot write to " + dir.string() + ": " + system_error();
+    std::string error;
+    bool placed = false; // a new file put in place since the folder last reached the disk
+    for (size_t k = 0; k < changes_.size(); ++k) {
+        const Change& c = changes_[k];
+        if (!error.empty()) {
+            if (!temps[k].empty())
+                ::unlink(temps[k].c_str());
+            continue;
+        }
+        if (c.seen && placed) {
+            flush_to_disk(dir);
+            placed = false;
+        }
+        bool unchanged = c.bytes ? put_in_place(temps[k], dir / c.name, c.seen, &error)
+                                 : remove_if_unchanged(dir / c.name, c.seen, &error);
+        if (!unchanged)
+            changed_meanwhile->insert(c.name);
+        placed = placed || (c.bytes && !c.seen);
+    }
+    flush_to_disk(dir);
+    return error;
 }
 
 } // namespace exchange

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,22 +27,35 @@ std::string sync_files_read(const std::filesystem::path& dir, std::string_view e
 // file and the folder reach the disk before it returns. "" or what went wrong.
 std::string sync_file_write(const std::filesystem::path& file, std::string_view bytes);
 
-// Removes a file of the folder, the removal on the disk before it returns; "" or why not.
-std::string sync_file_remove(const std::filesystem::path& dir, const std::string& name);
-
 // A file name for an item of that uid: the uid when it is a safe name, else a hash of it.
 std::string sync_file_name(std::string_view uid, std::string_view ext);
 
-// Counts the sync's writes: each vdir file, each store of our side. A test that sets
-// ORVA_SYNC_KILL_AFTER_WRITES=N has the process killed right after the Nth, to show that an
-// interrupted sync comes right at its next run.
-void sync_wrote();
+// Whether the file holds just what a sync read of it: seen, its bytes then, or nullptr when
+// it was not there.
+bool sync_file_unchanged(const std::filesystem::path& file, const std::string* seen);
 
-// A change of a sync in the vdir dir: nothing in a dry run or once *error holds a failure,
-// else the write or removal, its failure into *error, and the change counted by sync_wrote.
-void sync_vdir_write(const std::filesystem::path& dir, const std::string& name,
-                     std::string_view bytes, bool dry_run, std::string* error);
-void sync_vdir_remove(const std::filesystem::path& dir, const std::string& name, bool dry_run,
-                      std::string* error);
+// The changes of a sync run to a vdir, made together at its end: every new file is written
+// to its temporary file, and all of them reach the disk with one flush; then, in the order
+// given, each is put in place or each removal made, only while the file is still as the run
+// read it (seen, as for sync_file_unchanged); the folder reaches the disk before the first
+// file that was there is replaced or removed, and at the end.
+class VdirChanges {
+  public:
+    void write(const std::string& name, std::string bytes, const std::string* seen);
+    void remove(const std::string& name, const std::string* seen);
+
+    // Makes the changes in dir. *changed_meanwhile receives the files someone else changed in
+    // the meantime, which are left as they are. "" or what went wrong (the changes before it
+    // are made, those after it are not).
+    std::string apply(const std::filesystem::path& dir, std::set<std::string>* changed_meanwhile);
+
+  private:
+    struct Change {
+        std::string name;
+        std::optional<std::string> bytes; // none: a removal
+        const std::string* seen;
+    };
+    std::vector<Change> changes_;
+};
 
 } // namespace exchange

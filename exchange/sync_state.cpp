@@ -85,4 +85,17 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
     return sync_file_write(file, state.dump(1, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
+std::vector<SyncEntry> sync_entries_left(const std::vector<SyncEntry>& made,
+                                         const std::vector<SyncEntry>& last,
+                                         const std::set<std::string>& changed_meanwhile) {
+    std::vector<SyncEntry> left;
+    for (const SyncEntry& e : made)
+        if (!changed_meanwhile.count(e.file))
+            left.push_back(e);
+    for (const SyncEntry& e : last)
+        if (changed_meanwhile.count(e.file))
+            left.push_back(e);
+    return left;
+}
+
 } // namespace exchange

@@ -6,6 +6,7 @@
 #include "exchange/sync_plan.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,12 @@ std::string sync_state_read(const std::filesystem::path& file, const std::string
 // (sync_file_write). "" or what went wrong.
 std::string sync_state_write(const std::filesystem::path& file, const std::string& pair,
                              const std::vector<SyncEntry>& entries);
+
+// The entries a run leaves: those it made, but for each file in changed_meanwhile (changed by
+// someone else while the run went on, so the run left it as it was) the entry of the last run,
+// or none, so that the next run sees the change.
+std::vector<SyncEntry> sync_entries_left(const std::vector<SyncEntry>& made,
+                                         const std::vector<SyncEntry>& last,
+                                         const std::set<std::string>& changed_meanwhile);
 
 } // namespace exchange

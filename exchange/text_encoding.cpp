@@ -4,9 +4,11 @@
 
 #include "host/vdi/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 
 namespace exchange {
 namespace {
@@ -32,7 +34,69 @@ std::string squeezed_lower(std::string_view name) {
     return out;
 }
 
+constexpr size_t kQuotedMost = 60;
+
+bool utf16_by_zeros(std::string_view b) {
+    // ASCII in UTF-16 has a zero byte beside every character; text of our formats is mostly ASCII.
+    size_t pairs = std::min<size_t>(b.size() / 2, 200), zeros_even = 0, zeros_odd = 0;
+    for (size_t i = 0; i < pairs; ++i) {
+        zeros_even += b[2 * i] == '\0';
+        zeros_odd += b[2 * i + 1] == '\0';
+    }
+    return pairs >= 4 && std::max(zeros_even, zeros_odd) * 2 > pairs;
+}
+
+// Whether bytes read whole as Shift-JIS, with pairs whose first byte Latin-1 has no character
+// for (81h..9Fh) among them: Japanese kana and kanji begin so, single-byte texts do not.
+bool looks_shift_jis(std::string_view b) {
+    size_t low_leads = 0, pairs = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        auto c = static_cast<unsigned char>(b[i]);
+        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF))
+            continue;
+        bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        auto t = i + 1 < b.size() ? static_cast<unsigned char>(b[i + 1]) : 0;
+        if (!lead || t < 0x40 || t == 0x7F || t > 0xFC)
+            return false;
+        ++pairs;
+        low_leads += c <= 0x9F;
+        ++i;
+    }
+    return pairs >= 2 && low_leads * 2 >= pairs;
+}
+
 } // namespace
+
+std::string text_quoted(std::string_view utf8) {
+    std::string out = "'";
+    size_t characters = 0;
+    for (size_t i = 0; i < utf8.size(); ++characters) {
+        if (characters == kQuotedMost)
+            return out + "...'";
+        auto c = static_cast<unsigned char>(utf8[i]);
+        size_t length = c < 0x80 ? 1 : std::max<size_t>(utf8_length(utf8, i), 1);
+        if (c == '\n' || c == '\r' || c == '\t') {
+            out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", c);
+            out += code;
+        } else {
+            out.append(utf8.substr(i, length));
+        }
+        i += length;
+    }
+    return out + "'";
+}
+
+std::string text_unreadable_encoding(std::string_view bytes) {
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || utf16_by_zeros(bytes))
+        return "UTF-16";
+    size_t bad = 0;
+    if (!text_is_utf8(bytes, &bad) && looks_shift_jis(bytes))
+        return "Shift-JIS";
+    return "";
+}
 
 std::optional<TextEncoding> text_encoding_named(std::string_view name) {
     std::string n = squeezed_lower(name);

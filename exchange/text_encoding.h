@@ -29,4 +29,13 @@ size_t text_characters(std::string_view utf8);
 // The first count characters of a UTF-8 text.
 std::string text_first_characters(std::string_view utf8, size_t count);
 
+// A text of the input in single quotes, on one line of a message: line breaks, tabs and other
+// control characters as \n, \r, \t or \xNN, and at most 60 characters of it, "..." for more.
+std::string text_quoted(std::string_view utf8);
+
+// The encoding bytes are plainly in when it is one that cannot be read here: "UTF-16" (by its
+// byte order mark, or by the zero bytes of its ASCII characters) or "Shift-JIS" (not UTF-8,
+// but pairs of bytes as Shift-JIS writes Japanese); "" otherwise.
+std::string text_unreadable_encoding(std::string_view bytes);
+
 } // namespace exchange

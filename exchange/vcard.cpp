@@ -5,6 +5,7 @@
 // then its charset) before the properties a card keeps are taken from it.
 #include "exchange/vcard.h"
 
+#include "exchange/text_encoding.h"
 #include "exchange/uuid.h"
 #include "host/vdi/cp437.h"
 
@@ -102,6 +103,7 @@ std::string property_text(const ContactProperty& p) {
         return name + type_parameter(p) + ":" + value;
     }
     case ContactField::Url:
+    case ContactField::Impp:
     case ContactField::Bday:
         return name + ":" + p.value;
     default:
@@ -261,11 +263,42 @@ std::vector<std::string> parameter_values(const Property& p, std::string_view na
     return out;
 }
 
-bool has_value(const Property& p, std::string_view name, std::string_view value) {
-    for (const std::string& v : parameter_values(p, name))
-        if (upper(v) == value)
-            return true;
+// 2.1 names an encoding with ENCODING= or by its bare name.
+bool encoded(const Property& p, std::string_view encoding) {
+    for (const Parameter& parameter : p.parameters)
+        for (const std::string& v : parameter.values)
+            if ((parameter.name == "ENCODING" || parameter.name.empty()) &&
+                (upper(v) == encoding || (encoding == "BASE64" && upper(v) == "B")))
+                return true;
     return false;
+}
+
+int base64_digit(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    return c == '+' ? 62 : c == '/' ? 63 : -1;
+}
+
+std::string base64_decoded(std::string_view value) {
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (char c : value) {
+        int digit = base64_digit(c);
+        if (digit < 0)
+            continue; // blanks of its lines, and the padding
+        bits = (bits << 6) | static_cast<unsigned>(digit);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return out;
 }
 
 // ---- reading: values ----
@@ -295,8 +328,10 @@ std::string quoted_printable_decoded(std::string_view value) {
 std::optional<std::string> decoded_value(const Property& p, TextEncoding default_encoding,
                                          std::string* problem) {
     std::string bytes = p.value;
-    if (has_value(p, "ENCODING", "QUOTED-PRINTABLE"))
+    if (encoded(p, "QUOTED-PRINTABLE"))
         bytes = quoted_printable_decoded(bytes);
+    else if (encoded(p, "BASE64"))
+        bytes = base64_decoded(bytes);
     TextEncoding encoding = default_encoding;
     std::vector<std::string> charset = parameter_values(p, "CHARSET");
     if (!charset.empty()) {
@@ -349,21 +384,67 @@ std::vector<std::string> type_labels(ContactField field, const std::vector<std::
 }
 
 std::optional<ContactField> field_named(std::string_view name) {
-    for (ContactField f :
-         {ContactField::Tel, ContactField::Email, ContactField::Adr, ContactField::Org,
-          ContactField::Title, ContactField::Url, ContactField::Bday, ContactField::Note})
+    for (ContactField f : {ContactField::Tel, ContactField::Email, ContactField::Adr,
+                           ContactField::Org, ContactField::Title, ContactField::Url,
+                           ContactField::Impp, ContactField::Bday, ContactField::Note})
         if (name == contact_field_name(f))
             return f;
     return std::nullopt;
 }
 
-// Properties that say nothing a card could show, or that the title already holds.
+// Properties that say nothing a card could show, or that the title already holds; of the
+// other programs' own (X-) properties those that keep their books.
 bool structural(std::string_view name) {
-    for (const char* s : {"BEGIN", "END", "VERSION", "PRODID", "REV", "UID", "FN", "N", "LABEL",
-                          "KIND", "SOURCE", "CLIENTPIDMAP", "NAME", "PROFILE", "MAILER"})
+    for (const char* s : {"BEGIN",
+                          "END",
+                          "VERSION",
+                          "PRODID",
+                          "REV",
+                          "UID",
+                          "FN",
+                          "N",
+                          "KIND",
+                          "SOURCE",
+                          "CLIENTPIDMAP",
+                          "NAME",
+                          "PROFILE",
+                          "MAILER",
+                          "X-ABUID",
+                          "X-ABSHOWAS",
+                          "X-ABADR",
+                          "X-MOZILLA-HTML",
+                          "X-EVOLUTION-FILE-AS",
+                          "X-MS-OL-DEFAULT-POSTAL-ADDRESS",
+                          "X-IRMC-LUID"})
         if (name == s)
             return true;
-    return name.starts_with("X-");
+    return false;
+}
+
+// The properties whose values are read even when base64 carries them.
+bool taken(std::string_view name) {
+    return name == "FN" || name == "N" || name == "LABEL" || field_named(name);
+}
+
+void name_not_kept(Contact* c, const std::string& what) {
+    if (std::find(c->not_kept.begin(), c->not_kept.end(), what) == c->not_kept.end())
+        c->not_kept.push_back(what);
+}
+
+// The IMPP scheme of the messengers' addresses that older vCards give in properties of their
+// own (X-SKYPE:ann.lee is IMPP:skype:ann.lee); "" for any other property.
+std::string messenger_scheme(std::string_view name) {
+    static const std::pair<const char*, const char*> kSchemes[] = {
+        {"X-SKYPE", "skype"},  {"X-SKYPE-USERNAME", "skype"},
+        {"X-JABBER", "xmpp"},  {"X-GOOGLE-TALK", "xmpp"},
+        {"X-AIM", "aim"},      {"X-ICQ", "icq"},
+        {"X-MSN", "msnim"},    {"X-YAHOO", "ymsgr"},
+        {"X-GADUGADU", "gg"},  {"X-QQ", "qq"},
+        {"X-MATRIX", "matrix"}};
+    for (const auto& [property, scheme] : kSchemes)
+        if (name == property)
+            return scheme;
+    return "";
 }
 
 // One vCard being read.
@@ -374,6 +455,7 @@ struct Reading {
     // X-ABLabel of each group: a phone's name for the type of the group's TEL or EMAIL
     std::vector<std::pair<std::string, std::string>> group_labels;
     std::vector<std::string> property_groups; // of each property, for its X-ABLabel
+    std::vector<ContactProperty> labels;      // LABEL: an address as it is written on a letter
 };
 
 void take_property(const Property& p, const std::string& text, size_t line, Reading* r) {
@@ -399,11 +481,30 @@ void take_property(const Property& p, const std::string& text, size_t line, Read
         r->group_labels.emplace_back(upper(p.group), vcard_unescape(text));
         return;
     }
+    if (p.name == "LABEL") {
+        // Its lines (2.1 breaks them with CR LF) are the parts of one line.
+        std::vector<std::string> lines(1);
+        for (char ch : vcard_unescape(text))
+            if (ch == '\n' || ch == '\r')
+                lines.emplace_back();
+            else
+                lines.back() += ch;
+        r->labels.push_back({ContactField::Adr,
+                             type_labels(ContactField::Adr, parameter_values(p, "TYPE")),
+                             contact_joined(lines), line});
+        return;
+    }
+    if (std::string scheme = messenger_scheme(p.name); !scheme.empty()) {
+        if (std::string address = trimmed(vcard_unescape(text)); !address.empty()) {
+            r->contact.properties.push_back({ContactField::Impp, {}, scheme + ":" + address, line});
+            r->property_groups.push_back(upper(p.group));
+        }
+        return;
+    }
     std::optional<ContactField> field = field_named(p.name);
     if (!field) {
-        if (!structural(p.name) && std::find(r->contact.not_kept.begin(), r->contact.not_kept.end(),
-                                             p.name) == r->contact.not_kept.end())
-            r->contact.not_kept.push_back(p.name);
+        if (!structural(p.name))
+            name_not_kept(&r->contact, p.name);
         return;
     }
     ContactProperty property{*field, type_labels(*field, parameter_values(p, "TYPE")), "", line};
@@ -430,20 +531,110 @@ void take_property(const Property& p, const std::string& text, size_t line, Read
     r->property_groups.push_back(upper(p.group));
 }
 
-void finish(Reading* r) {
+// The X-ABLabel of a property's group is the label of its line, as a TYPE is; a label the
+// line form has no word for is named.
+void take_group_labels(Reading* r) {
     Contact& c = r->contact;
-    for (size_t i = 0; i < c.properties.size(); ++i) {
-        if (r->property_groups[i].empty() || !c.properties[i].types.empty())
-            continue;
-        for (const auto& [group, label] : r->group_labels)
-            if (group == r->property_groups[i])
-                c.properties[i].types = type_labels(c.properties[i].field, {label});
+    for (size_t i = 0; i < r->property_groups.size(); ++i) {
+        ContactProperty& p = c.properties[i];
+        for (const auto& [group, label] : r->group_labels) {
+            if (r->property_groups[i].empty() || group != r->property_groups[i])
+                continue;
+            std::vector<std::string> types = type_labels(p.field, {label});
+            if (types.empty())
+                name_not_kept(&c, "X-ABLabel " + text_quoted(label) + " of " +
+                                      contact_field_name(p.field));
+            else if (p.types.empty())
+                p.types = types;
+        }
     }
-    if (r->fn && !trimmed(*r->fn).empty()) {
-        c.name = trimmed(*r->fn);
+}
+
+// A LABEL is the contact's address when it has no ADR; beside one it says the same again.
+void take_labels(Reading* r) {
+    Contact& c = r->contact;
+    bool has_address =
+        std::any_of(c.properties.begin(), c.properties.end(),
+                    [](const ContactProperty& p) { return p.field == ContactField::Adr; });
+    for (ContactProperty& label : r->labels) {
+        if (has_address)
+            name_not_kept(&c, "LABEL");
+        else if (!label.value.empty())
+            c.properties.push_back(std::move(label));
+    }
+}
+
+bool holds_words(const std::string& title, const std::string& words) {
+    return upper(title).find(upper(words)) != std::string::npos;
+}
+
+// The name N gives: "Family, Prefix Given Middle Suffix" when the title has that form, else in
+// the order it is spoken.
+std::string full_name(const Reading& r, bool family_first) {
+    std::vector<std::string> n(5);
+    for (size_t i = 0; i < n.size(); ++i) {
+        n[i] = part(r.n, i);
+        std::replace(n[i].begin(), n[i].end(), ',', ' '); // a list of middle names
+    }
+    std::string given;
+    for (size_t i : {3, 1, 2, 4})
+        given += (given.empty() || n[i].empty() ? "" : " ") + n[i];
+    if (family_first)
+        return contact_name(n[0], given);
+    std::string spoken;
+    for (size_t i : {3, 1, 2, 0, 4})
+        spoken += (spoken.empty() || n[i].empty() ? "" : " ") + n[i];
+    return spoken;
+}
+
+// N's prefix, middle names and suffix go into the title when it does not hold them and they
+// fit in it; else they are named.
+void take_name_parts(Reading* r) {
+    Contact& c = r->contact;
+    std::vector<std::string> missing;
+    const std::pair<size_t, const char*> kParts[] = {
+        {3, "prefix"}, {2, "middle name"}, {4, "suffix"}};
+    for (const auto& [at, what] : kParts)
+        if (std::string text = part(r->n, at); !text.empty() && !holds_words(c.name, text))
+            missing.push_back(std::string("N's ") + what + " " + text_quoted(text));
+    if (missing.empty())
+        return;
+    std::string family = part(r->n, 0), given = part(r->n, 1);
+    bool same_person = holds_words(c.name, family) && holds_words(c.name, given);
+    std::string full = full_name(*r, c.name == contact_name(family, given));
+    if (same_person && text_characters(full) <= kCardTextMax) {
+        c.name = full;
         return;
     }
-    c.name = contact_name(part(r->n, 0), part(r->n, 1));
+    for (const std::string& m : missing)
+        name_not_kept(&c, m);
+}
+
+// A messenger's address given twice (as IMPP and in the messenger's own property, as phones
+// write them side by side) is one line.
+void drop_repeated_addresses(Contact* c) {
+    std::vector<std::string> seen;
+    std::erase_if(c->properties, [&](const ContactProperty& p) {
+        if (p.field != ContactField::Impp)
+            return false;
+        std::string value = upper(p.value);
+        if (std::find(seen.begin(), seen.end(), value) != seen.end())
+            return true;
+        seen.push_back(value);
+        return false;
+    });
+}
+
+void finish(Reading* r) {
+    Contact& c = r->contact;
+    take_group_labels(r);
+    drop_repeated_addresses(&c);
+    take_labels(r);
+    if (r->fn && !trimmed(*r->fn).empty())
+        c.name = trimmed(*r->fn);
+    else
+        c.name = contact_name(part(r->n, 0), part(r->n, 1));
+    take_name_parts(r);
     contact_name_from_org(&c);
 }
 
@@ -526,8 +717,8 @@ VcardContacts vcard_read(std::string_view text, TextEncoding default_encoding) {
             continue;
         std::optional<Property> p = split_property(line.text);
         if (!p)
-            return fail(line.number, "'" + line.text.substr(0, 40) +
-                                         "' is no property of a vCard: it has no colon");
+            return fail(line.number, text_quoted(text_first_characters(line.text, 40)) +
+                                         " is no property of a vCard: it has no colon");
         std::string value = upper(trimmed(p->value));
         std::string card = "vCard " + std::to_string(number);
         if (p->name == "BEGIN" && value == "VCARD") {
@@ -539,18 +730,17 @@ VcardContacts vcard_read(std::string_view text, TextEncoding default_encoding) {
             continue;
         }
         if (!reading)
-            return fail(line.number, "text outside a vCard: '" + line.text.substr(0, 40) + "'");
+            return fail(line.number, "text outside a vCard: " +
+                                         text_quoted(text_first_characters(line.text, 40)));
         if (p->name == "END" && value == "VCARD") {
             finish(&*reading);
             result.contacts.push_back(std::move(reading->contact));
             reading.reset();
             continue;
         }
-        if (has_value(*p, "ENCODING", "B") || has_value(*p, "ENCODING", "BASE64")) {
-            if (!structural(p->name) &&
-                std::find(reading->contact.not_kept.begin(), reading->contact.not_kept.end(),
-                          p->name) == reading->contact.not_kept.end())
-                reading->contact.not_kept.push_back(p->name);
+        if (encoded(*p, "BASE64") && !taken(p->name)) { // a photo, a sound, a key
+            if (!structural(p->name))
+                name_not_kept(&reading->contact, p->name);
             continue;
         }
         std::string problem;

@@ -1,6 +1,6 @@
 // vCards (versions 2.1, 3.0 and 4.0) to and from contacts and cards. Writing: one vCard for
 // each card, its UID, FN and N from the title, and the lines as properties in the order TEL,
-// EMAIL, ADR, ORG, TITLE, URL, BDAY, NOTE (contact.h says which line is which). Text values
+// EMAIL, ADR, ORG, TITLE, URL, IMPP, BDAY, NOTE (contact.h says which line is which). Text values
 // are escaped as the RFCs say and content lines are folded after 75 octets, never inside a
 // UTF-8 character. Reading: folded lines, groups (item1.TEL), parameters with and without
 // names, quoted-printable values with their soft line breaks, and CHARSET.

@@ -3,6 +3,7 @@
 // of the folder from taking them for vCards.
 #include "exchange/vdir.h"
 
+#include "exchange/flush.h"
 #include "exchange/vcard.h"
 
 #include <fcntl.h>
@@ -43,16 +44,6 @@ std::string write_file(const fs::path& path, const std::string& text) {
     return "";
 }
 
-// Flushes the file system of folder to the disk.
-bool sync_folder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 } // namespace
 
 VdirResult vdir_write(const fs::path& folder, const std::vector<VdirFile>& files) {
@@ -72,6 +63,13 @@ VdirResult vdir_write(const fs::path& folder, const std::vector<VdirFile>& files
         std::string name = f.name + ".vcf";
         names.insert(name);
         fs::path path = folder / name;
+        // A FIFO would hold the reading, and a link or a device would be replaced by a file.
+        fs::file_status status = fs::symlink_status(path, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            undo();
+            result.error = "cannot write " + path.string() + ": it is no regular file";
+            return result;
+        }
         if (read_file(path) == f.text) {
             result.unchanged++;
             continue;
@@ -85,7 +83,7 @@ VdirResult vdir_write(const fs::path& folder, const std::vector<VdirFile>& files
         }
         renames.emplace_back(temp, path);
     }
-    if (!renames.empty() && !sync_folder(folder)) {
+    if (!renames.empty() && !flush_file_system(folder)) {
         undo();
         result.error = "cannot write " + folder.string() + ": " + reason(errno);
         return result;
@@ -112,7 +110,7 @@ VdirResult vdir_write(const fs::path& folder, const std::vector<VdirFile>& files
             result.removed++;
     }
     if (result.written + result.removed > 0)
-        sync_folder(folder);
+        flush_file_system(folder);
     return result;
 }
 

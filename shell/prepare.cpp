@@ -106,7 +106,7 @@ void acc_prepare_trees() {
 }
 
 void acc_transform_images(OBJECT* tree) {
-    for (int16_t i = 0; i <= tree[ROOT].ob_tail; ++i) {
+    for (int32_t i = 0; i <= tree[ROOT].ob_tail; ++i) {
         if ((tree[i].ob_type & 0xFF) != G_IMAGE)
             continue;
         BITBLK* blk = ob_bitblk(tree[i]);

@@ -3,12 +3,14 @@
 // vCards, beside reading the full set's files. Aims: the import within 10 times the copy; each
 // export linear in the cards (the full set within 6 times the quarter) and within 100 times
 // the read (the accessory reads every record through the DOS services, from a copy of the
-// set, and each card is formatted on its own).
+// set, and each card is formatted on its own). The sync of a full set: out into an empty vdir,
+// again with nothing changed, and in from that vdir into an empty set.
 #include "exchange/card_formats.h"
 #include "exchange/card_identity.h"
 #include "exchange/cards_export.h"
 #include "exchange/cards_import.h"
 #include "exchange/set_files.h"
+#include "exchange/sync.h"
 #include "tests/kit/disk.h"
 
 #include <benchmark/benchmark.h>
@@ -140,5 +142,44 @@ void BM_ReadFinishedSet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadFinishedSet)->Unit(benchmark::kMillisecond);
+
+// stage 0: the full set out into an empty vdir; 1: nothing changed; 2: that vdir into an empty
+// set, with no state.
+void BM_SyncFullSet(benchmark::State& state) {
+    Folder vdir_folder;
+    fs::path vdir = vdir_folder.path / "contacts";
+    fs::create_directory(vdir);
+    exchange::CardSync out;
+    out.set = set_in(finished_set());
+    out.contacts = vdir;
+    out.state = vdir_folder.path / "state.json";
+    if (state.range(0) > 0 && !exchange::sync_cards(out).error.empty())
+        std::abort();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto work = std::make_unique<Folder>();
+        exchange::CardSync sync = out;
+        if (state.range(0) == 0) {
+            sync.contacts = work->path / "contacts";
+            sync.state = work->path / "state.json";
+            fs::create_directory(sync.contacts);
+        } else if (state.range(0) == 2) {
+            sync.set = set_in(work->path);
+            sync.state = work->path / "state.json";
+        }
+        state.ResumeTiming();
+        exchange::SyncReport report = exchange::sync_cards(sync);
+        if (!report.error.empty() || !report.named.empty())
+            state.SkipWithError("the sync failed");
+        state.PauseTiming();
+        work.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SyncFullSet)
+    ->DenseRange(0, 2)
+    ->ArgName("stage")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,11 +115,36 @@ bool still_in_place(const OpenFile& file) {
 
 // The check before each write, without a walk of the path: a file removed, replaced by a
 // rename or gone with its folder has no name left. A file still named but moved elsewhere
-// with its folder is noticed at the close, by still_in_place.
+// with its folder is noticed at the close, by still_in_place. emscripten's memory file
+// system counts no links (a file removed or replaced keeps one), so there the file must
+// still be the one at its path.
 bool still_named(const OpenFile& file) {
+#ifdef __EMSCRIPTEN__
+    return still_in_place(file);
+#else
     struct stat st;
     return ::fstat(file.fd.get(), &st) == 0 && st.st_nlink > 0;
+#endif
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser's store saves a file whose modification time differs from the saved copy's, by
+// the millisecond, so a file rewritten within the same millisecond would not be saved: each
+// close or commit of a written file gives it a time later than any given before.
+void stamp_written(const OpenFile& file) {
+    static int64_t last_ms = 0;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    int64_t ms =
+        std::max<int64_t>(int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000, last_ms + 1);
+    last_ms = ms;
+    struct timespec at;
+    at.tv_sec = static_cast<time_t>(ms / 1000);
+    at.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000;
+    struct timespec times[2] = {at, at};
+    utimensat(AT_FDCWD, file.host_path.c_str(), times, 0);
+}
+#endif
 
 // The file of a handle when it may be used for that access; else nullptr with sys_error set.
 OpenFile* usable_file(int16_t handle, Access needed) {
@@ -240,6 +266,10 @@ int16_t sys_close(int16_t handle) {
         return refuse(dos_error_from_errno(errno));
     if (file.unflushed && !still_in_place(file))
         return refuse(DOS_FILE_NOT_FOUND); // what was written is gone with the file
+#ifdef __EMSCRIPTEN__
+    if (file.unflushed)
+        stamp_written(file);
+#endif
     if (::close(file.fd.release()) != 0)
         return refuse(dos_error_from_errno(errno));
     dos_succeed();
@@ -259,6 +289,10 @@ int16_t sys_commit(int16_t handle) {
         return refuse(dos_error_from_errno(errno));
     if (file->unflushed && !still_in_place(*file))
         return refuse(DOS_FILE_NOT_FOUND);
+#ifdef __EMSCRIPTEN__
+    if (file->unflushed)
+        stamp_written(*file);
+#endif
     file->unflushed = false;
     dos_succeed();
     return 1;

@@ -12,7 +12,8 @@ namespace {
 
 struct State {
     uint32_t calls = 0;
-    uint32_t fault_call = 0; // the number of the call that fails; 0: none armed
+    uint32_t changing_calls = 0; // never reset: a front end that saves the drive follows it
+    uint32_t fault_call = 0;     // the number of the call that fails; 0: none armed
     Injected fault;
     bool power_cut = false;
     std::function<void()> hook;
@@ -28,7 +29,9 @@ State& state() {
 } // namespace
 
 void faults_reset() {
+    uint32_t changing = state().changing_calls;
     state() = State{};
+    state().changing_calls = changing;
 }
 
 void fault_fail_at(uint32_t nth, int16_t dos_error, uint16_t bytes_kept) {
@@ -55,6 +58,10 @@ uint32_t dos_call_count() {
     return state().calls;
 }
 
+uint32_t dos_change_count() {
+    return state().changing_calls;
+}
+
 int dos_open_handles() {
     return handles_open_count();
 }
@@ -66,6 +73,8 @@ std::vector<std::string> dos_unflushed_files() {
 Injected fault_begin_call(bool changes) {
     State& s = state();
     ++s.calls;
+    if (changes)
+        ++s.changing_calls;
     if (s.power_off)
         return Injected{DOS_DRIVE_NOT_READY, 0};
     if (s.fault_call == 0 || s.calls != s.fault_call)

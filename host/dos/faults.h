@@ -27,6 +27,9 @@ void fault_power_cut_at(uint32_t nth, std::function<void()> hook = {});
 void fault_deny_writes();
 
 uint32_t dos_call_count(); // calls since the last reset
+// Calls that would change a file, since the program began (faults_reset keeps it), so that a
+// front end knows when the drive has changed.
+uint32_t dos_change_count();
 int dos_open_handles();
 std::vector<std::string> dos_unflushed_files(); // DOS paths, for the files still open
 

@@ -5,9 +5,8 @@
 
 #include "host/core/rect.h"
 #include "host/vdi/font.h"
+#include "host/vdi/png_file.h"
 #include "host/vdi/text_layer.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -509,14 +508,9 @@ bool write_png(const std::string& path, GRECT area) {
             Rgb c = palette(g_screen.pixels[static_cast<size_t>(y) * kScreenW + x]);
             rgb.insert(rgb.end(), {c.r, c.g, c.b});
         }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(area.g_w);
-    image.height = static_cast<png_uint_32>(area.g_h);
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), area.g_w * 3, nullptr)) {
-        std::fprintf(stderr, "cannot write the screen to %s: %s\n", path.c_str(), image.message);
-        png_image_free(&image);
+    std::string error = png_write_rgb(path, area.g_w, area.g_h, rgb);
+    if (!error.empty()) {
+        std::fprintf(stderr, "cannot write the screen to %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     return true;

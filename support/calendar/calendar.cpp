@@ -41,7 +41,7 @@ void ofc_prepare_year(int16_t year) {
 static int16_t fill_leads(int16_t month) {
     int16_t days_before = 0;
     ofc_cal.lead[0] = year_base;
-    for (int16_t j = 1; j <= month; j++) {
+    for (int32_t j = 1; j <= month; j++) {
         ofc_cal.lead[j] = (ofc_cal.lead[j - 1] + ofc_cal.days_in_month[j - 1]) % 7;
         days_before += ofc_cal.days_in_month[j - 1];
     }

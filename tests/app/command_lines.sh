@@ -9,6 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkdir folder set
+echo 'wait 1s' > wait.orva
 printf 'title,line1,line2,line3,line4,line5,line6,line7\r\nAdler,1,,,,,,\r\n' > one.csv
 "$orva" cards import one.csv set/STANDARD > /dev/null || { echo "cannot make the set"; exit 1; }
 before=$(cd set && ls -l --time-style=full-iso && md5sum ./*)
@@ -27,6 +28,7 @@ cases=(
   "2|unexpected argument 'stray'|stray"
   "2|cannot read the script folder: it is a folder|--script folder"
   "2|cannot read the script none.orva: No such file or directory|--script none.orva"
+  "1|cannot write the sound log /dev/full: No space left on device|--script wait.orva --data data --sound-log /dev/full"
   "0|Usage: orva cards export|cards -h"
   "0|Usage: orva days list|days --help"
   "0|orva 1.|cards -V"

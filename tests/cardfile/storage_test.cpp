@@ -153,6 +153,21 @@ TEST_F(Storage, FreeCountBeyondItsFileOrNegativeReusesNothing) {
     }
 }
 
+// Every card of a full set deleted: the list holds all 32767 records and the opening keeps it
+// whole (its counter has to pass 32767).
+TEST_F(Storage, AFreeListOfEveryRecordIsKeptWholeAtOpening) {
+    std::vector<int> words{CARD_MAX_COUNT};
+    for (int r = CARD_MAX_COUNT - 1; r >= 0; r--)
+        words.push_back(r);
+    write_index(index_bytes({}));
+    write_host(standard("DTA"), std::string(size_t(CARD_MAX_COUNT) * 217, '\0'));
+    write_host(standard("FRE"), free_bytes(words));
+    open_set();
+    EXPECT_EQ(read_host(standard("FRE")), free_bytes(words));
+    EXPECT_EQ(card_pop_free(), 0);
+    EXPECT_TRUE(fake::state.errors.empty());
+}
+
 // ---- failures and interruptions of insert and delete ----
 
 // A write the list did not take: the record is neither taken nor given, and the list goes on

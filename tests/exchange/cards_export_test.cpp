@@ -149,9 +149,9 @@ TEST_F(CardsExport, ContactsThatDoNotFitAreNamedOrWithStrictRefused) {
     fx::Run strict =
         fx::orva({"cards", "import", (dir / "in.vcf").string(), dta().string(), "--strict"});
     EXPECT_EQ(strict.status, 1);
-    EXPECT_NE(
-        strict.err.find("in.vcf:11: card 1 ('Ann'): TEL left out: the seven lines are full: Tel 8"),
-        std::string::npos)
+    EXPECT_NE(strict.err.find(
+                  "in.vcf:11: card 1 ('Ann'): TEL left out: the seven lines are full: 'Tel 8'"),
+              std::string::npos)
         << strict.err;
     EXPECT_NE(strict.err.find("in.vcf:1: card 1 ('Ann'): not kept: NICKNAME"), std::string::npos)
         << strict.err;

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Many",
             {"Tel 1", "Tel 2", "Tel 3", "Tel 4", "Tel 5", "Tel 6", "a note that is broken at its"},
             {"9: card 1 ('Many'): EMAIL left out: it is 42 characters long, a line holds 30",
-             "10: card 1 ('Many'): NOTE left out: the seven lines are full: blanks onto lines"}},
+             "10: card 1 ('Many'): NOTE left out: the seven lines are full: 'blanks onto lines"}},
         Sample{
             "2.1 of a firm, without FN and N",
             CardFormat::Vcard,

@@ -14,8 +14,6 @@
 #include "host/dos/faults.h"
 #include "support/dos/dos.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <map>
 #include <regex>
 #include <set>
@@ -26,29 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kClock = "2026-12-22T10:00";
 
-// TZ for the test's length; the C library's local time follows it.
-class Zone {
-  public:
-    explicit Zone(const char* tz) {
-        if (const char* old = std::getenv("TZ"))
-            saved_ = old;
-        if (tz)
-            setenv("TZ", tz, 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ~Zone() {
-        if (saved_)
-            setenv("TZ", saved_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
+using fx::Zone;
 
 // Every file below folder by its path relative to it, with its bytes.
 std::map<std::string, std::string> files_below(const fs::path& folder) {
@@ -184,7 +160,10 @@ TEST_F(ExchangeTest, AnExportImportedGivesBackTheSameDayFiles) {
     EXPECT_EQ(after, before);
     // Imported again, nothing is added; and once more without the option, into free rows.
     fx::Run again = days({"days", "import", "--skip-existing", ics.string()}, copy);
-    EXPECT_EQ(again.out, "0 items put onto 0 day pages\n") << again.err;
+    EXPECT_EQ(
+        again.out,
+        "0 items put onto 0 day pages; 8 left out (8 already on their pages); 0 things named\n")
+        << again.err;
     EXPECT_EQ(files_below(timfile(copy)).at("00221226"), before.at("00221226"));
     ASSERT_EQ(days({"days", "import", ics.string()}, copy).status, 0);
     fx::Run list = days({"days", "list", "1986-01-15"}, copy);
@@ -224,7 +203,7 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
                "TRIGGER:-PT5M\r\nEND:VALARM\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
                "DESCRIPTION:x\r\nTRIGGER:-PT30M\r\nEND:VALARM\r\nBEGIN:VALARM\r\n"
                "ACTION:DISPLAY\r\nDESCRIPTION:y\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\n"),
-         "2026-12-22", "   11:00  Bank  [alarm 10:30]\n", ""},
+         "2026-12-22", "   11:00  Bank  [alarm 10:30]\n", "its alarm 1 (AUDIO) is not kept"},
         {"an alarm at a moment",
          event("DTSTART:20261222T110000\r\nSUMMARY:Bank\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
                "DESCRIPTION:x\r\nTRIGGER;VALUE=DATE-TIME:20261222T090000Z\r\nEND:VALARM\r\n"),
@@ -243,9 +222,9 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
          event("DTSTART:20261222T090000\r\nSUMMARY:Caf\xC3 bar \xE0\x80\xAF"
                "end\xF0\x9F\r\n"),
          "2026-12-22", "    9:00  Caf? bar ???end??\n", "became '?'"},
-        {"a whole day, in the first free row",
+        {"a whole day, in the first free row, with no time",
          event("DTSTART;VALUE=DATE:20261222\r\nSUMMARY:Holiday\r\n"), "2026-12-22",
-         "    8:00  Holiday\n", ""},
+         "          Holiday\n    9:00\n", ""},
         {"a to-do into the work list",
          "BEGIN:VTODO\r\nDUE;VALUE=DATE:20261222\r\nSUMMARY:Buy milk\r\nBEGIN:VALARM\r\n"
          "ACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:PT16H\r\nEND:VALARM\r\nEND:VTODO\r\n",
@@ -261,7 +240,7 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
          event("DTSTART:20261222T090000\r\nSUMMARY:Daily\r\nRRULE:FREQ=DAILY\r\n"), "2027-12-22",
          "    9:00  Daily\n", "repeats beyond 366 days"},
         {"a twelfth event of a day", twelve, "2026-12-28", "   16:00  Slot 16\n",
-         "'Slot 17': its day has no free appointment row"},
+         "'Slot 17'): its day has no free appointment row"},
         {"a line libical cannot read",
          event("DTSTART:20261222T090000\r\nSUMMARY:Odd\r\nDTEND:soon\r\n"), "2026-12-22",
          "    9:00  Odd\n", "a line that cannot be read is left out"},

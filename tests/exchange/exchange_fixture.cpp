@@ -4,6 +4,9 @@
 #include "exchange/commands.h"
 #include "tests/kit/drive.h"
 
+#include <cstdlib>
+#include <ctime>
+
 namespace fx {
 
 std::array<std::string, 7> lines(std::initializer_list<std::string> first) {
@@ -45,6 +48,24 @@ Run orva(const std::vector<std::string>& words) {
     std::fflush(stdout);
     Run run{status, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
     return run;
+}
+
+Zone::Zone(const char* tz) {
+    if (const char* old = std::getenv("TZ"))
+        saved_ = old;
+    if (tz)
+        setenv("TZ", tz, 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+Zone::~Zone() {
+    if (saved_)
+        setenv("TZ", saved_->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 } // namespace fx

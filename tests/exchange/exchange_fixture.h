@@ -42,6 +42,18 @@ struct Run {
 // exchange::command_main with "orva" and the words given.
 Run orva(const std::vector<std::string>& words);
 
+// TZ for a test's length (none: unset); the C library's local time follows it.
+class Zone {
+  public:
+    explicit Zone(const char* tz);
+    ~Zone();
+    Zone(const Zone&) = delete;
+    Zone& operator=(const Zone&) = delete;
+
+  private:
+    std::optional<std::string> saved_;
+};
+
 } // namespace fx
 
 class ExchangeTest : public ::testing::Test {

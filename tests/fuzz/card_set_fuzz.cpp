@@ -4,7 +4,9 @@
 // the display reads them; optionally the card window opened with card_display; a letter tab
 // (card_search(0)); card_insert with a typed title; card_delete; the set closed.
 // Input: a 10-byte header, then the files:
-//   0 files: bit 0 an NDX, 1 a FRE, 2 a TMP, 3 no DTA
+//   0 files: bit 0 an NDX, 1 a FRE, 2 a TMP, 3 no DTA, 4 a full set: in place of the NDX
+//     and FRE given, an index of 32767 cards "Card 00000".."Card 32766" holding records
+//     0..32766 and an empty free list
 //   1 operations: bit 0 insert, 1 delete, 2 letter tab, 3 open the window, 4-5 the title
 //     typed for the insert, 6 dialogs and alerts are answered by their first button (so the
 //     delete is confirmed), else by Return
@@ -54,6 +56,19 @@ struct Input {
     std::string ndx, fre, tmp, dta;
 };
 
+// The files of a set that holds all the cards an index can.
+void make_full(Input* in) {
+    std::vector<kit::Slot> slots;
+    for (int k = 0; k < CARD_MAX_COUNT; ++k) {
+        char title[16];
+        std::snprintf(title, sizeof title, "Card %05d", k);
+        slots.push_back({title, int16_t(k)});
+    }
+    in->ndx = kit::index_bytes(slots);
+    in->fre = kit::free_bytes({0});
+    in->files |= 3;
+}
+
 Input split(const uint8_t* data, size_t size) {
     Input in{data[0], data[1], data[2], data[3], {}, {}, {}, {}};
     const char* p = reinterpret_cast<const char*>(data) + kHeader;
@@ -68,6 +83,8 @@ Input split(const uint8_t* data, size_t size) {
     in.fre = take(6);
     in.tmp = take(8);
     in.dta.assign(p, left);
+    if (in.files & 16)
+        make_full(&in);
     return in;
 }
 
@@ -136,8 +153,8 @@ int16_t letter_item(uint8_t letter) {
 
 void read_cards_as_the_display_does() {
     INDEX_ENTRY entry;
-    for (int16_t k = 1; k <= card_count && k <= kCardsRead; ++k)
-        if (card_read_slot(k, &entry))
+    for (int32_t k = 1; k <= card_count && k <= kCardsRead; ++k)
+        if (card_read_slot(static_cast<int16_t>(k), &entry))
             card_read_lines(entry.record);
 }
 
@@ -178,14 +195,15 @@ void check_still_consistent(const ConsistentSet& before, const Input& in) {
     if (!after)
         fail("a consistent set is no longer consistent");
     int expected = before.count;
-    if ((in.ops & 1) && expected < CARD_MAX_COUNT)
+    bool room = expected < CARD_MAX_COUNT; // a full index takes no card: the user is told
+    if ((in.ops & 1) && room)
         ++expected;
     if ((in.ops & 2) && (in.ops & 0x40) && expected > 0)
         --expected;
     if (after->count != expected)
         fail("the number of cards is not what the insert and the delete leave");
     const std::string& title = kTitles[(in.ops >> 4) & 3];
-    if ((in.ops & 1) && !(in.ops & 2) &&
+    if ((in.ops & 1) && room && !(in.ops & 2) &&
         std::find(after->titles.begin(), after->titles.end(), title) == after->titles.end())
         fail("the inserted card is not in the index");
 }

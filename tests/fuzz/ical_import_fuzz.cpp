@@ -1,6 +1,7 @@
 // Fuzz target: an iCalendar file -> orva days import, over a day-file folder that holds two
 // pages already (the DOS clock is at 1987-03-14 09:00, so today is 00140387).
-// Input: a flags byte (bit 0 --strict, bit 1 --skip-existing), then the file's bytes.
+// Input: a flags byte (bit 0 --strict, bit 1 --skip-existing, bit 2 --completed, bit 3
+// --partial), then the file's bytes.
 // An import that fails must leave the day files as they were, byte for byte; one that is done
 // must leave every day file whole (each reads back as a page without an alert) and no work
 // folder behind. No handle may stay open, and nothing outside the drives may change.
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::drive_reset();
     for (const auto& [name, bytes] : before)
         fuzz::drive_write("PLANOX/TIMFILE/" + name, bytes);
-    exchange::DaysImportOptions options{(data[0] & 1) != 0, (data[0] & 2) != 0};
+    exchange::DaysImportOptions options{(data[0] & 1) != 0, (data[0] & 2) != 0, (data[0] & 4) != 0,
+                                        (data[0] & 8) != 0};
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     exchange::DaysImportResult result = exchange::days_import(text, options);
     if (!result.error.empty() && day_files() != before)

@@ -21,7 +21,7 @@ ACCESSORY_BELOW_SHELL = ["gem"] + SUPPORT + ["shell/windows"] + CARDFILE + ["off
 HOST_AES = ["host/aes/queue", "host/aes/objects", "host/aes/windows", "host/aes/menus",
             "host/aes/forms", "host/aes/events"]
 HOST = ["host/core", "host/vdi", "host/dos", "host/lock", "host/notify"] + HOST_AES + [
-    "host/front/loop", "host/front/headless", "host/front/sdl"]
+    "host/front/loop", "host/front/headless", "host/front/sdl", "host/front/web"]
 
 # unit: (its files: a folder ends with "/", a file is named whole; the units it may include)
 LAYERS = {
@@ -79,10 +79,14 @@ LAYERS = {
                              "host/aes/windows", "host/aes/menus", "host/front/loop"]),
     "host/front/sdl": (["host/front/sdl/"],
                        ["gem", "host/core", "host/vdi", "host/aes/queue", "host/front/loop"]),
+    "host/front/web": (["host/front/web/"],
+                       ["gem", "host/core", "host/vdi", "host/dos", "host/aes/queue",
+                        "host/front/loop"]),
     "host/notify": (["host/notify/"], ["host/vdi", "packaging"]),
     # The program on the host, the commands that run the accessory's code, and main on top.
     "app": (["app/"], ["gem"] + HOST),
     "exchange": (["exchange/"], ["app"] + HOST + ACCESSORY_BELOW_SHELL + ["shell"]),
+    "app/docs": (["app/docs/"], ["app", "exchange"]),
     "app/main": (["app/main/"], ["app", "exchange", "shell"]),
 }
 

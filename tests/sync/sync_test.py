@@ -1,8 +1,10 @@
 """orva sync end to end: a Radicale server, this computer's vdirs and a phone's, both kept in
 step by vdirsyncer, and the card set kept in step with this computer's vdirs by orva sync.
 
-sync_test.py ORVA CASE: each case starts its own server in a fresh folder and stops it.
+sync_test.py ORVA CASE KILL_LIBRARY: each case starts its own server in a fresh folder and
+stops it; the kill library (tests/reliability/kill_preload.c) ends a sync at a chosen call.
 """
+import errno
 import json
 import os
 import shutil
@@ -18,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from dav import Server, Vdirs  # noqa: E402
 
 ORVA = os.path.abspath(sys.argv[1])
+KILL_LIBRARY = os.path.abspath(sys.argv[3])
 CSV_HEADER = "title,line1,line2,line3,line4,line5,line6,line7\n"
 CLOCK = "2026-12-24T10:00"
 DAY = "2026-12-28"
@@ -63,9 +66,25 @@ class World:
                           for hhmm, text in events]))
         self.orva("days", "import", source, "--data", self.data, "--clock", CLOCK)
 
-    def appointments(self):
-        """DAY's rows that hold a text, as days list shows them: {text: "H:MM"}."""
+    def import_todo(self, summary):
+        """A work-list line made here on DAY, through days import of a to-do due then."""
+        source = os.path.join(self.folder, "todo.ics")
+        with open(source, "w") as f:
+            f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
+                    f"UID:{uuid.uuid4()}\r\nDTSTAMP:20261224T100000Z\r\n"
+                    f"DUE;VALUE=DATE:{DAY.replace('-', '')}\r\nSUMMARY:{summary}\r\n"
+                    "END:VTODO\r\nEND:VCALENDAR\r\n")
+        self.orva("days", "import", source, "--data", self.data, "--clock", CLOCK)
+
+    def work_list(self):
+        """DAY's work-list lines that hold a text."""
         out = self.orva("days", "list", DAY, "--data", self.data, "--clock", CLOCK).stdout
+        rows = out.split("Work list:\n")[1].split("\n\n")[0].splitlines()
+        return [row.split(None, 1)[1] for row in rows if len(row.split()) > 1]
+
+    def appointments(self, day=DAY):
+        """The day's rows that hold a text, as days list shows them: {text: "H:MM"}."""
+        out = self.orva("days", "list", day, "--data", self.data, "--clock", CLOCK).stdout
         rows = out.split("Appointments:\n")[1].split("\n\n")[0].splitlines()
         return {row.split(None, 1)[1]: row.split()[0] for row in rows if len(row.split()) > 1}
 
@@ -234,7 +253,8 @@ def deletions_go_both_ways(w):
     expect(sorted(vcards(w.phone.contacts)), left, "the phone after the program's delete")
 
 
-def a_conflict_keeps_both(w):
+def card_changed_on_both_sides(w):
+    """Ann with Tel 2 on the phone, in the desk's vdir, and with Tel 3 here."""
     w.import_cards([("Ann", ["Tel 1"])])
     w.to_phone()
     phone_writes(w, "Ann", ["Tel 2"], file=phone_file_of(w, "Ann"))
@@ -247,6 +267,27 @@ def a_conflict_keeps_both(w):
         if os.path.exists(path):
             os.remove(path)
     w.import_cards([("Ann", ["Tel 3"])])
+
+
+def appointment_changed_on_both_sides(w):
+    """The dentist at 9:30 on the phone, in the desk's vdir, and with X-rays here; both
+    versions as the page must then show them."""
+    w.import_events([("0900", "Dentist")])
+    w.to_phone()
+    phone_event(w, DAY.replace("-", "") + "T093000", "Dentist at 9:30",
+                file=phone_event_file(w, "Dentist"))
+    w.phone.sync()
+    w.desk.sync()
+    timfile = os.path.join(w.data, "C", "PLANOX", "TIMFILE")
+    for name in os.listdir(timfile):
+        if name != "00000100":
+            os.remove(os.path.join(timfile, name))
+    w.import_events([("0900", "Dentist, bring X-rays")])
+    return {"Dentist, bring X-rays": "9:00", "!Dentist at 9:30": "9:30"}
+
+
+def a_conflict_keeps_both(w):
+    card_changed_on_both_sides(w)
     out = w.orva_sync(status=1).stdout
     expect("conflict: card 'Ann' was changed on both sides" in out, True, out)
     both = {"Ann": [["Tel 3"], ["Tel 2", "! conflict: the other version"]]}
@@ -259,36 +300,185 @@ def a_conflict_keeps_both(w):
     expect("0 conflicts" in w.orva_sync().stdout, True, "the next sync")
 
 
-def a_sync_killed_part_way_gives_every_item_once(w):
+def kill_walk(w, check, change=None):
+    """The sync killed just before each call in turn that changes a file of the world (the
+    preloaded kill library counts them), each time from the same start; after each kill a
+    fresh sync must finish the work and check(after) hold, and a third sync find nothing to
+    carry; the same with each call failing instead. With change ("FILE=FROM"), the call is not
+    killed: another program gives FILE the bytes of FROM just before it, and the sync goes
+    on."""
+    saved = os.path.join(w.folder, "saved")
+    shutil.copytree(w.data, saved + "/data")
+    shutil.copytree(w.desk.folder, saved + "/desk")
+    kill = {"LD_PRELOAD": KILL_LIBRARY, "KILL_DIR": os.path.realpath(w.folder),
+            "KILL_COUNT": os.path.join(w.folder, "count"),
+            "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0"}
+
+    def restore():
+        for what, where in (("data", w.data), ("desk", w.desk.folder)):
+            shutil.rmtree(where)
+            shutil.copytree(saved + "/" + what, where)
+
+    w.orva_sync(status=None, env=kill)
+    with open(kill["KILL_COUNT"]) as f:
+        calls = int(f.read())
+    expect(calls > 10, True, f"the changing calls of a sync counted ({calls})")
+    # Each call killed, then each call failing (a full disk) instead; or each call preceded by
+    # the other program's change.
+    passes = [("changed by another program", {"KILL_CHANGE": change}, (0, 1))] if change else [
+        ("killed", {}, (-9,)), ("failed", {"KILL_FAIL": str(errno.ENOSPC)}, (0, 1))]
+    for what, how, statuses in passes:
+        for kill_at in range(1, calls + 1):
+            restore()
+            stopped = w.orva_sync(status=None, env=dict(kill, KILL_AT=str(kill_at), **how))
+            expect(stopped.returncode in statuses, True,
+                   f"the sync {what} at changing call {kill_at}: {stopped.returncode} "
+                   f"{stopped.stderr}")
+            after = f"after the sync was {what} at changing call {kill_at} of {calls}"
+            if what == "failed" and stopped.returncode == 0:
+                check(after + ", which said it was done")
+            finished = w.orva_sync(status=None)
+            expect(finished.returncode in (0, 1), True, after + ": " + finished.stderr)
+            check(after)
+            out = w.orva_sync(status=None).stdout
+            expect(out.count("0 to the vdir, 0 from it"), 2, "a third sync " + after + ": " + out)
+
+
+def a_sync_killed_anywhere_gives_every_item_once(w):
     w.import_cards([("Ann", []), ("Bob", [])])
     w.import_events([("0900", "Dentist"), ("1000", "Plumber")])
+    w.import_todo("Buy milk")
     phone_writes(w, "Carl", [])
     phone_writes(w, "Dora", [])
     phone_event(w, DAY.replace("-", "") + "T140000", "Team")
     phone_event(w, DAY.replace("-", "") + "T150000", "Tea")
     w.phone.sync()
     w.desk.sync()
-    # Its writes: two vCards, the set, two events, the day file; the state after each side.
-    saved = os.path.join(w.folder, "saved")
-    shutil.copytree(w.data, saved + "/data")
-    shutil.copytree(w.desk.folder, saved + "/desk")
-    for kill_after in range(1, 7):
-        for what, where in (("data", w.data), ("desk", w.desk.folder)):
-            shutil.rmtree(where)
-            shutil.copytree(saved + "/" + what, where)
-        killed = w.orva_sync(status=None, env={"ORVA_SYNC_KILL_AFTER_WRITES": str(kill_after)})
-        expect(killed.returncode, -9, f"the sync killed after {kill_after} writes")
-        w.orva_sync()
-        after = f"after the sync was killed after {kill_after} writes"
+
+    def check(after):
         expect(w.cards(), {t: [[]] for t in ("Ann", "Bob", "Carl", "Dora")}, "the set " + after)
         expect(sorted(vcards(w.desk.contacts)), ["Ann", "Bob", "Carl", "Dora"], "the vdir " + after)
         expect(w.appointments(),
                {"Dentist": "9:00", "Plumber": "10:00", "Team": "14:00", "Tea": "15:00"},
                "the day page " + after)
+        expect(w.work_list(), ["Buy milk"], "the work list " + after)
         expect(sorted(events(w.desk.calendar)), ["Dentist", "Plumber", "Tea", "Team"],
                "the calendar " + after)
-        out = w.orva_sync().stdout
-        expect(out.count("0 to the vdir, 0 from it"), 2, "a third sync: " + out)
+
+    kill_walk(w, check)
+
+
+def a_conflict_killed_anywhere_keeps_both(w):
+    card_changed_on_both_sides(w)
+    both = {"Ann": [["Tel 2", "! conflict: the other version"], ["Tel 3"]]}
+
+    def check(after):
+        expect({t: sorted(v) for t, v in w.cards().items()}, both, "the set " + after)
+        expect({t: sorted(v) for t, v in vcards(w.desk.contacts).items()}, both,
+               "the vdir " + after)
+
+    kill_walk(w, check)
+
+
+def changes_and_deletions_killed_anywhere_go_both_ways(w):
+    w.import_cards([("Ann", []), ("Bob", []), ("Cleo", []), ("Dora", [])])
+    w.to_phone()
+    os.remove(os.path.join(w.phone.contacts, phone_file_of(w, "Cleo")))
+    phone_writes(w, "Dora", ["Tel 4"], file=phone_file_of(w, "Dora"))
+    w.phone.sync()
+    w.desk.sync()
+    # Here the card in front, Ann, is deleted, and Bob, in front then, given a line.
+    script = os.path.join(w.folder, "change.orva")
+    with open(script, "w") as f:
+        f.write("wait 1s\nmenu Desk Cardfile\nwait 500ms\nmenu Card Delete\nwait 200ms\n"
+                "button OK\nwait 500ms\nkey Return\ntype Tel 3\nkey Return\nwait 500ms\nquit\n")
+    w.orva("--headless", "--script", script, "--data", w.data)
+    expect(w.cards(), {"Bob": [["Tel 3"]], "Cleo": [[]], "Dora": [[]]}, "the set before")
+    want = {"Bob": [["Tel 3"]], "Dora": [["Tel 4"]]}
+
+    def check(after):
+        expect(w.cards(), want, "the set " + after)
+        expect(vcards(w.desk.contacts), want, "the vdir " + after)
+
+    kill_walk(w, check)
+
+
+def a_record_reused_killed_anywhere_stays_one_card(w):
+    w.import_cards([("Ann", []), ("Bob", [])])
+    w.to_phone()
+    # Bob's record is given back and taken by Carl in the same run.
+    os.remove(os.path.join(w.phone.contacts, phone_file_of(w, "Bob")))
+    phone_writes(w, "Carl", ["Tel 5"])
+    w.phone.sync()
+    w.desk.sync()
+    want = {"Ann": [[]], "Carl": [["Tel 5"]]}
+
+    def check(after):
+        expect(w.cards(), want, "the set " + after)
+        expect(vcards(w.desk.contacts), want, "the vdir " + after)
+
+    kill_walk(w, check)
+
+
+def an_appointment_moved_killed_anywhere_is_on_its_new_day(w):
+    w.import_events([("0900", "Dentist"), ("1100", "Plumber")])
+    w.to_phone()
+    next_day = DAY.replace("28", "29")
+    phone_event(w, next_day.replace("-", "") + "T100000", "Dentist",
+                file=phone_event_file(w, "Dentist"))
+    w.phone.sync()
+    w.desk.sync()
+
+    def check(after):
+        expect(w.appointments(), {"Plumber": "11:00"}, "the first day " + after)
+        expect(w.appointments(next_day), {"Dentist": "10:00"}, "the next day " + after)
+        expect(sorted(events(w.desk.calendar)), ["Dentist", "Plumber"], "the calendar " + after)
+
+    kill_walk(w, check)
+
+
+def an_appointment_conflict_killed_anywhere_keeps_both(w):
+    both = appointment_changed_on_both_sides(w)
+
+    def check(after):
+        expect(w.appointments(), both, "the page " + after)
+        expect(events(w.desk.calendar), {k: v.zfill(5) for k, v in both.items()},
+               "the calendar " + after)
+
+    kill_walk(w, check)
+
+
+def a_change_made_while_the_sync_runs_is_never_written_over(w):
+    w.import_cards([("Ann", ["Tel 1"]), ("Bob", [])])
+    w.to_phone()
+    for name in os.listdir(w.desk.contacts):
+        with open(os.path.join(w.desk.contacts, name)) as f:
+            card = vobject.readOne(f.read())
+        if card.fn.value == "Ann":
+            ann, uid = os.path.join(w.desk.contacts, name), card.uid.value
+    # Ann, in front, changed here: the sync writes her file.
+    script = os.path.join(w.folder, "change.orva")
+    with open(script, "w") as f:
+        f.write("wait 1s\nmenu Desk Cardfile\nwait 500ms\nkey Return\nkey Esc\ntype Tel 3\n"
+                "key Return\nwait 500ms\nquit\n")
+    w.orva("--headless", "--script", script, "--data", w.data)
+    # The phone's version of Ann, put into her file by another program while the sync runs.
+    theirs = os.path.join(w.folder, "theirs.vcf")
+    card = vobject.vCard()
+    card.add("uid").value = uid
+    card.add("fn").value = "Ann"
+    card.add("n").value = vobject.vcard.Name(family="Ann")
+    card.add("note").value = "Tel 9"
+    with open(theirs, "w") as f:
+        f.write(card.serialize())
+
+    def check(after):
+        everywhere = [lines for versions in list(w.cards().values()) +
+                      list(vcards(w.desk.contacts).values()) for lines in versions]
+        expect(any("Tel 9" in lines for lines in everywhere), True,
+               f"the other program's Ann {after}: {everywhere}")
+
+    kill_walk(w, check, change=os.path.realpath(ann) + "=" + theirs)
 
 
 def appointments_made_here_reach_the_phone(w):
@@ -328,20 +518,9 @@ def appointment_deletions_go_both_ways(w):
 
 
 def an_appointment_conflict_keeps_both(w):
-    w.import_events([("0900", "Dentist")])
-    w.to_phone()
-    phone_event(w, DAY.replace("-", "") + "T093000", "Dentist at 9:30",
-                file=phone_event_file(w, "Dentist"))
-    w.phone.sync()
-    w.desk.sync()
-    timfile = os.path.join(w.data, "C", "PLANOX", "TIMFILE")
-    for name in os.listdir(timfile):
-        if name != "00000100":
-            os.remove(os.path.join(timfile, name))
-    w.import_events([("0900", "Dentist, bring X-rays")])
+    both = appointment_changed_on_both_sides(w)
     out = w.orva_sync(status=1).stdout
     expect("conflict: " in out and "1 conflict," in out, True, out)
-    both = {"Dentist, bring X-rays": "9:00", "!Dentist at 9:30": "9:30"}
     expect(w.appointments(), both, "the page")
     w.desk.sync()
     w.phone.sync()
@@ -361,7 +540,13 @@ def what_a_page_cannot_hold_is_left_alone(w):
 CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   made_and_changed_on_the_phone_reach_the_set,
                                   deletions_go_both_ways, a_conflict_keeps_both,
-                                  a_sync_killed_part_way_gives_every_item_once,
+                                  a_sync_killed_anywhere_gives_every_item_once,
+                                  a_conflict_killed_anywhere_keeps_both,
+                                  changes_and_deletions_killed_anywhere_go_both_ways,
+                                  a_record_reused_killed_anywhere_stays_one_card,
+                                  an_appointment_moved_killed_anywhere_is_on_its_new_day,
+                                  an_appointment_conflict_killed_anywhere_keeps_both,
+                                  a_change_made_while_the_sync_runs_is_never_written_over,
                                   appointments_made_here_reach_the_phone,
                                   appointments_from_the_phone_reach_the_day_files,
                                   appointment_deletions_go_both_ways,

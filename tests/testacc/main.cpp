@@ -2,6 +2,9 @@
 #include "app/program.h"
 #include "tests/testacc/testacc.h"
 
+#include <cstdlib>
+
+// Through exit, which a WebAssembly build needs: there what main returns is lost.
 int main(int argc, char** argv) {
-    return app::program_main(argc, argv, testacc_start);
+    std::exit(app::program_main(argc, argv, testacc_start));
 }

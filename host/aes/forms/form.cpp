@@ -27,9 +27,9 @@ constexpr int16_t kOutline_px = 3; // what OUTLINED and SHADOWED add around a ro
 
 int16_t next_field(OBJECT* tree, int16_t from) {
     int16_t last = form_last_object(tree);
-    for (int16_t obj = static_cast<int16_t>(from + 1); obj <= last; ++obj)
-        if (form_is_field(tree, obj))
-            return obj;
+    for (int32_t obj = from + 1; obj <= last; ++obj)
+        if (form_is_field(tree, static_cast<int16_t>(obj)))
+            return static_cast<int16_t>(obj);
     return 0;
 }
 
@@ -42,10 +42,11 @@ int16_t previous_field(OBJECT* tree, int16_t from) {
 
 int16_t first_default(OBJECT* tree) {
     int16_t last = form_last_object(tree);
-    for (int16_t obj = 0; obj <= last; ++obj) {
+    for (int32_t obj = 0; obj <= last; ++obj) {
         const OBJECT& o = tree[obj];
-        if ((o.ob_flags & DEFAULT) && !(o.ob_state & DISABLED) && !form_is_hidden(tree, obj))
-            return obj;
+        if ((o.ob_flags & DEFAULT) && !(o.ob_state & DISABLED) &&
+            !form_is_hidden(tree, static_cast<int16_t>(obj)))
+            return static_cast<int16_t>(obj);
     }
     return kFormGoOn;
 }
@@ -236,7 +237,8 @@ void form_publish_dialog(const FormRun& run) {
     info.kind = ModalInfo::Kind::Dialog;
     info.rect = outlined_root(run.tree);
     int16_t last = form_last_object(run.tree);
-    for (int16_t obj = 1; obj <= last; ++obj) {
+    for (int32_t k = 1; k <= last; ++k) {
+        int16_t obj = static_cast<int16_t>(k);
         const OBJECT& o = run.tree[obj];
         if (form_is_hidden(run.tree, obj))
             continue;

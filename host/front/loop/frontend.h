@@ -1,5 +1,6 @@
-// The one interface between the host and a front end: the SDL window for people and the
-// scripted headless run for tests both implement it, and the run loop drives either.
+// The one interface between the host and a front end: the SDL window and the browser's canvas
+// for people and the scripted headless run for tests implement it, and the run loop drives
+// any of them.
 #pragma once
 
 #include "host/core/input.h"

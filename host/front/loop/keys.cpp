@@ -54,6 +54,18 @@ constexpr std::array kGermanKeys{
     GermanKey{0xE1, 0x0C},                        // ß
 };
 
+// The editing keys Shift or Ctrl change.
+struct ModifiedKey {
+    uint16_t plain, shift, ctrl; // 0: as plain
+};
+constexpr std::array kModifiedKeys{
+    ModifiedKey{KEY_RETURN, 0, 0x1C0A},     ModifiedKey{KEY_BACKSPACE, 0, 0x0E7F},
+    ModifiedKey{KEY_TAB, KEY_SHIFT_TAB, 0}, ModifiedKey{KEY_HOME, 0, 0x7700},
+    ModifiedKey{KEY_END, 0, 0x7500},        ModifiedKey{KEY_PAGE_UP, 0, 0x8400},
+    ModifiedKey{KEY_PAGE_DOWN, 0, 0x7600},  ModifiedKey{KEY_LEFT, 0, 0x7300},
+    ModifiedKey{KEY_RIGHT, 0, 0x7400},
+};
+
 bool same_name(std::string_view a, std::string_view lower) {
     if (a.size() != lower.size())
         return false;
@@ -120,6 +132,48 @@ uint16_t key_for_char(uint8_t c) {
     if (c >= 0x21 && c < 0x7F)
         return with_char(scan_in_rows(c), c);
     return with_char(0, c); // typed on the keypad with Alt held, as DOS users do
+}
+
+uint16_t editing_key_with(uint16_t plain, bool shift, bool ctrl) {
+    for (const ModifiedKey& k : kModifiedKeys) {
+        if (k.plain != plain)
+            continue;
+        if (ctrl && k.ctrl)
+            return k.ctrl;
+        if (shift && k.shift)
+            return k.shift;
+    }
+    return plain;
+}
+
+uint16_t function_key(int n, bool shift, bool ctrl, bool alt) {
+    uint16_t first = KEY_F1;
+    if (alt)
+        first = 0x6800;
+    else if (ctrl)
+        first = 0x5E00;
+    else if (shift)
+        first = 0x5400;
+    return static_cast<uint16_t>(first + n * 0x100);
+}
+
+uint16_t key_combination(char c, bool ctrl, bool alt) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    uint8_t scan = scan_code_of(c);
+    if (scan == 0)
+        return 0;
+    if (alt)
+        return static_cast<uint16_t>(scan << 8);
+    if (ctrl && c >= 'a' && c <= 'z')
+        return static_cast<uint16_t>(scan << 8 | (c - 'a' + 1));
+    return 0;
+}
+
+std::vector<uint16_t> keys_for_text(std::string_view cp437) {
+    std::vector<uint16_t> keys;
+    for (char c : cp437)
+        keys.push_back(key_for_char(static_cast<uint8_t>(c)));
+    return keys;
 }
 
 uint8_t scan_code_of(char ascii) {

@@ -1,10 +1,12 @@
-"""cmake --install into a fresh prefix: the program, its desktop entry and its icons are where
-a desktop's menu looks for them, and they fit together.
+"""cmake --install into a fresh prefix after building only the program, as ./run does: the
+program, its desktop entry and its icons are where a desktop's menu looks for them, and they fit
+together; the manual page is where man looks for it and the completion where bash's does.
 
 usage: install_check.py CMAKE BUILD_DIR
 """
 import configparser
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -18,6 +20,13 @@ def check(condition, what):
     if not condition:
         failures.append(what)
 
+
+# What the build makes for the install alone goes, and building the program makes it again.
+shutil.rmtree(os.path.join(BUILD, "packaging", "icons"))
+for made in ("orva.1.gz", "orva.bash"):
+    os.remove(os.path.join(BUILD, "app", "docs", made))
+build = subprocess.run([CMAKE, "--build", BUILD, "--target", "orva"], capture_output=True)
+check(build.returncode == 0, "building orva: %s" % build.stdout.decode()[-2000:])
 
 with tempfile.TemporaryDirectory() as prefix:
     run = subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix], capture_output=True)
@@ -48,6 +57,13 @@ with tempfile.TemporaryDirectory() as prefix:
             check(head[:8] == b"\x89PNG\r\n\x1a\n", "%s is no PNG" % png)
             width, height = struct.unpack(">II", head[16:24])
             check((width, height) == (size, size), "%s is %dx%d" % (png, width, height))
+
+    man = subprocess.run(["gzip", "-dc", os.path.join(prefix, "share", "man", "man1", "orva.1.gz")],
+                         capture_output=True)
+    check(man.stdout.startswith(b".\\\"") and b".TH ORVA 1" in man.stdout, "no manual page")
+    completion = os.path.join(prefix, "share", "bash-completion", "completions", "orva")
+    check(os.path.exists(completion) and "complete -F _orva orva" in open(completion).read(),
+          "no completion for bash")
 
 for f in failures:
     print("FAIL:", f)

@@ -78,8 +78,9 @@ TEST(Trees, EachObjectHangsUnderItsParentAndChildrenRunInOrder) {
         const OBJECT* tr = tree(t);
         EXPECT_EQ(tr[ROOT].ob_next, NIL) << "tree " << t;
         for (const ParentRange& r : parents[t])
-            for (int16_t obj = r.first; obj <= r.last; ++obj)
-                EXPECT_EQ(parent(tr, obj), r.parent) << "tree " << t << " object " << obj;
+            for (int32_t obj = r.first; obj <= r.last; ++obj)
+                EXPECT_EQ(parent(tr, static_cast<int16_t>(obj)), r.parent)
+                    << "tree " << t << " object " << obj;
         // Children run from ob_head along ob_next in ascending order, ending at ob_tail.
         for (int16_t obj = 0; obj < TREE_COUNTS[t]; ++obj) {
             if (tr[obj].ob_head == NIL) {
@@ -237,8 +238,9 @@ TEST(Trees, TextBuffersTemplatesAndValidationsAgree) {
         {CAL, 73, 73, 3},
     };
     for (const auto& s : sizes)
-        for (int16_t obj = s.first; obj <= s.last; ++obj)
-            EXPECT_EQ(ted(s.t, obj).txtlen, s.txtlen) << "tree " << s.t << " object " << obj;
+        for (int32_t obj = s.first; obj <= s.last; ++obj)
+            EXPECT_EQ(ted(s.t, static_cast<int16_t>(obj)).txtlen, s.txtlen)
+                << "tree " << s.t << " object " << obj;
 
     for (int16_t i = 0; i < RSC_TEDINFO_COUNT; ++i) {
         const TED_STORED& td = RSC_TED_STORED[i];
