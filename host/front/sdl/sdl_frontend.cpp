@@ -16,9 +16,6 @@
 #include "host/vdi/screen.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -43,19 +40,13 @@ struct SdlFrontend::Impl {
     bool cursor_shown = true;
     bool swallow_text = false; // the text of a Ctrl or Alt combination already went as a key
     Uint32 to_front_event = 0; // asks the window's own thread to raise the window
-    Uint32 end_event = 0;      // an end signal came
     std::deque<InputEvent> pending;
     SdlAudio audio;
-    int stop_watch[2] = {-1, -1}; // closing the write end stops the signal watch
-    std::thread signal_watch;
 
     void show();
     bool next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_Event& e);
-    void start_signal_watch();
-    void stop_signal_watch();
 
     ~Impl() {
-        stop_signal_watch();
         // Closing the display would reach the broken connection, which Xlib answers by
         // ending the program with status 1; the process ends now in any case.
         if (x_session_gone())
@@ -119,39 +110,6 @@ bool has_display() {
 
 } // namespace
 
-// SDL waits in calls of its own that a signal does not end; the watch, a thread with the
-// signals blocked, turns the byte the handler wrote into an event that ends the wait.
-void SdlFrontend::Impl::start_signal_watch() {
-    if (end_signal_fd() < 0 || end_event == static_cast<Uint32>(-1) ||
-        pipe2(stop_watch, O_CLOEXEC) != 0)
-        return;
-    signal_watch = std::thread([this] {
-        end_signals_block_here();
-        for (;;) {
-            std::array<pollfd, 2> fds{pollfd{end_signal_fd(), POLLIN, 0},
-                                      pollfd{stop_watch[0], POLLIN, 0}};
-            if (poll(fds.data(), fds.size(), -1) < 0)
-                continue;
-            if (fds[1].revents != 0)
-                return;
-            end_signal_drain();
-            if (x_session_gone())
-                continue; // waking SDL would reach the broken connection from this thread
-            SDL_Event e{};
-            e.type = end_event;
-            SDL_PushEvent(&e);
-        }
-    });
-}
-
-void SdlFrontend::Impl::stop_signal_watch() {
-    if (!signal_watch.joinable())
-        return;
-    close(stop_watch[1]);
-    signal_watch.join();
-    close(stop_watch[0]);
-}
-
 std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The end signals are the host's own (end_signals.h), and the click that gives the window
@@ -201,8 +159,6 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
                      SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM)};
     impl->rgb.resize(static_cast<size_t>(host::vdi::kScreenW) * host::vdi::kScreenH);
     impl->to_front_event = SDL_RegisterEvents(1);
-    impl->end_event = SDL_RegisterEvents(1);
-    impl->start_signal_watch();
     x_session_watch(impl->window);
     SDL_StartTextInput();
     return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
@@ -242,25 +198,18 @@ void SdlFrontend::Impl::show() {
 }
 
 // An event that has already come is taken at once; only before a wait is the window drawn.
-// false when the deadline comes first.
+// false when the deadline or a slice of the wait comes first.
 bool SdlFrontend::Impl::next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_Event& e) {
     if (SDL_PollEvent(&e))
         return true;
     show();
-    for (;;) {
-        // An end signal wakes the wait through the signal watch; once the display has gone,
-        // nothing can, and the wait comes back in slices to look.
-        if (x_session_gone())
-            return false;
-        uint64_t now = host::clock::real_ms();
-        if (deadline_ms && now >= *deadline_ms)
-            return SDL_PollEvent(&e) != 0;
-        uint64_t wait = deadline_ms ? *deadline_ms - now : kWaitSlice_ms;
-        wait = std::min(wait, kWaitSlice_ms);
-        // Woken early or timed out, the clock decides.
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)))
-            return true;
-    }
+    uint64_t now = host::clock::real_ms();
+    if (deadline_ms && now >= *deadline_ms)
+        return false;
+    // SDL's own wait goes on through a signal, and no longer sleeps once the display has
+    // gone: it comes back in slices, so that the caller can look for either.
+    uint64_t wait = std::min(deadline_ms ? *deadline_ms - now : kWaitSlice_ms, kWaitSlice_ms);
+    return SDL_WaitEventTimeout(&e, static_cast<int>(wait)) != 0;
 }
 
 // Drawing waits for next(), when the input already queued has been handed out.
@@ -325,7 +274,8 @@ Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
             return without_display(deadline_ms);
         SDL_Event e;
         if (!m.next_sdl_event(deadline_ms, e)) {
-            if (x_session_gone() || (deadline_ms && host::clock::real_ms() < *deadline_ms))
+            // A slice of the wait is over: the loop looks for a signal and waits on.
+            if (!deadline_ms || host::clock::real_ms() < *deadline_ms)
                 continue;
             return Poll{Poll::Kind::Deadline, {}, 0};
         }
@@ -365,8 +315,6 @@ Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
                 m.painted = UINT64_MAX;
             break;
         default:
-            if (e.type == m.end_event)
-                break; // only wakes the wait: the signal is taken at the top of the loop
             if (e.type == m.to_front_event) {
                 if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED)
                     SDL_RestoreWindow(m.window);
