@@ -11,6 +11,7 @@
 #include "host/aes/windows/windows.h"
 #include "host/core/sound.h"
 #include "host/dos/config.h"
+#include "host/front/loop/end_signals.h"
 #include "host/front/loop/run_loop.h"
 #ifdef ORVA_WITH_NOTIFY
 #include "host/notify/desktop_notifier.h"
@@ -23,6 +24,8 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace app {
@@ -59,6 +62,21 @@ bool configure_sound(const Options& o) {
 void draw_desktop() {
     host::aes::desktop_draw(host::aes::kDesktop);
     host::aes::menus_draw_bar();
+}
+
+// Without a session bus, D-Bus's libraries (SDL's and the notifications') would start one
+// of their own through dbus-launch, and that daemon would outlive the program. An address
+// that refuses every connection leaves them without a bus instead, as the program expects.
+void no_bus_of_our_own() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    // The bus a user session keeps at its well-known place is found as before.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        std::error_code ec;
+        if (std::filesystem::is_socket(std::string(runtime) + "/bus", ec))
+            return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
 }
 
 // An alert that opens while the window lacks the focus goes to the desktop as well; picking
@@ -125,6 +143,9 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
         return 1;
     }
     draw_desktop();
+    // From here on a signal ends the program through the accessory's own closing.
+    host::front::end_signals_install();
+    no_bus_of_our_own();
     int status =
         o.headless
             ? script_run(*script,

@@ -126,12 +126,14 @@ static void go_off(int16_t s, uint16_t now) {
     ofc_page_store(ofc_cal.today_year, ofc_cal.today_month, ofc_cal.today_day);
 }
 
+// While the clock shows the alarm call's time, that time is being set and the call waits.
 static void give_due_calls() {
     uint16_t now = time_now();
     for (int16_t s = 0; s < SLOT_COUNT; s++)
         if (ofc_clock.slot_went_off[s] == 0 && ofc_clock.slot_time[s] <= now)
             go_off(s, now);
-    if (ofc_alarm.alarm_time <= now && ofc_alarm.went_off == 0 && ofc_alarm.alarm_on == 1) {
+    if (ofc_alarm.alarm_time <= now && ofc_alarm.went_off == 0 && ofc_alarm.alarm_on == 1 &&
+        ofc_clock.alarm_setting == 0) {
         ofc_play_tones(ALARM_TONES);
         ofc_announce(ALARM_CALL, now);
         ofc_alarm.went_off = 1;
@@ -171,15 +173,28 @@ void ofc_go_today() {
     ofc_set_boxchar(CALTREE, CAL_ALARM_SWITCH, 11 + 3 * on, 1 + on);
 }
 
+void ofc_arm_alarm_call() {
+    ofc_alarm.went_off = ofc_alarm.alarm_time <= time_now() ? 1 : 0;
+}
+
 void ofc_set_alarm_hour(int16_t hour) {
-    ofc_alarm.went_off = 0;
     ofc_alarm.alarm_time = static_cast<uint16_t>(hour << 8 | (ofc_alarm.alarm_time & 0xFF));
+    ofc_arm_alarm_call();
     ofc_save_alarm();
 }
 
 void ofc_set_alarm_minute(int16_t minute) {
-    ofc_alarm.went_off = 0;
     ofc_alarm.alarm_time = static_cast<uint16_t>((ofc_alarm.alarm_time & 0xFF00) | minute);
+    ofc_arm_alarm_call();
+    ofc_save_alarm();
+}
+
+void ofc_leave_alarm_setting() {
+    if (ofc_clock.alarm_setting == 0)
+        return;
+    ofc_clock.alarm_setting = 0;
+    ofc_set_boxchar(CALTREE, CAL_CLOCK_SWITCH, 9, 1);
+    ofc_arm_alarm_call();
     ofc_save_alarm();
 }
 

@@ -28,9 +28,15 @@ void ofc_tick();
 void ofc_go_today();
 // Takes the 14 slot times from the page; a slot whose time changed is armed again.
 void ofc_rebuild_slots();
-// Arm the alarm call, set its hour or minute and write the record.
+// The alarm call counts from now: it comes at its time when that is still ahead today, else
+// at that time tomorrow. Writes nothing.
+void ofc_arm_alarm_call();
+// Set the alarm call's hour or minute, arm it from now and write the record.
 void ofc_set_alarm_hour(int16_t hour);
 void ofc_set_alarm_minute(int16_t minute);
+// The clock goes back from the alarm call's time to the time (the clock switch, or the office
+// window closing): the time that was set counts from now; the record is written.
+void ofc_leave_alarm_setting();
 // Shows the office alert: row 1..11 an appointment alarm, 99 the alarm call; now is hour << 8 |
 // minute.
 void ofc_announce(int16_t row, uint16_t now);

@@ -83,13 +83,20 @@ static void select_field(int16_t field) {
 }
 
 static void switch_clock() {
-    int16_t setting = ofc_clock.alarm_setting = 1 - ofc_clock.alarm_setting;
-    ofc_set_boxchar(CALTREE, CAL_CLOCK_SWITCH, 9 + setting, 1 + setting);
+    if (ofc_clock.alarm_setting == 1) {
+        ofc_leave_alarm_setting();
+        return;
+    }
+    ofc_clock.alarm_setting = 1;
+    ofc_set_boxchar(CALTREE, CAL_CLOCK_SWITCH, 10, 2);
 }
 
+// Switched on, the call counts from now: a time already past today comes tomorrow.
 static void switch_alarm() {
     int16_t on = ofc_alarm.alarm_on = static_cast<uint16_t>(1 - ofc_alarm.alarm_on);
     ofc_set_boxchar(CALTREE, CAL_ALARM_SWITCH, 11 + 3 * on, 1 + on);
+    if (on)
+        ofc_arm_alarm_call();
     ofc_save_alarm();
 }
 

@@ -96,6 +96,7 @@ static void on_ac_close() {
     card_close_set();
     acc_card_win.handle = 0;
     acc_office_win.handle = 0;
+    ofc_leave_alarm_setting();
     card_nf_hide = card_nf_shown;
     graf_mouse(ARROW, nullptr);
 }

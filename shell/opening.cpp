@@ -9,6 +9,7 @@
 #include "cardfile/display.h"
 #include "cardfile/storage.h"
 #include "gem/aes.h"
+#include "office/clock.h"
 #include "shell/windows/windows.h"
 #include "support/calendar/calendar.h"
 #include "support/dos/dos.h"
@@ -106,4 +107,6 @@ void acc_close_window(int16_t handle) {
     menu_bar(MENUTREE, 1);
     acc_menubar_shown = 1;
     acc_remove_window(win);
+    // An alarm call's time left on the clock is set: with no window, no one sets it further.
+    ofc_leave_alarm_setting();
 }

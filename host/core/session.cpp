@@ -10,6 +10,7 @@ namespace {
 struct State {
     std::atomic<bool> quit{false};
     std::atomic<bool> ac_close{false};
+    int end_answers = 0;
 };
 
 State& state() {
@@ -32,9 +33,20 @@ bool ac_close_sent() {
     return state().ac_close;
 }
 
+bool take_end_answer() {
+    if (state().end_answers >= kEndAnswers)
+        return false;
+    ++state().end_answers;
+    return true;
+}
+bool end_answers_spent() {
+    return state().end_answers >= kEndAnswers;
+}
+
 void reset() {
     state().quit = false;
     state().ac_close = false;
+    state().end_answers = 0;
 }
 
 } // namespace host::session

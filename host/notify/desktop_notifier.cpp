@@ -101,11 +101,13 @@ void DesktopNotifier::Impl::start() {
 }
 
 void DesktopNotifier::Impl::run_thread() {
-    // Ctrl-C and SIGTERM stay with the program's own thread, which turns them into the end.
+    // Ctrl-C, SIGTERM and SIGHUP stay with the program's own thread, which turns them into
+    // the end.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     g_main_context_push_thread_default(context);
     g_main_loop_run(loop);

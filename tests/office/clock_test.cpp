@@ -212,14 +212,18 @@ TEST_F(Clock, AlarmCallComesOnceADayWhenSwitchedOn) {
     tick_at(8, 5);
     EXPECT_EQ(fake::state.alerts.size(), 1u);
 
-    // Setting it again arms it; switched off it stays silent.
+    // Set again, it counts from the setting: a time already past comes tomorrow, one still
+    // ahead at its time; switched off it stays silent.
     ofc_set_alarm_minute(10);
     EXPECT_EQ(ofc_alarm.alarm_time, 0x070A);
-    ofc_alarm.alarm_on = 0;
     tick_at(8, 6);
     EXPECT_EQ(fake::state.alerts.size(), 1u);
+    ofc_set_alarm_hour(8);
+    ofc_alarm.alarm_on = 0;
+    tick_at(8, 10);
+    EXPECT_EQ(fake::state.alerts.size(), 1u);
     ofc_alarm.alarm_on = 1;
-    tick_at(8, 7);
+    tick_at(8, 11);
     EXPECT_EQ(fake::state.alerts.size(), 2u);
 }
 

@@ -157,8 +157,29 @@ TEST_F(Entry, ClockSwitchedToAlarmTimeSetsTheAlarmCall) {
     ASSERT_EQ(record.size(), 8u);
     EXPECT_EQ(record[0], 45);
     EXPECT_EQ(record[1], 9);
-    // Armed, and past: the next tick calls.
+    // Set to a time already past, it counts from the setting: not today. Set ahead, it
+    // waits while the clock still shows it, and comes once the clock shows the time again.
     ofc_alarm.alarm_on = 1;
+    ofc_tick();
+    EXPECT_TRUE(fake::state.alerts.empty());
+    type(CAL_HOURS, "10");
+    type(CAL_MINUTES, "31");
+    env::set_clock(1986, 9, 1, 10, 32, 0);
+    ofc_tick();
+    EXPECT_TRUE(fake::state.alerts.empty());
+    auto clock_switch = [] {
+        fake::state.find_result = CAL_CLOCK_SWITCH;
+        ofc_click(0, 0);
+    };
+    // Left at 10:32, 10:31 has passed: tomorrow.
+    clock_switch();
+    ASSERT_EQ(ofc_clock.alarm_setting, 0);
+    ofc_tick();
+    EXPECT_TRUE(fake::state.alerts.empty());
+    clock_switch();
+    type(CAL_MINUTES, "35");
+    clock_switch();
+    env::set_clock(1986, 9, 1, 10, 35, 0);
     ofc_tick();
     ASSERT_EQ(fake::state.alerts.size(), 1u);
     EXPECT_NE(fake::state.alerts[0].find("You have an alarm call!"), std::string::npos);

@@ -133,7 +133,8 @@ TEST_F(LoopTest, AcCloseForgetsBothWindowsAndKeepsTheMenuBarFlag) {
     card_nf_shown = 1;
     fake::state.log.clear();
     dispatch(message(AC_CLOSE, 0));
-    EXPECT_EQ(fake::state.log, (Log{"graf_mouse 2", "card_close_set", "graf_mouse 0"}));
+    EXPECT_EQ(fake::state.log,
+              (Log{"graf_mouse 2", "card_close_set", "ofc_leave_alarm_setting", "graf_mouse 0"}));
     EXPECT_EQ(acc_card_win.handle, 0);
     EXPECT_EQ(acc_office_win.handle, 0);
     EXPECT_EQ(card_nf_hide, 1);

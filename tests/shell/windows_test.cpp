@@ -130,7 +130,8 @@ TEST_F(ShellTest, TheMenuBarFollowsTheFrontWindow) {
     // The office window's closing installs the bar even with the card window closed.
     fake::state.log.clear();
     acc_close_window(2);
-    EXPECT_EQ(fake::state.log, (Log{"menu_bar 1", "wind_close 2", "wind_delete 2"}));
+    EXPECT_EQ(fake::state.log,
+              (Log{"menu_bar 1", "wind_close 2", "wind_delete 2", "ofc_leave_alarm_setting"}));
     EXPECT_EQ(acc_menubar_shown, 1);
     EXPECT_EQ(acc_office_win.handle, 0);
 }

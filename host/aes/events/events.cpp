@@ -241,16 +241,11 @@ int16_t evnt_timer(uint16_t tlc, uint16_t thc) {
     using namespace host::aes;
     const uint64_t deadline = host::clock::now_ms() + timer_ms(tlc, thc);
     // GEM's screen manager would handle input meanwhile; here it waits for the accessory's
-    // next call, in order. Moves are only positions, so a run of them keeps the last.
+    // next call, in order and whole: a move over a menu title on the way drops that menu, so
+    // that a click on its entry (during the pauses of the start-up, say) finds it there.
     std::vector<host::InputEvent> kept;
     while (host::clock::now_ms() < deadline) {
-        std::optional<host::InputEvent> ev = input_next(deadline);
-        if (!ev)
-            continue;
-        if (ev->kind == host::InputKind::Move && !kept.empty() &&
-            kept.back().kind == host::InputKind::Move)
-            kept.back() = *ev;
-        else
+        if (std::optional<host::InputEvent> ev = input_next(deadline))
             kept.push_back(*ev);
     }
     for (auto it = kept.rbegin(); it != kept.rend(); ++it)

@@ -142,7 +142,10 @@ int16_t form_alert(int16_t defbutton, const char* string) {
     int16_t exit = kFormGoOn;
     while (exit == kFormGoOn) {
         publish(t, text);
-        if (auto ev = input_next(std::nullopt))
+        exit = form_answer_end(run);
+        if (exit != kFormGoOn)
+            break;
+        if (auto ev = form_next_input())
             exit = form_handle(run, *ev);
     }
     host::vdi::restore_area(saved);

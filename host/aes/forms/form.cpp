@@ -12,6 +12,7 @@
 #include "host/aes/queue/modal.h"
 #include "host/aes/queue/queue.h"
 #include "host/aes/windows/windows.h"
+#include "host/core/session.h"
 #include "host/core/sound.h"
 #include "host/vdi/screen.h"
 
@@ -217,6 +218,20 @@ int16_t form_handle(FormRun& run, const InputEvent& ev) {
     return kFormGoOn;
 }
 
+int16_t form_answer_end(FormRun& run) {
+    if (!session::quit_requested() || first_default(run.tree) == kFormGoOn ||
+        !session::take_end_answer())
+        return kFormGoOn;
+    return handle_key(run, KEY_RETURN);
+}
+
+std::optional<InputEvent> form_next_input() {
+    modal_set_waiting(true);
+    std::optional<InputEvent> ev = input_next(std::nullopt);
+    modal_set_waiting(false);
+    return ev;
+}
+
 void form_publish_dialog(const FormRun& run) {
     ModalInfo info;
     info.kind = ModalInfo::Kind::Dialog;
@@ -246,7 +261,10 @@ int16_t form_do(OBJECT* tree, int16_t start) {
     int16_t exit = kFormGoOn;
     while (exit == kFormGoOn) {
         form_publish_dialog(run);
-        if (auto ev = input_next(std::nullopt))
+        exit = form_answer_end(run);
+        if (exit != kFormGoOn)
+            break;
+        if (auto ev = form_next_input())
             exit = form_handle(run, *ev);
     }
     form_end(run);

@@ -7,6 +7,8 @@
 #include "gem/gem.h"
 #include "host/core/input.h"
 
+#include <optional>
+
 namespace host::aes {
 
 constexpr int16_t kFormGoOn = -1; // form_handle: the form stays open
@@ -27,6 +29,15 @@ int16_t form_handle(FormRun& run, const InputEvent& ev);
 void form_end(FormRun& run); // removes the cursor
 // Moves the cursor to another field (end of its text); 0 removes it.
 void form_move_cursor(FormRun& run, int16_t field);
+
+// The program is to end: a dialog or alert is left as Return leaves it, through its default
+// object, so that what was typed into it is kept as the person would keep it. kFormGoOn while
+// no end is asked for, when the form has no default object, or when the end has answered
+// all it answers (session::kEndAnswers).
+int16_t form_answer_end(FormRun& run);
+// The next input event for a modal form, nullopt when it was woken without one (the program
+// is to end).
+std::optional<InputEvent> form_next_input();
 
 // A field that can take the cursor: an editable text object, neither disabled nor hidden
 // (itself or by an ancestor).

@@ -17,6 +17,7 @@
 #include "host/aes/queue/queue.h"
 #include "host/core/clock.h"
 #include "host/core/rect.h"
+#include "host/core/session.h"
 #include "host/core/sound.h"
 #include "host/dos/names.h"
 #include "host/vdi/screen.h"
@@ -248,11 +249,14 @@ bool ends(Session& s, int16_t exit) {
     return false;
 }
 
-// Runs the selector until it ends; true for OK.
+// Runs the selector until it ends; true for OK. An end of the program leaves it as Cancel
+// does: no file was chosen.
 bool run(Session& s) {
     for (;;) {
         publish(s);
-        std::optional<InputEvent> ev = input_next(std::nullopt);
+        if (session::quit_requested() && session::take_end_answer())
+            return false;
+        std::optional<InputEvent> ev = form_next_input();
         if (std::optional<std::string> path = std::exchange(state().choice, std::nullopt)) {
             take_choice(s, *path);
             return true;

@@ -9,6 +9,7 @@ struct State {
     ModalInfo info;
     FselChooser chooser = nullptr;
     uint64_t begun = 0;
+    bool waiting = false;
 };
 
 State& state() {
@@ -26,12 +27,19 @@ bool modal_open() {
 }
 void modal_clear() {
     state().info = ModalInfo{};
+    state().waiting = false;
 }
 uint64_t modal_begun() {
     return state().begun;
 }
 void modal_note_begun() {
     ++state().begun;
+}
+void modal_set_waiting(bool waiting) {
+    state().waiting = waiting;
+}
+bool modal_waiting() {
+    return state().waiting;
 }
 void set_fsel_chooser(FselChooser chooser) {
     state().chooser = chooser;

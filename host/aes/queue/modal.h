@@ -43,6 +43,11 @@ void modal_clear();
 uint64_t modal_begun();
 void modal_note_begun(); // each modal call, as it begins
 
+// The open modal waits for the person's next input (not for a drag within it): a quit asked
+// for now needs the modal to be woken to answer it.
+void modal_set_waiting(bool waiting);
+bool modal_waiting();
+
 // The item selector takes a full path typed by the script (directory and name) and chooses
 // OK; false when no item selector is open. Set by the item selector while it runs.
 using FselChooser = bool (*)(const std::string& cp437_path);

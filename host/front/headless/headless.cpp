@@ -11,6 +11,7 @@
 #include "host/core/text.h"
 #include "host/front/headless/dump.h"
 #include "host/front/headless/reading.h"
+#include "host/front/loop/end_signals.h"
 #include "host/front/loop/keys.h"
 #include "host/vdi/cp437.h"
 #include "host/vdi/screen.h"
@@ -59,6 +60,11 @@ HeadlessFrontend::HeadlessFrontend(std::istream& in, std::string name)
 
 Poll HeadlessFrontend::next(std::optional<uint64_t> deadline_ms) {
     for (;;) {
+        // A signal ends the run as quit does; the lines after it never run.
+        if (end_signal_take()) {
+            script_done_ = quit_given_ = true;
+            return Poll{Poll::Kind::Quit, {}, 0};
+        }
         if (!pending_.empty()) {
             Poll p{Poll::Kind::Event, pending_.front(), 0};
             pending_.pop_front();
@@ -95,15 +101,16 @@ Poll HeadlessFrontend::next(std::optional<uint64_t> deadline_ms) {
     }
 }
 
-// After the last line: ask for the quit once, then let the accessory's timers run out;
-// with nothing left to wait for, or a dialog that no one will answer, the run ends.
+// After the last line: ask for the quit once, which answers an open dialog or alert, then let
+// the accessory's timers run out; with nothing left to wait for, or a dialog that the end
+// could not answer and no one else will, the run ends.
 Poll HeadlessFrontend::after_script(std::optional<uint64_t> deadline_ms) {
-    if (host::aes::modal_open())
-        return Poll{Poll::Kind::End, {}, 0};
     if (!quit_given_) {
         quit_given_ = true;
         return Poll{Poll::Kind::Quit, {}, 0};
     }
+    if (host::aes::modal_open())
+        return Poll{Poll::Kind::End, {}, 0};
     if (!deadline_ms)
         return Poll{Poll::Kind::End, {}, 0};
     return reach(*deadline_ms);

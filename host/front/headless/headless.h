@@ -21,8 +21,9 @@ class HeadlessFrontend final : public Frontend {
 
     void present() override {}
     // Runs script lines until one gives input or the accessory's deadline comes within a
-    // wait. A failing line ends with status 1; the script's end or quit asks for the quit,
-    // and ends at once while an alert, dialog or item selector is open.
+    // wait. A failing line ends with status 1; the script's end, quit or an end signal asks
+    // for the quit, and the run ends at once when an alert or dialog the quit could not
+    // answer stays open.
     Poll next(std::optional<uint64_t> deadline_ms) override;
     uint64_t now_ms() override { return time_.now_ms(); }
     void sound(int, int) override {}

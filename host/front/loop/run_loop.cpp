@@ -15,6 +15,7 @@ namespace {
 struct LoopState {
     Frontend* active = nullptr;
     std::optional<uint64_t> ac_close_ms; // when the accessory was handed AC_CLOSE
+    std::optional<uint64_t> modal_woken; // the modal woken to answer the end
 };
 LoopState state;
 
@@ -36,6 +37,23 @@ bool wake_for_quit() {
     return true;
 }
 
+// A dialog, alert or item selector waiting for input when the end is asked for is woken once
+// to answer it (form_answer_end); one that opens later answers it before it waits.
+bool wake_modal_for_quit() {
+    if (!session::quit_requested() || !aes::modal_waiting() ||
+        state.modal_woken == aes::modal_begun())
+        return false;
+    state.modal_woken = aes::modal_begun();
+    baton::resume(baton::Wake{true, {}});
+    return true;
+}
+
+// The end has answered all the modals it answers, and another one waits: the program ends
+// without the accessory.
+bool end_answers_spent() {
+    return session::end_answers_spent() && aes::modal_open();
+}
+
 bool grace_over(Frontend& fe) {
     if (!session::ac_close_sent() || aes::modal_open())
         return false;
@@ -47,7 +65,8 @@ bool grace_over(Frontend& fe) {
 } // namespace
 
 int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
-    state = LoopState{&fe, std::nullopt};
+    state = LoopState{};
+    state.active = &fe;
     sound::set_sink(sound_to_active);
     clock::read_from([&fe] { return fe.now_ms(); });
     AlertWatch watch = alert_watch_start();
@@ -56,9 +75,9 @@ int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
     while (!accessory_done()) {
         alert_watch_turn(watch, fe, notices);
         fe.present();
-        if (wake_for_quit())
+        if (wake_for_quit() || wake_modal_for_quit())
             continue;
-        if (grace_over(fe))
+        if (grace_over(fe) || end_answers_spent())
             break;
         Poll p = fe.next(baton::deadline_ms());
         if (p.kind == Poll::Kind::Event) {
@@ -66,9 +85,7 @@ int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
         } else if (p.kind == Poll::Kind::Deadline) {
             baton::resume(baton::Wake{true, {}});
         } else if (p.kind == Poll::Kind::Quit) {
-            // A second request while the first waits for a dialog to close ends at once.
-            if (session::quit_requested())
-                break;
+            // Asked again, the end is already on its way through the accessory.
             session::request_quit();
         } else {
             status = p.status;

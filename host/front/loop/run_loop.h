@@ -1,5 +1,6 @@
 // The host thread's loop: starts the accessory, then hands it input from the front end until
-// the program ends. Quitting sends AC_CLOSE and lets the accessory answer it before the end.
+// the program ends. Quitting answers an open dialog or alert as Return does (an item selector
+// as Cancel does), then sends AC_CLOSE and lets the accessory answer it before the end.
 #pragma once
 
 #include "host/front/loop/alert_watch.h"

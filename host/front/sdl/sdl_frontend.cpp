@@ -9,18 +9,22 @@
 #include "gem/gem.h"
 #include "host/aes/queue/queue.h"
 #include "host/core/clock.h"
+#include "host/front/loop/end_signals.h"
 #include "host/front/sdl/sdl_audio.h"
 #include "host/front/sdl/sdl_keys.h"
+#include "host/front/sdl/x_session.h"
 #include "host/vdi/screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <deque>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace host::front {
@@ -43,6 +47,10 @@ struct SdlFrontend::Impl {
     bool next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_Event& e);
 
     ~Impl() {
+        // Closing the display would reach the broken connection, which Xlib answers by
+        // ending the program with status 1; the process ends now in any case.
+        if (x_session_gone())
+            return;
         for (SDL_Cursor* c : cursors)
             if (c)
                 SDL_FreeCursor(c);
@@ -57,6 +65,8 @@ struct SdlFrontend::Impl {
 };
 
 namespace {
+
+constexpr uint64_t kWaitSlice_ms = 1000; // the longest sleep in SDL before looking again
 
 int fitting_scale() {
     SDL_Rect usable;
@@ -102,6 +112,10 @@ bool has_display() {
 
 std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The end signals are the host's own (end_signals.h), and the click that gives the window
+    // the focus is a click like any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "orva: cannot open a window: %s\n", SDL_GetError());
         return nullptr;
@@ -145,6 +159,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
                      SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM)};
     impl->rgb.resize(static_cast<size_t>(host::vdi::kScreenW) * host::vdi::kScreenH);
     impl->to_front_event = SDL_RegisterEvents(1);
+    x_session_watch(impl->window);
     SDL_StartTextInput();
     return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
 }
@@ -183,25 +198,18 @@ void SdlFrontend::Impl::show() {
 }
 
 // An event that has already come is taken at once; only before a wait is the window drawn.
-// false when the deadline comes first.
+// false when the deadline or a slice of the wait comes first.
 bool SdlFrontend::Impl::next_sdl_event(std::optional<uint64_t> deadline_ms, SDL_Event& e) {
     if (SDL_PollEvent(&e))
         return true;
     show();
-    for (;;) {
-        if (!deadline_ms) {
-            if (SDL_WaitEvent(&e))
-                return true;
-            continue;
-        }
-        uint64_t now = host::clock::real_ms();
-        if (now >= *deadline_ms)
-            return SDL_PollEvent(&e) != 0;
-        uint64_t wait = std::min<uint64_t>(*deadline_ms - now, INT_MAX);
-        // Woken early or timed out, the clock decides.
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(wait)))
-            return true;
-    }
+    uint64_t now = host::clock::real_ms();
+    if (deadline_ms && now >= *deadline_ms)
+        return false;
+    // SDL's own wait goes on through a signal, and no longer sleeps once the display has
+    // gone: it comes back in slices, so that the caller can look for either.
+    uint64_t wait = std::min(deadline_ms ? *deadline_ms - now : kWaitSlice_ms, kWaitSlice_ms);
+    return SDL_WaitEventTimeout(&e, static_cast<int>(wait)) != 0;
 }
 
 // Drawing waits for next(), when the input already queued has been handed out.
@@ -234,18 +242,43 @@ void SdlFrontend::to_front() {
     SDL_PushEvent(&e);
 }
 
+namespace {
+
+// With the display gone no input can come: the accessory's own waits still take their time,
+// and one that waits for input ends the run.
+Poll without_display(std::optional<uint64_t> deadline_ms) {
+    if (end_signal_take())
+        return Poll{Poll::Kind::Quit, {}, 0};
+    if (!deadline_ms)
+        return Poll{Poll::Kind::End, {}, 0};
+    uint64_t now = host::clock::real_ms();
+    if (now < *deadline_ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(*deadline_ms - now));
+    return Poll{Poll::Kind::Deadline, {}, 0};
+}
+
+} // namespace
+
 Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
     Impl& m = *impl_;
     m.audio.settle();
     for (;;) {
+        if (end_signal_take())
+            return Poll{Poll::Kind::Quit, {}, 0};
         if (!m.pending.empty()) {
             Poll p{Poll::Kind::Event, m.pending.front(), 0};
             m.pending.pop_front();
             return p;
         }
+        if (x_session_gone())
+            return without_display(deadline_ms);
         SDL_Event e;
-        if (!m.next_sdl_event(deadline_ms, e))
+        if (!m.next_sdl_event(deadline_ms, e)) {
+            // A slice of the wait is over: the loop looks for a signal and waits on.
+            if (!deadline_ms || host::clock::real_ms() < *deadline_ms)
+                continue;
             return Poll{Poll::Kind::Deadline, {}, 0};
+        }
         switch (e.type) {
         case SDL_QUIT:
             return Poll{Poll::Kind::Quit, {}, 0};

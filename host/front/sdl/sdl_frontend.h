@@ -18,8 +18,8 @@ class SdlFrontend final : public Frontend {
     // Nothing at once: the window is drawn in next() before it waits, when input that has
     // already come has been handed out, and only when the framebuffer or mouse form changed.
     void present() override;
-    // Sleeps in SDL until input or the deadline; the window's close button, SIGINT and
-    // SIGTERM come as Quit.
+    // Sleeps in SDL until input or the deadline; the window's close button, an end signal
+    // (end_signals.h) and the X display going away come as Quit.
     Poll next(std::optional<uint64_t> deadline_ms) override;
     uint64_t now_ms() override;
     void sound(int freq_hz, int duration_ms) override;

@@ -1,5 +1,5 @@
-// The run loop with a hand-driven front end, as the window gives it: a quit while a dialog is
-// open waits for the dialog, a second quit does not, and tones reach the front end.
+// The run loop with a hand-driven front end, as the window gives it: a quit answers an open
+// alert and waits for a modal that cannot be answered, and tones reach the front end.
 #include "host/aes/events/gem_reset.h"
 #include "host/front/loop/run_loop.h"
 
@@ -49,13 +49,8 @@ Poll press() {
     return Poll{Poll::Kind::Event, InputEvent{InputKind::Press, 10, 100, 0}, 0};
 }
 
-// An alert that a press answers, then the accessory's loop.
-void alert_then_loop() {
-    host::sound::tone(440, 18);
-    host::aes::modal_info().kind = host::aes::ModalInfo::Kind::Alert;
-    while (host::aes::input_next(std::nullopt)->kind != InputKind::Press) {
-    }
-    host::aes::modal_clear();
+// The accessory's loop, recording the messages.
+[[noreturn]] void message_loop() {
     for (;;) {
         int16_t msg[8], mx, my, mb, ks, key, clicks;
         if (evnt_multi(MU_MESAG, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, msg, 0, 0, &mx, &my, &mb,
@@ -63,6 +58,16 @@ void alert_then_loop() {
             MU_MESAG)
             seen.messages.push_back(msg[0]);
     }
+}
+
+// A modal that only a press answers, then the accessory's loop.
+void alert_then_loop() {
+    host::sound::tone(440, 18);
+    host::aes::modal_info().kind = host::aes::ModalInfo::Kind::Alert;
+    while (host::aes::input_next(std::nullopt)->kind != InputKind::Press) {
+    }
+    host::aes::modal_clear();
+    message_loop();
 }
 
 class RunLoopTest : public ::testing::Test {
@@ -84,12 +89,37 @@ TEST_F(RunLoopTest, AQuitWaitsForTheOpenDialog) {
     EXPECT_GT(fe.presents, 0);
 }
 
-TEST_F(RunLoopTest, ASecondQuitEndsAtOnce) {
+// A real alert waiting when the quit comes is answered as Return answers it, with its
+// default button, and the accessory then gets AC_CLOSE; asking again changes nothing.
+TEST_F(RunLoopTest, AQuitAnswersTheOpenAlertAsReturnDoes) {
+    static int16_t answer;
     FakeFrontend fe;
     fe.polls = {quit(), quit()};
-    EXPECT_EQ(run(fe, alert_then_loop), 0);
-    EXPECT_TRUE(seen.messages.empty());
-    EXPECT_FALSE(host::session::ac_close_sent());
+    EXPECT_EQ(run(fe,
+                  [] {
+                      answer = form_alert(2, "[1][Keep it?][Yes|No]");
+                      message_loop();
+                  }),
+              0);
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(seen.messages, std::vector<int16_t>{AC_CLOSE});
+}
+
+// Alerts that keep coming while the end answers them do not hold the program.
+TEST_F(RunLoopTest, TheEndAnswersAFewAlertsThenEnds) {
+    static int answered;
+    answered = 0;
+    FakeFrontend fe;
+    fe.polls = {quit()};
+    EXPECT_EQ(run(fe,
+                  [] {
+                      for (;;) {
+                          form_alert(1, "[1][Again][Retry|Cancel]");
+                          ++answered;
+                      }
+                  }),
+              0);
+    EXPECT_EQ(answered, host::session::kEndAnswers);
 }
 
 TEST_F(RunLoopTest, TheFrontEndsEndGivesTheStatus) {

@@ -142,6 +142,9 @@ int32_t ofc_timer_interval() {
 void ofc_tick() {
     note("ofc_tick");
 }
+void ofc_leave_alarm_setting() {
+    note("ofc_leave_alarm_setting");
+}
 void ofc_key(OBJECT* tree, int16_t key) {
     note("ofc_key", {tree == CALTREE, key});
 }

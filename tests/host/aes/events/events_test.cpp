@@ -324,7 +324,7 @@ TEST_F(EventsTest, AResetBringsBackTheWorkstationsAndTheItemSelector) {
         v_opnvwk(in, &handle, out);
     }
     EXPECT_EQ(handle, 0); // the ninth
-    run("wait 1s\n", [] {
+    run("wait 1s\nexpect-text nowhere\n", [] {
         char path[128] = "C:\\*.*", name[16] = "";
         int16_t button;
         fsel_input(path, name, &button);
