@@ -9,10 +9,10 @@
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
 #include "gem/aes.h"
-#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 static const char CARD_TITLE_PREFIX[] = " ORVA Cardfile    : ";
 static const char CARD_CREATE_ALERT[] =

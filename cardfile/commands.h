@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gem/gem.h"
-#include "shell/windows/windows.h"
+#include "windows/windows.h"
 
 // Every record of the card file as the program is loaded.
 void card_reset();

@@ -4,10 +4,10 @@
 
 #include "cardfile/edit.h"
 #include "gem/aes.h"
-#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/tones/tones.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 constexpr int16_t CARD_DRAW_DEPTH = 10;
 

@@ -8,9 +8,9 @@
 #include "cardfile/storage.h"
 #include "cardfile/window.h"
 #include "gem/aes.h"
-#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 int16_t card_pos;
 int16_t card_shown_pos;

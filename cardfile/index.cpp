@@ -8,9 +8,9 @@
 #include "cardfile/edit.h"
 #include "cardfile/storage.h"
 #include "gem/aes.h"
-#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 static const char CARD_NO_CARDS_ALERT[] = "[3][ No cards in index     ][ GO ON  ]";
 static const char CARD_FULL_ALERT[] =

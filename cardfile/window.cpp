@@ -4,9 +4,9 @@
 #include "cardfile/window.h"
 
 #include "gem/aes.h"
-#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 void obj_card_redraw(OBJECT* tree, int16_t object, int16_t start) {
     int16_t x, y;

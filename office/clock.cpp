@@ -6,12 +6,12 @@
 #include "gem/aes.h"
 #include "office/dayfile.h"
 #include "office/planner.h"
-#include "shell/windows/windows.h"
 #include "support/calendar/calendar.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/tones/tones.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 CLOCK_STATE ofc_clock;
 

@@ -4,11 +4,11 @@
 #include "office/entry.h"
 
 #include "office/clock.h"
-#include "shell/windows/windows.h"
 #include "support/calendar/calendar.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 ENTRY_STATE ofc_entry;
 

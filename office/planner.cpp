@@ -8,10 +8,10 @@
 #include "office/clock.h"
 #include "office/dayfile.h"
 #include "office/entry.h"
-#include "shell/windows/windows.h"
 #include "support/calendar/calendar.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 static constexpr int16_t FIND_DEPTH = 10;
 static constexpr int16_t FIRST_EDIT = OFC_TEXT_FIRST; // editing starts at the first appointment

@@ -15,8 +15,8 @@
 #include "office/entry.h"
 #include "office/planner.h"
 #include "shell/start.h"
-#include "shell/windows/windows.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 static constexpr int16_t LOOP_EVENTS = MU_KEYBD | MU_BUTTON | MU_MESAG | MU_TIMER;
 static constexpr int16_t CARD_PAGE = 7; // cards a page arrow moves

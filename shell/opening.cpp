@@ -10,11 +10,11 @@
 #include "cardfile/storage.h"
 #include "gem/aes.h"
 #include "office/clock.h"
-#include "shell/windows/windows.h"
 #include "support/calendar/calendar.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 static const char NO_WINDOW_ALERT[] = "[3][All windows are   |allready taken !][ GO ON  ]";
 static const char OFFICE_TITLE[] = " ORVA Calender ";

@@ -15,11 +15,11 @@
 #include "office/planner.h"
 #include "shell/loop.h"
 #include "shell/prepare.h"
-#include "shell/windows/windows.h"
 #include "support/calendar/calendar.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 int16_t acc_ap_id;
 int16_t acc_planes;

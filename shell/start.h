@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gem/gem.h"
-#include "shell/windows/windows.h"
+#include "windows/windows.h"
 
 extern int16_t acc_ap_id;
 extern int16_t acc_planes; // AES global word 10

@@ -18,10 +18,10 @@
 #include "host/core/clock.h"
 #include "host/dos/config.h"
 #include "host/dos/faults.h"
-#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 #include <benchmark/benchmark.h>
 

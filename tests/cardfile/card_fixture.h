@@ -14,7 +14,6 @@
 #include "host/core/clock.h"
 #include "host/dos/config.h"
 #include "host/dos/faults.h"
-#include "shell/windows/windows.h"
 #include "support/dos/dos.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
@@ -22,6 +21,7 @@
 #include "tests/kit/drive.h"
 #include "tests/kit/gem_fake.h"
 #include "tests/kit/text_trees.h"
+#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 

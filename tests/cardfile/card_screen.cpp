@@ -4,8 +4,8 @@
 #include "card_screen.h"
 
 #include "gem/aes.h"
-#include "shell/windows/windows.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 namespace fake {
 

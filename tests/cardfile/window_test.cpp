@@ -3,8 +3,8 @@
 #include "card_screen.h"
 
 #include "cardfile/window.h"
-#include "shell/windows/windows.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 

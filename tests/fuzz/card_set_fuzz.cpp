@@ -27,10 +27,10 @@
 #include "host/dos/drives.h"
 #include "host/dos/faults.h"
 #include "shell/opening.h"
-#include "shell/windows/windows.h"
 #include "tests/kit/accessory.h"
 #include "tests/kit/card_set.h"
 #include "tests/kit/drive.h"
+#include "windows/windows.h"
 
 #include <algorithm>
 #include <array>

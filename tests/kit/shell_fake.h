@@ -5,8 +5,8 @@
 // test links the real one.
 #pragma once
 
-#include "shell/windows/windows.h"
 #include "tests/kit/gem_fake.h"
+#include "windows/windows.h"
 
 namespace fake {
 

@@ -17,7 +17,7 @@ SUPPORT_BASE = ["support/trees", "support/objtext", "support/dos", "support/geom
 SUPPORT = SUPPORT_BASE + ["support/calendar"]
 CARDFILE = ["cardfile/window", "cardfile/storage", "cardfile/edit", "cardfile/dialog",
             "cardfile/display", "cardfile/index", "cardfile"]
-ACCESSORY_BELOW_SHELL = ["gem"] + SUPPORT + ["shell/windows"] + CARDFILE + ["office"]
+ACCESSORY_BELOW_SHELL = ["gem"] + SUPPORT + ["windows"] + CARDFILE + ["office"]
 HOST_AES = ["host/aes/queue", "host/aes/objects", "host/aes/windows", "host/aes/menus",
             "host/aes/forms", "host/aes/events"]
 HOST = ["host/core", "host/vdi", "host/dos", "host/lock", "host/notify"] + HOST_AES + [
@@ -34,24 +34,24 @@ LAYERS = {
     "support/tones": (["support/tones/"], ["gem"]),
     # The month layout is below the windows: redrawing the office window marks today first.
     "support/calendar": (["support/calendar/"], ["gem"] + SUPPORT_BASE),
-    "shell/windows": (["shell/windows/"], ["gem"] + SUPPORT),
+    "windows": (["windows/"], ["gem"] + SUPPORT),
     # The card file bottom up: the files, editing the card in front, the dialogs, the stack,
     # the index operations, and the menu's commands with the set's opening and closing on top.
     "cardfile/window": (["cardfile/window.h", "cardfile/window.cpp"],
-                        ["gem"] + SUPPORT + ["shell/windows"]),
+                        ["gem"] + SUPPORT + ["windows"]),
     "cardfile/storage": (["cardfile/storage.h", "cardfile/storage.cpp"], ["gem"] + SUPPORT),
     "cardfile/edit": (["cardfile/edit.h", "cardfile/edit.cpp"],
                       ["gem"] + SUPPORT + ["cardfile/storage"]),
     "cardfile/dialog": (["cardfile/dialog.h", "cardfile/dialog.cpp"],
-                        ["gem"] + SUPPORT + ["shell/windows", "cardfile/edit"]),
+                        ["gem"] + SUPPORT + ["windows", "cardfile/edit"]),
     "cardfile/display": (["cardfile/display.h", "cardfile/display.cpp"],
-                         ["gem"] + SUPPORT + ["shell/windows", "cardfile/window",
+                         ["gem"] + SUPPORT + ["windows", "cardfile/window",
                                               "cardfile/storage", "cardfile/edit"]),
     "cardfile/index": (["cardfile/index.h", "cardfile/index.cpp"],
-                       ["gem"] + SUPPORT + ["shell/windows", "cardfile/storage", "cardfile/edit",
+                       ["gem"] + SUPPORT + ["windows", "cardfile/storage", "cardfile/edit",
                                             "cardfile/dialog", "cardfile/display"]),
-    "cardfile": (["cardfile/"], ["gem"] + SUPPORT + ["shell/windows"] + CARDFILE[:-1]),
-    "office": (["office/"], ["gem"] + SUPPORT + ["shell/windows"]),
+    "cardfile": (["cardfile/"], ["gem"] + SUPPORT + ["windows"] + CARDFILE[:-1]),
+    "office": (["office/"], ["gem"] + SUPPORT + ["windows"]),
     # Start-up, the event loop and the opening and closing of the windows, on top.
     "shell": (["shell/"], ACCESSORY_BELOW_SHELL),
     # The host stands in for GEM and DOS: of the accessory it sees only what it implements.
@@ -90,7 +90,7 @@ LAYERS = {
     "app/main": (["app/main/"], ["app", "exchange", "shell"]),
 }
 
-SOURCE_FOLDERS = ["gem", "support", "shell", "cardfile", "office", "host", "app", "exchange",
+SOURCE_FOLDERS = ["gem", "support", "windows", "shell", "cardfile", "office", "host", "app", "exchange",
                   "packaging"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

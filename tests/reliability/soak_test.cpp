@@ -16,9 +16,9 @@
 #include "host/front/loop/run_loop.h"
 #include "office/dayfile.h"
 #include "shell/start.h"
-#include "shell/windows/windows.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"
+#include "windows/windows.h"
 
 #include <deque>
 #include <fstream>

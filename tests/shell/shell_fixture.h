@@ -6,7 +6,7 @@
 
 #include "shell/opening.h"
 #include "shell/start.h"
-#include "shell/windows/windows.h"
+#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 

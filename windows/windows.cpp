@@ -3,7 +3,7 @@
 // office draw into them through acc_redraw; opening and closing them is shell/opening's.
 // Everything here runs inside the screen-update lock of start-up or of the event loop.
 
-#include "shell/windows/windows.h"
+#include "windows/windows.h"
 
 #include "gem/aes.h"
 #include "support/calendar/calendar.h"
