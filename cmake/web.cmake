@@ -15,7 +15,7 @@ endfunction()
 # The program for a browser tab: web/orva.js and orva.wasm with the page that starts them.
 # The page keeps the drive's files in the browser and starts main once they are in place.
 function(orva_web_page target)
-  set(page ${PROJECT_SOURCE_DIR}/app/main/page)
+  set(page ${PROJECT_SOURCE_DIR}/main/page)
   target_link_options(${target} PRIVATE ${orva_web_common} -sENVIRONMENT=web -sINVOKE_RUN=0
     -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']")
   set_target_properties(${target} PROPERTIES OUTPUT_NAME orva SUFFIX .js

@@ -87,11 +87,11 @@ LAYERS = {
     "app": (["app/"], ["gem"] + HOST),
     "exchange": (["exchange/"], ["app"] + HOST + ACCESSORY_BELOW_SHELL + ["shell"]),
     "app/docs": (["app/docs/"], ["app", "exchange"]),
-    "app/main": (["app/main/"], ["app", "exchange", "shell"]),
+    "main": (["main/"], ["app", "exchange", "shell"]),
 }
 
 SOURCE_FOLDERS = ["gem", "support", "windows", "shell", "cardfile", "office", "host", "app", "exchange",
-                  "packaging"]
+                  "main", "packaging"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 

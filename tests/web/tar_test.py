@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The page's tar archives (app/main/page/tar.js) under node, against Python's tarfile: what the
+"""The page's tar archives (main/page/tar.js) under node, against Python's tarfile: what the
 page writes, tar reads; what tar writes, the page reads; names that would leave the drive and a
 damaged header are refused. Usage: tar_test.py SOURCE_DIR"""
 import io
@@ -10,7 +10,7 @@ import sys
 import tarfile
 import tempfile
 
-TAR_JS = os.path.join(sys.argv[1], "app", "main", "page", "tar.js")
+TAR_JS = os.path.join(sys.argv[1], "main", "page", "tar.js")
 
 # Runs tar.js in node: "write" makes an archive of the JSON entries on stdin (contents as
 # lists of bytes) on stdout; "read" reads one on stdin and prints its entries or its error.
