@@ -86,11 +86,6 @@ std::vector<SyncStep> sync_plan(const std::vector<SyncEntry>& state,
     return steps;
 }
 
-bool sync_step_needs_care(SyncAction action) {
-    return action == SyncAction::BothChanged || action == SyncAction::LocalDeleted ||
-           action == SyncAction::RemoteDeleted || action == SyncAction::CannotHold;
-}
-
 std::string sync_hash(std::string_view bytes) {
     uint64_t h = 14695981039346656037ull; // FNV-1a
     for (unsigned char c : bytes) {

@@ -60,9 +60,6 @@ std::vector<SyncStep> sync_plan(const std::vector<SyncEntry>& state,
                                 const std::vector<LocalItem>& local,
                                 const std::vector<RemoteItem>& remote);
 
-// Whether the step is a conflict or an item left alone (the sync then ends with status 1).
-bool sync_step_needs_care(SyncAction action);
-
 // A hash of bytes that stays the same from run to run and machine to machine (16 hex digits).
 std::string sync_hash(std::string_view bytes);
 

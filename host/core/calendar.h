@@ -1,5 +1,6 @@
-// Dates of the Gregorian calendar for the host: the one place that knows leap years and the
-// lengths of the months, through std::chrono. Years run as far as std::chrono's (-32767..32767).
+// Dates of the Gregorian calendar for the host, through std::chrono: the host's one place that
+// knows leap years and the lengths of the months (the accessory keeps its own, in
+// support/calendar, as it would on a PC). Years run as far as std::chrono's (-32767..32767).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// A small tree builder, fields with their own buffers, queued input and a clean host for the
+// Fields with their own buffers on the test kit's trees, queued input and a clean host for the
 // forms tests. Input is queued before the call that waits, so no test needs the accessory's
 // thread unless it looks at the screen while a modal call runs.
 #pragma once
