@@ -6,6 +6,7 @@
 #include "exchange/csv.h"
 #include "exchange/csv_contacts.h"
 #include "exchange/json.h"
+#include "exchange/text_encoding.h"
 #include "exchange/vcard.h"
 
 #include <algorithm>
@@ -13,13 +14,6 @@
 
 namespace exchange {
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 CsvRow csv_header() {
     CsvRow header{"title"};
@@ -44,7 +38,7 @@ bool blank_row(const CsvRow& row) {
 
 bool our_header(CsvRow row) {
     for (std::string& name : row)
-        name = lower(name);
+        name = text_lower(name);
     return row == csv_header();
 }
 
@@ -148,7 +142,7 @@ ParsedCards parse_csv(std::string_view text, const ReadOptions& options) {
 } // namespace
 
 std::optional<CardFormat> card_format_named(std::string_view name) {
-    std::string n = lower(name);
+    std::string n = text_lower(name);
     if (n == "csv")
         return CardFormat::Csv;
     if (n == "vcard" || n == "vcf")

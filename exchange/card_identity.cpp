@@ -2,6 +2,7 @@
 // bytes in hex, in the namespace of the installation id.
 #include "exchange/card_identity.h"
 
+#include "exchange/text_encoding.h"
 #include "exchange/uuid.h"
 
 #include <cctype>
@@ -11,12 +12,6 @@ namespace exchange {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string hex(std::string_view bytes) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -41,7 +36,7 @@ std::string card_set_scope(const CardSet& set, const fs::path& data_dir) {
     fs::path data = data_dir.empty() ? fs::path() : fs::weakly_canonical(data_dir, ec);
     fs::path inside = data.empty() ? fs::path() : set.folder.lexically_relative(data);
     bool within = !inside.empty() && *inside.begin() != "..";
-    std::string scope = within ? upper(inside.generic_string()) : set.folder.generic_string();
+    std::string scope = within ? text_upper(inside.generic_string()) : set.folder.generic_string();
     return scope + (scope.empty() || scope.back() == '/' ? "" : "/") + base_name(set);
 }
 

@@ -37,13 +37,6 @@ const FieldForm& form_of(ContactField field) {
     return kForms[static_cast<size_t>(field)];
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool has_blank(std::string_view s) {
     return s.find(' ') != std::string_view::npos;
 }
@@ -227,7 +220,7 @@ namespace {
 
 // The label of one type name, if the field keeps it.
 std::optional<std::string> type_label(ContactField field, std::string_view type) {
-    std::string t = contact_trimmed(lower(type));
+    std::string t = contact_trimmed(text_lower(type));
     if (t.starts_with("* ")) // the primary one of a list, as some address books mark it
         t.erase(0, 2);
     if (t.starts_with("_$!<") && t.ends_with(">!$_")) // the labels phones give in X-ABLabel

@@ -4,6 +4,8 @@
 // a Google cell can hold several values separated by " ::: ".
 #include "exchange/csv_contacts.h"
 
+#include "exchange/text_encoding.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -41,11 +43,9 @@ struct Column {
     std::vector<std::string> types; // of a Tel, Email or address named by its column
 };
 
+// A header's name as it is compared: trimmed, in lower case.
 std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return contact_trimmed(out);
+    return contact_trimmed(text_lower(s));
 }
 
 struct Named {

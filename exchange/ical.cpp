@@ -305,10 +305,7 @@ struct Outline {
 std::string line_word(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
-    std::string word(line);
-    for (char& c : word)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return word;
+    return text_upper(line);
 }
 
 Outline outline_of(std::string_view text) {

@@ -162,4 +162,18 @@ std::string text_first_characters(std::string_view utf8, size_t count) {
     return std::string(utf8.substr(0, i));
 }
 
+std::string text_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string text_upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
 } // namespace exchange

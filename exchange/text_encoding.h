@@ -21,6 +21,10 @@ std::optional<std::string> text_to_utf8(std::string_view bytes, TextEncoding enc
                                         size_t* bad_offset);
 
 // Whether text is valid UTF-8 (no overlong forms or surrogates); *bad_offset as above.
+// s with its ASCII letters in lower (upper) case, every other byte as it is.
+std::string text_lower(std::string_view s);
+std::string text_upper(std::string_view s);
+
 bool text_is_utf8(std::string_view text, size_t* bad_offset);
 
 // The number of characters of a UTF-8 text (an invalid byte counts as one).

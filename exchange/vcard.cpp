@@ -135,13 +135,6 @@ std::vector<PhysicalLine> physical_lines(std::string_view text) {
     return lines;
 }
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // The position of the first colon outside double quotes, or npos.
 size_t value_colon(std::string_view line) {
     bool quoted = false;
@@ -158,7 +151,7 @@ size_t value_colon(std::string_view line) {
 bool encoded_as(std::string_view line, std::string_view encoding) {
     size_t colon = value_colon(line);
     return colon != std::string_view::npos &&
-           upper(line.substr(0, colon)).find(encoding) != std::string::npos;
+           text_upper(line.substr(0, colon)).find(encoding) != std::string::npos;
 }
 
 struct RawLine {
@@ -259,12 +252,12 @@ std::optional<Property> split_property(std::string_view line) {
         p.group = name.substr(0, dot);
         name.erase(0, dot + 1);
     }
-    p.name = upper(name);
+    p.name = text_upper(name);
     for (size_t i = 1; i < head.size(); ++i) {
         Parameter parameter;
         std::string values = head[i];
         if (size_t eq = values.find('='); eq != std::string::npos) {
-            parameter.name = upper(values.substr(0, eq));
+            parameter.name = text_upper(values.substr(0, eq));
             values.erase(0, eq + 1);
         }
         // a quoted value may hold a list too: TYPE="voice,home"
@@ -290,7 +283,7 @@ bool encoded(const Property& p, std::string_view encoding) {
     for (const Parameter& parameter : p.parameters)
         for (const std::string& v : parameter.values)
             if ((parameter.name == "ENCODING" || parameter.name.empty()) &&
-                (upper(v) == encoding || (encoding == "BASE64" && upper(v) == "B")))
+                (text_upper(v) == encoding || (encoding == "BASE64" && text_upper(v) == "B")))
                 return true;
     return false;
 }
@@ -500,7 +493,7 @@ void take_property(const Property& p, const std::string& text, size_t line, Read
         return;
     }
     if (p.name == "X-ABLABEL") {
-        r->group_labels.emplace_back(upper(p.group), vcard_unescape(text));
+        r->group_labels.emplace_back(text_upper(p.group), vcard_unescape(text));
         return;
     }
     if (p.name == "LABEL") {
@@ -519,7 +512,7 @@ void take_property(const Property& p, const std::string& text, size_t line, Read
     if (std::string scheme = messenger_scheme(p.name); !scheme.empty()) {
         if (std::string address = trimmed(vcard_unescape(text)); !address.empty()) {
             r->contact.properties.push_back({ContactField::Impp, {}, scheme + ":" + address, line});
-            r->property_groups.push_back(upper(p.group));
+            r->property_groups.push_back(text_upper(p.group));
         }
         return;
     }
@@ -539,7 +532,7 @@ void take_property(const Property& p, const std::string& text, size_t line, Read
         break;
     case ContactField::Tel: {
         property.value = trimmed(vcard_unescape(text));
-        if (upper(property.value.substr(0, 4)) == "TEL:")
+        if (text_upper(property.value.substr(0, 4)) == "TEL:")
             property.value.erase(0, 4);
         break;
     }
@@ -550,7 +543,7 @@ void take_property(const Property& p, const std::string& text, size_t line, Read
         property.value = trimmed(vcard_unescape(text));
     }
     r->contact.properties.push_back(std::move(property));
-    r->property_groups.push_back(upper(p.group));
+    r->property_groups.push_back(text_upper(p.group));
 }
 
 // The X-ABLabel of a property's group is the label of its line, as a TYPE is; a label the
@@ -587,7 +580,7 @@ void take_labels(Reading* r) {
 }
 
 bool holds_words(const std::string& title, const std::string& words) {
-    return upper(title).find(upper(words)) != std::string::npos;
+    return text_upper(title).find(text_upper(words)) != std::string::npos;
 }
 
 // The name N gives: "Family, Prefix Given Middle Suffix" when the title has that form, else in
@@ -639,7 +632,7 @@ void drop_repeated_addresses(Contact* c) {
     std::erase_if(c->properties, [&](const ContactProperty& p) {
         if (p.field != ContactField::Impp)
             return false;
-        std::string value = upper(p.value);
+        std::string value = text_upper(p.value);
         if (std::find(seen.begin(), seen.end(), value) != seen.end())
             return true;
         seen.push_back(value);
@@ -741,7 +734,7 @@ VcardContacts vcard_read(std::string_view text, TextEncoding default_encoding) {
         if (!p)
             return fail(line.number, text_quoted(text_first_characters(line.text, 40)) +
                                          " is no property of a vCard: it has no colon");
-        std::string value = upper(trimmed(p->value));
+        std::string value = text_upper(trimmed(p->value));
         std::string card = "vCard " + std::to_string(number);
         if (p->name == "BEGIN" && value == "VCARD") {
             if (reading)
