@@ -13,6 +13,7 @@
 #include "exchange/cards_export.h"
 #include "exchange/cards_import.h"
 #include "exchange/cards_repair.h"
+#include "exchange/command_status.h"
 #include "exchange/days.h"
 #include "exchange/days_import.h"
 #include "exchange/ical.h"
@@ -36,8 +37,6 @@
 
 namespace exchange {
 namespace {
-
-constexpr int kDone = 0, kFailed = 1, kBadCommandLine = 2;
 
 using Rows = std::vector<app::OptionRow>;
 
@@ -213,11 +212,6 @@ std::string named_count(size_t named) {
     return std::to_string(named) + (named == 1 ? " thing named" : " things named");
 }
 
-int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "orva: %s\n", message.c_str());
-    return status;
-}
-
 std::string reason() {
     return std::strerror(errno);
 }
@@ -230,7 +224,7 @@ std::string write_output(const std::string& file, const std::string& text) {
 // Prints text to standard output: kDone, or kFailed naming why it could not.
 int print(const std::string& text) {
     std::string error = app::output_print(text);
-    return error.empty() ? kDone : fail(error, kFailed);
+    return error.empty() ? kDone : command_fail(error, kFailed);
 }
 
 // The whole of file, "-" for standard input; "" or what went wrong.
@@ -256,7 +250,7 @@ std::string read_input(const std::string& file, std::string* text) {
 
 int locate(const std::string& argument, CardSet* set) {
     std::string error = card_set_locate(argument, set);
-    return error.empty() ? kDone : fail(error, kBadCommandLine);
+    return error.empty() ? kDone : command_fail(error, kBadCommandLine);
 }
 
 // What killed imports, repairs and syncs left beside the set and in the temporary folder goes
@@ -267,7 +261,7 @@ int clear_work(const CardSet& set) {
     std::string error = card_set_clear_work(set, &notes);
     for (const std::string& note : notes)
         std::fprintf(stderr, "orva: %s\n", note.c_str());
-    return error.empty() ? kDone : fail(error, kFailed);
+    return error.empty() ? kDone : command_fail(error, kFailed);
 }
 
 // Waits for a program that holds the folders of the set; "" once this command holds them.
@@ -310,17 +304,18 @@ int run_export(const CommandLine& c) {
     if (int status = locate(c.operands[0], &set))
         return status;
     if (!card_set_exists(set))
-        return fail("there is no card file set " + c.operands[0], kBadCommandLine);
+        return command_fail("there is no card file set " + c.operands[0], kBadCommandLine);
     bool vdir = output_is_folder(c.output);
     CardFormat format = c.format.value_or(
         vdir ? CardFormat::Vcard : card_format_of_file(c.output).value_or(CardFormat::Csv));
     if (vdir && !card_format_is_vcard(format))
-        return fail("a folder as --output takes --format vcard or vcard3: one file per card",
-                    kBadCommandLine);
+        return command_fail(
+            "a folder as --output takes --format vcard or vcard3: one file per card",
+            kBadCommandLine);
     std::vector<Card> cards;
     std::vector<int16_t> records;
     if (std::string error = cards_read(set, &cards, &records); !error.empty())
-        return fail(error, kFailed);
+        return command_fail(error, kFailed);
     std::vector<std::string> uids;
     if (card_format_is_vcard(format))
         uids = card_uids(c, set, cards, records);
@@ -330,10 +325,10 @@ int run_export(const CommandLine& c) {
         for (size_t i = 0; i < utf8.size(); ++i)
             files.push_back({uids[i], cards_format(format, {utf8[i]}, {uids[i]})});
         VdirResult written = vdir_write(c.output, files);
-        return written.error.empty() ? kDone : fail(written.error, kFailed);
+        return written.error.empty() ? kDone : command_fail(written.error, kFailed);
     }
     std::string error = write_output(c.output, cards_format(format, utf8, uids));
-    return error.empty() ? kDone : fail(error, kFailed);
+    return error.empty() ? kDone : command_fail(error, kFailed);
 }
 
 // Reports everything the cards could not take; how many lines that was.
@@ -362,14 +357,14 @@ int run_import(const CommandLine& c) {
     const std::string& source = c.operands[0];
     std::optional<CardFormat> format = c.format ? c.format : card_format_of_file(source);
     if (!format)
-        return fail("say which format " + source + " is in: --format csv, vcard or json",
-                    kBadCommandLine);
+        return command_fail("say which format " + source + " is in: --format csv, vcard or json",
+                            kBadCommandLine);
     std::string text;
     if (std::string error = read_input(source, &text); !error.empty())
-        return fail(error, kBadCommandLine);
+        return command_fail(error, kBadCommandLine);
     ParsedCards parsed = cards_parse(*format, text, {c.truncate, c.encoding});
     if (!parsed.error.empty())
-        return fail(source + ": " + parsed.error + "; nothing was imported", kFailed);
+        return command_fail(source + ": " + parsed.error + "; nothing was imported", kFailed);
     size_t named = tell_left_out(source, parsed.left_out);
     TextPolicy policy{c.truncate, c.replacement};
     CardsResult stored = cards_from_utf8(parsed.cards, policy);
@@ -381,29 +376,29 @@ int run_import(const CommandLine& c) {
                      stored.changes[i].c_str());
     named += stored.changes.size();
     if (named > 0 && c.strict)
-        return fail("nothing was imported: with --strict every property has to fit its card",
-                    kFailed);
+        return command_fail(
+            "nothing was imported: with --strict every property has to fit its card", kFailed);
     if (!stored.problems.empty()) {
         for (size_t i = 0; i < stored.problems.size(); ++i)
             std::fprintf(stderr, "orva: %s: %s\n", where(stored.problem_cards[i]).c_str(),
                          stored.problems[i].c_str());
-        return fail("nothing was imported (--truncate and --replace-unknown CHAR get past this)",
-                    kFailed);
+        return command_fail(
+            "nothing was imported (--truncate and --replace-unknown CHAR get past this)", kFailed);
     }
     CardSet set;
     if (int status = locate(c.operands[1], &set))
         return status;
     host::lock::FolderLock lock;
     if (std::string busy = lock_set(set, "orva cards import", &lock); !busy.empty())
-        return fail(busy + "; nothing was imported", kFailed);
+        return command_fail(busy + "; nothing was imported", kFailed);
     if (std::string error = card_set_writable(set); !error.empty())
-        return fail(error + "; nothing was imported", kFailed);
+        return command_fail(error + "; nothing was imported", kFailed);
     if (int status = clear_work(set))
         return status;
     size_t given = stored.cards.size(), known = 0;
     if (c.skip_existing) {
         if (std::string error = cards_drop_existing(set, &stored.cards); !error.empty())
-            return fail(error, kFailed);
+            return command_fail(error, kFailed);
         if ((known = given - stored.cards.size()))
             std::fprintf(stderr, "orva: %s: %zu %s already in the set, left out\n", source.c_str(),
                          known, known == 1 ? "card is" : "cards are");
@@ -411,7 +406,7 @@ int run_import(const CommandLine& c) {
     keep_installation_id(c, set);
     ImportResult result = cards_import(&set, stored.cards);
     if (!result.error.empty())
-        return fail(result.error, kFailed);
+        return command_fail(result.error, kFailed);
     return print((set.folder / set.dos_names[CARD_EXT_DTA]).string() + ": " +
                  std::to_string(stored.cards.size()) +
                  (stored.cards.size() == 1 ? " card" : " cards") + " added, " +
@@ -426,10 +421,10 @@ int run_check(const CommandLine& c) {
     // As for the card file, a set is there when its data file is; what an interrupted
     // deletion or creation left beside none is no set.
     if (set.present[CARD_EXT_DTA].empty())
-        return fail("there is no card file set " + c.operands[0], kBadCommandLine);
+        return command_fail("there is no card file set " + c.operands[0], kBadCommandLine);
     RawSet raw;
     if (std::string error = set_bytes_read(set, &raw); !error.empty())
-        return fail(error, kFailed);
+        return command_fail(error, kFailed);
     CheckReport report = cards_check(raw, set);
     std::string problems;
     for (const std::string& p : report.problems)
@@ -446,12 +441,12 @@ int run_repair(const CommandLine& c) {
         return status;
     host::lock::FolderLock lock;
     if (std::string busy = lock_set(set, "orva cards repair", &lock); !busy.empty())
-        return fail(busy, kFailed);
+        return command_fail(busy, kFailed);
     if (int status = clear_work(set))
         return status;
     RepairResult result = cards_repair(&set);
     if (!result.error.empty())
-        return fail(result.error, kFailed);
+        return command_fail(result.error, kFailed);
     if (result.changes.empty())
         return print("sound: nothing to repair\n");
     std::string text;
@@ -480,7 +475,7 @@ host::dos::DosConfig drive_config(const CommandLine& c, bool make_folders) {
 
 int configure_drives(const CommandLine& c, bool make_folders = false) {
     std::string error = host::dos::dos_configure(drive_config(c, make_folders));
-    return error.empty() ? kDone : fail(error, kBadCommandLine);
+    return error.empty() ? kDone : command_fail(error, kBadCommandLine);
 }
 
 int run_days_list(const CommandLine& c) {
@@ -490,8 +485,8 @@ int run_days_list(const CommandLine& c) {
     if (!c.operands.empty()) {
         std::optional<DayDate> given = day_date_parse(c.operands[0]);
         if (!given)
-            return fail("the date wants the form YYYY-MM-DD, not '" + c.operands[0] + "'",
-                        kBadCommandLine);
+            return command_fail("the date wants the form YYYY-MM-DD, not '" + c.operands[0] + "'",
+                                kBadCommandLine);
         date = *given;
     }
     int file_year = day_year_nearest(date.year % 100, days_today().year);
@@ -502,7 +497,7 @@ int run_days_list(const CommandLine& c) {
                      day_date_text(date).c_str(), file_year, date.month, date.day);
     DayPage page;
     if (std::string error = days_read(date, &page); !error.empty())
-        return fail(error, kFailed);
+        return command_fail(error, kFailed);
     return print(day_page_text(page));
 }
 
@@ -514,19 +509,19 @@ std::filesystem::path days_data_dir(const CommandLine& c) {
 
 int run_days_export(const CommandLine& c) {
     if (c.from && c.to && *c.to < *c.from)
-        return fail("--to " + day_date_text(*c.to) + " comes before --from " +
-                        day_date_text(*c.from),
-                    kBadCommandLine);
+        return command_fail("--to " + day_date_text(*c.to) + " comes before --from " +
+                                day_date_text(*c.from),
+                            kBadCommandLine);
     if (int status = configure_drives(c))
         return status;
     std::vector<DayDate> dates;
     if (std::string error = days_with_files(&dates); !error.empty())
-        return fail(error, kFailed);
+        return command_fail(error, kFailed);
     std::erase_if(dates,
                   [&](const DayDate& d) { return (c.from && d < *c.from) || (c.to && d > *c.to); });
     std::vector<DayPage> pages;
     if (std::string error = days_read_all(dates, &pages); !error.empty())
-        return fail(error, kFailed);
+        return command_fail(error, kFailed);
     IcalOptions options;
     options.stamp = std::time(nullptr);
     std::string note;
@@ -539,7 +534,7 @@ int run_days_export(const CommandLine& c) {
     for (const std::string& w : ical.warnings)
         std::fprintf(stderr, "orva: %s\n", w.c_str());
     std::string error = write_output(c.output, ical.text);
-    return error.empty() ? kDone : fail(error, kFailed);
+    return error.empty() ? kDone : command_fail(error, kFailed);
 }
 
 int run_sync(const CommandLine& c) {
@@ -552,12 +547,13 @@ int run_days_import(const CommandLine& c) {
     const std::string& source = c.operands[0];
     std::string text;
     if (std::string error = read_input(source, &text); !error.empty())
-        return fail(error, kBadCommandLine);
+        return command_fail(error, kBadCommandLine);
     if (int status = configure_drives(c, true))
         return status;
     host::lock::LockResult lock = app::data_lock("orva days import");
     if (!lock.error.empty())
-        return fail(lock.error + "; try again when it has ended; nothing was imported", kFailed);
+        return command_fail(lock.error + "; try again when it has ended; nothing was imported",
+                            kFailed);
     // What killed runs left in the temporary folder goes first.
     temp_work_clear();
     DaysImportResult result =
@@ -565,7 +561,7 @@ int run_days_import(const CommandLine& c) {
     for (const DayNotice& n : result.notices)
         std::fprintf(stderr, "orva: %s: %s\n", where_in(source, n.line).c_str(), n.text().c_str());
     if (!result.error.empty())
-        return fail(source + ": " + result.error, kFailed);
+        return command_fail(source + ": " + result.error, kFailed);
     // The installation's id is kept with the day files it names, so that it stays when the
     // data folder moves.
     std::error_code ec;
@@ -782,15 +778,16 @@ int run_command(const Command& command, const std::vector<std::string>& args) {
         rows.push_back(std::move(row));
     app::OptionScan read = app::options_scan(rows, args);
     if (!read.error.empty())
-        return fail(misplaced(read, command), kBadCommandLine);
+        return command_fail(misplaced(read, command), kBadCommandLine);
     if (c.help)
         return print(command_help(command));
     if (c.version)
         return print(app::options_version() + "\n");
     c.operands = read.operands;
     if (c.operands.size() < command.at_least || c.operands.size() > command.at_most)
-        return fail("wrong number of arguments: " + usage_line(command) + command_hint(command),
-                    kBadCommandLine);
+        return command_fail("wrong number of arguments: " + usage_line(command) +
+                                command_hint(command),
+                            kBadCommandLine);
     return command.run(c);
 }
 
@@ -841,22 +838,22 @@ int command_main(int argc, const char* const* argv) {
     app::OptionScan scan = app::options_scan(help_rows(before), args, true);
     if (!scan.error.empty()) {
         bool known = !scan.unknown.empty() && command_taking(scan.unknown, group, true);
-        return fail((known ? "the command comes before its options" : scan.error) +
-                        usage_hint(group),
-                    kBadCommandLine);
+        return command_fail((known ? "the command comes before its options" : scan.error) +
+                                usage_hint(group),
+                            kBadCommandLine);
     }
     if (before.help)
         return print(group_help(group));
     if (before.version)
         return print(app::options_version() + "\n");
     if (scan.stopped_at >= args.size())
-        return fail("a command is missing" + usage_hint(group), kBadCommandLine);
+        return command_fail("a command is missing" + usage_hint(group), kBadCommandLine);
     const std::string& name = args[scan.stopped_at];
     const Command* command = command_of(group, name);
     if (!command)
-        return fail("'" + name + "' is no command of orva " + std::string(group) +
-                        usage_hint(group),
-                    kBadCommandLine);
+        return command_fail("'" + name + "' is no command of orva " + std::string(group) +
+                                usage_hint(group),
+                            kBadCommandLine);
     return run_command(
         *command, std::vector<std::string>(args.begin() + static_cast<long>(scan.stopped_at) + 1,
                                            args.end()));

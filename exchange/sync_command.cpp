@@ -5,6 +5,7 @@
 #include "app/data_lock.h"
 #include "app/output.h"
 #include "exchange/card_identity.h"
+#include "exchange/command_status.h"
 #include "exchange/ical.h"
 #include "exchange/installation.h"
 #include "exchange/sync.h"
@@ -19,13 +20,6 @@ namespace exchange {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kDone = 0, kFailed = 1, kBadCommandLine = 2;
-
-int fail(const std::string& message, int status) {
-    std::fprintf(stderr, "orva: %s\n", message.c_str());
-    return status;
-}
 
 // The set the command names, or the drive's own STANDARD.DTA; "" or what is wrong.
 std::string locate_set(const SyncCommand& c, CardSet* set) {
@@ -54,9 +48,9 @@ int report_of(const char* what, const SyncReport& report, bool dry_run) {
         text += sync_summary(what, report.counts) +
                 (dry_run ? " (a dry run: nothing was written)" : "") + "\n";
     if (std::string error = app::output_print(text); !error.empty())
-        return fail(error, kFailed);
+        return command_fail(error, kFailed);
     if (!report.error.empty())
-        return fail(report.error, kFailed);
+        return command_fail(report.error, kFailed);
     return report.named.empty() ? kDone : kFailed;
 }
 
@@ -103,7 +97,7 @@ std::string clear_work(const SyncCommand& c, const CardSet& set) {
 
 int sync_the_days(const SyncCommand& c, const fs::path& data) {
     if (std::string error = host::dos::dos_configure(c.drives); !error.empty())
-        return fail(error, kBadCommandLine);
+        return command_fail(error, kBadCommandLine);
     DaySync days;
     days.calendar = c.calendar;
     days.state = data / kSyncStateFile;
@@ -115,7 +109,7 @@ int sync_the_days(const SyncCommand& c, const fs::path& data) {
     if (!note.empty())
         std::fprintf(stderr, "orva: %s\n", note.c_str());
     if (std::string error = installation(c, data, &days.installation); !error.empty())
-        return fail(error, kFailed);
+        return command_fail(error, kFailed);
     return report_of("appointments", sync_days(days), c.dry_run);
 }
 
@@ -123,24 +117,26 @@ int sync_the_days(const SyncCommand& c, const fs::path& data) {
 
 int sync_command(const SyncCommand& c) {
     if (c.contacts.empty() && c.calendar.empty())
-        return fail("say what to keep in step: --contacts DIR, --calendar DIR or both (see orva "
-                    "sync --help)",
-                    kBadCommandLine);
+        return command_fail(
+            "say what to keep in step: --contacts DIR, --calendar DIR or both (see orva "
+            "sync --help)",
+            kBadCommandLine);
     if (c.from && c.to && *c.to < *c.from)
-        return fail("--to " + day_date_text(*c.to) + " comes before --from " +
-                        day_date_text(*c.from),
-                    kBadCommandLine);
+        return command_fail("--to " + day_date_text(*c.to) + " comes before --from " +
+                                day_date_text(*c.from),
+                            kBadCommandLine);
     if (std::string error = host::dos::dos_configure(c.drives); !error.empty())
-        return fail(error, kBadCommandLine);
+        return command_fail(error, kBadCommandLine);
     CardSync cards;
     if (std::string error = locate_set(c, &cards.set); !error.empty())
-        return fail(error, kBadCommandLine);
+        return command_fail(error, kBadCommandLine);
     host::lock::LockResult lock = lock_data(c, cards.set);
     if (!lock.error.empty())
-        return fail(lock.error + "; try again when it has ended; nothing was synced", kFailed);
+        return command_fail(lock.error + "; try again when it has ended; nothing was synced",
+                            kFailed);
     fs::path data = data_folder(c);
     if (std::string error = clear_work(c, cards.set); !error.empty())
-        return fail(error, kFailed);
+        return command_fail(error, kFailed);
     int status = kDone;
     if (!c.contacts.empty()) {
         cards.contacts = c.contacts;
@@ -148,7 +144,7 @@ int sync_command(const SyncCommand& c) {
         cards.dry_run = c.dry_run;
         cards.set_scope = card_set_scope(cards.set, data);
         if (std::string error = installation(c, data, &cards.installation); !error.empty())
-            return fail(error, kFailed);
+            return command_fail(error, kFailed);
         SyncReport report = sync_cards(cards);
         status = report_of("cards", report, c.dry_run);
         if (!report.error.empty())
