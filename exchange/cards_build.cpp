@@ -7,13 +7,13 @@
 
 #include "cardfile/index.h"
 #include "cardfile/storage.h"
+#include "exchange/files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <numeric>
-#include <sstream>
 #include <system_error>
 
 namespace exchange {
@@ -21,18 +21,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file's bytes, "" when there is none.
 std::optional<std::string> read_all(const fs::path& path, std::string* error) {
-    std::error_code ec;
-    if (!fs::exists(path, ec))
+    std::string bytes;
+    int failed = file_read(path, &bytes);
+    if (failed == ENOENT)
         return std::string();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (!in && !in.eof()) {
-        *error = "cannot read " + path.string() + ": " + std::strerror(errno);
+    if (failed) {
+        *error = "cannot read " + path.string() + ": " + std::strerror(failed);
         return std::nullopt;
     }
-    return all.str();
+    return bytes;
 }
 
 bool write_all(const fs::path& path, const std::string& bytes, std::string* error) {

@@ -6,7 +6,7 @@
 // store) is repaired there and never in the real folder, and no lookup of a missing file has more
 // than that day's files to look through.
 #include "exchange/days.h"
-#include "exchange/flush.h"
+#include "exchange/files.h"
 
 #include "exchange/accessory_run.h"
 #include "exchange/card_text.h"

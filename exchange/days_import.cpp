@@ -4,7 +4,7 @@
 // folders change places with one rename (RENAME_EXCHANGE), then the old one goes.
 #include "exchange/days_import.h"
 
-#include "exchange/flush.h"
+#include "exchange/files.h"
 
 #include "exchange/day_events.h"
 #include "exchange/days.h"

@@ -2,11 +2,10 @@
 #include "exchange/set_bytes.h"
 
 #include "cardfile/storage.h"
+#include "exchange/files.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace exchange {
 namespace {
@@ -32,13 +31,8 @@ RawText text_at(const std::string& bytes, size_t at) {
 
 // "" or why the file cannot be read.
 std::string read_file(const std::filesystem::path& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::strerror(errno);
-    std::ostringstream all;
-    all << in.rdbuf();
-    *bytes = all.str();
-    return in.bad() ? std::strerror(errno) : "";
+    int error = file_read(path, bytes);
+    return error ? std::strerror(error) : "";
 }
 
 RawIndex parse_index(const std::string& bytes) {

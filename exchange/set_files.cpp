@@ -3,7 +3,7 @@
 // name rules decide whether a name can be a set's at all.
 #include "exchange/set_files.h"
 
-#include "exchange/flush.h"
+#include "exchange/files.h"
 
 #include "cardfile/storage.h"
 #include "host/dos/config.h"

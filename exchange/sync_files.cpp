@@ -3,8 +3,7 @@
 // vdirsyncer nor a client takes either for an item, should an interrupted sync leave it behind.
 #include "exchange/sync_files.h"
 
-#include "exchange/flush.h"
-
+#include "exchange/files.h"
 #include "exchange/sync_plan.h"
 #include "exchange/text_encoding.h"
 
@@ -12,10 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,12 +208,10 @@ std::string sync_files_read(const fs::path& dir, std::string_view ext,
 }
 
 bool sync_file_unchanged(const fs::path& file, const std::string* seen) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return seen == nullptr && errno == ENOENT;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return seen != nullptr && in && bytes.str() == *seen;
+    std::string bytes;
+    if (int error = file_read(file, &bytes))
+        return seen == nullptr && error == ENOENT;
+    return seen != nullptr && bytes == *seen;
 }
 
 std::string sync_file_write(const fs::path& file, std::string_view bytes) {

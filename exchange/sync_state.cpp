@@ -1,14 +1,15 @@
 // {"version": 1, "pairs": {PAIR: [{"key", "file", "uid", "local", "remote"}, ...]}}
 #include "exchange/sync_state.h"
 
+#include "exchange/files.h"
 #include "exchange/sync_files.h"
 
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace exchange {
 namespace {
@@ -58,15 +59,10 @@ std::string names_outside(const json& state, const fs::path& file) {
 // The whole file, or an empty state when there is none; "" or what is wrong with it.
 std::string read_all(const fs::path& file, json* state) {
     *state = json{{"version", 1}, {"pairs", json::object()}};
-    std::error_code ec;
-    if (!fs::exists(file, ec))
-        return "";
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in)
-        return "cannot read " + file.string();
-    json read = json::parse(text.str(), nullptr, false);
+    std::string text;
+    if (int error = file_read(file, &text))
+        return error == ENOENT ? "" : "cannot read " + file.string() + ": " + std::strerror(error);
+    json read = json::parse(text, nullptr, false);
     if (read.is_discarded() || !well_formed(read))
         return file.string() + " is damaged; move it away to sync afresh (both sides' items " +
                "are then kept and paired where they are the same)";

@@ -3,13 +3,11 @@
 // of the folder from taking them for vCards.
 #include "exchange/vdir.h"
 
-#include "exchange/flush.h"
+#include "exchange/files.h"
 #include "exchange/vcard.h"
 
 #include <fcntl.h>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,12 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
+    std::string bytes;
+    return file_read(path, &bytes) == 0 ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
 std::string reason(int error) {
