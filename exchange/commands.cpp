@@ -16,6 +16,7 @@
 #include "exchange/command_status.h"
 #include "exchange/days.h"
 #include "exchange/days_import.h"
+#include "exchange/files.h"
 #include "exchange/ical.h"
 #include "exchange/installation.h"
 #include "exchange/sync_command.h"
@@ -30,7 +31,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string_view>
@@ -212,10 +212,6 @@ std::string named_count(size_t named) {
     return std::to_string(named) + (named == 1 ? " thing named" : " things named");
 }
 
-std::string reason() {
-    return std::strerror(errno);
-}
-
 // Writes text to the file, or to standard output for "" or "-"; "" or what went wrong.
 std::string write_output(const std::string& file, const std::string& text) {
     return file.empty() || file == "-" ? app::output_print(text) : app::output_to_file(file, text);
@@ -235,17 +231,10 @@ std::string read_input(const std::string& file, std::string* text) {
         *text = all.str();
         return "";
     }
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
+    int error = file_read(file, text);
+    if (error == EISDIR)
         return "cannot read " + file + ": it is a folder";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return "cannot read " + file + ": " + reason();
-    all << in.rdbuf();
-    if (in.bad())
-        return "cannot read " + file + ": " + reason();
-    *text = all.str();
-    return "";
+    return error ? "cannot read " + file + ": " + std::strerror(error) : "";
 }
 
 int locate(const std::string& argument, CardSet* set) {
