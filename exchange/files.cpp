@@ -35,26 +35,28 @@ int file_read(const std::filesystem::path& path, std::string* bytes) {
     return error;
 }
 
-bool flush_to_disk(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// flush(fd) on path opened with flags; errno as the open or the flush left it.
+bool flush_with(const std::filesystem::path& path, int flags, int (*flush)(int)) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
     if (fd < 0)
         return false;
-    bool ok = ::fsync(fd) == 0;
+    bool ok = flush(fd) == 0;
     int error = errno;
     ::close(fd);
     errno = error;
     return ok;
 }
 
+} // namespace
+
+bool flush_to_disk(const std::filesystem::path& path) {
+    return flush_with(path, 0, ::fsync);
+}
+
 bool flush_file_system(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = ::syncfs(fd) == 0;
-    int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
+    return flush_with(folder, O_DIRECTORY, ::syncfs);
 }
 
 } // namespace exchange

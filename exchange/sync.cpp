@@ -33,10 +33,9 @@ std::string card_vcard(const Card& stored, const std::string& uid) {
     return vcard_of_card(cards_to_utf8({stored}).front(), uid, VcardVersion::V4);
 }
 
-// The stored card a vCard file gives, or nullopt with *why; a contact with more than its card
-// can hold is left alone, since writing the card back would drop the rest.
-std::optional<Card> vcard_card(const std::string& text, std::string* why) {
-    VcardCard parsed = vcard_to_card(text);
+// The stored card a parsed vCard file gives, or nullopt with *why; a contact with more than
+// its card can hold is left alone, since writing the card back would drop the rest.
+std::optional<Card> vcard_card(const VcardCard& parsed, std::string* why) {
     if (!parsed.error.empty() || !parsed.card.left_out.empty()) {
         *why = parsed.error.empty() ? parsed.card.left_out.front().text : parsed.error;
         return std::nullopt;
@@ -47,16 +46,6 @@ std::optional<Card> vcard_card(const std::string& text, std::string* why) {
         return std::nullopt;
     }
     return stored.cards.front();
-}
-
-std::string vcard_uid(const std::string& text) {
-    return vcard_to_card(text).uid;
-}
-
-// The UID of a vCard file that can be read as one.
-std::optional<std::string> readable_uid(const std::string& text) {
-    VcardCard card = vcard_to_card(text);
-    return card.error.empty() ? std::optional(card.uid) : std::nullopt;
 }
 
 // The other side's version of a conflict, marked in its text: in its first empty line, else
@@ -81,6 +70,7 @@ struct Inputs {
     std::vector<SetCard> cards;
     std::vector<SyncFile> files;
     std::vector<std::optional<Card>> file_cards;
+    std::vector<std::optional<std::string>> file_uids; // none for a file read as no vCard
     std::vector<SyncEntry> state;
     std::vector<LocalItem> local;
     std::vector<RemoteItem> remote;
@@ -120,12 +110,18 @@ std::string read_inputs(const CardSync& s, const std::string& pair, Inputs* in) 
         // A file that was not read has no hash: it is changed for every entry, so it is left
         // alone, never overwritten or taken for deleted.
         RemoteItem item{f.name, f.unread.empty() ? sync_hash(f.bytes) : "", std::nullopt, f.unread};
-        in->file_cards.push_back(f.unread.empty() ? vcard_card(f.bytes, &item.why) : std::nullopt);
+        // Each file is parsed once: its card and its UID come from the one reading.
+        VcardCard parsed = f.unread.empty() ? vcard_to_card(f.bytes) : VcardCard{};
+        in->file_cards.push_back(f.unread.empty() ? vcard_card(parsed, &item.why) : std::nullopt);
+        in->file_uids.push_back(f.unread.empty() && parsed.error.empty() ? std::optional(parsed.uid)
+                                                                         : std::nullopt);
         if (in->file_cards.back())
             item.local_hash = sync_hash(sync_card_text(*in->file_cards.back()));
         in->remote.push_back(std::move(item));
     }
-    if (std::string error = sync_uids_match(in->state, in->files, readable_uid); !error.empty())
+    if (std::string error =
+            sync_uids_match(in->state, in->files, [&](size_t k) { return in->file_uids[k]; });
+        !error.empty())
         return s.state.string() + " " + error;
     take_apart_other_cards(in);
     return "";
@@ -152,7 +148,7 @@ class CardRun {
         SyncCounts& n = report_.counts;
         switch (st.action) {
         case SyncAction::InStep:
-            keep(l->record, r->name, e ? e->uid : vcard_uid(r->bytes), l->card, r->bytes);
+            keep(l->record, r->name, e ? e->uid : uid_of(*st.remote), l->card, r->bytes);
             break;
         case SyncAction::ToRemote:
         case SyncAction::RemoteDeleted:
@@ -164,13 +160,13 @@ class CardRun {
                          "goes back to the vdir");
             break;
         case SyncAction::ToLocal:
-            if (to_local(**rc, *r, l))
+            if (to_local(**rc, *st.remote, l))
                 n.to_local++;
             else
                 set_full(r->name, e);
             break;
         case SyncAction::LocalDeleted:
-            if (to_local(**rc, *r, nullptr))
+            if (to_local(**rc, *st.remote, nullptr))
                 conflict(card_name(**rc) + " was deleted here and changed in the vdir (" + r->name +
                          "); it comes back");
             else
@@ -274,9 +270,13 @@ class CardRun {
         return true;
     }
 
-    bool to_local(const Card& card, const SyncFile& r, const SetCard* l) {
-        return add_to_set(card, r.name, vcard_uid(r.bytes), r.bytes, l);
+    // The card of file k of the vdir into the set.
+    bool to_local(const Card& card, size_t k, const SetCard* l) {
+        const SyncFile& r = in_.files[k];
+        return add_to_set(card, r.name, uid_of(k), r.bytes, l);
     }
+
+    std::string uid_of(size_t file) const { return in_.file_uids[file].value_or(""); }
 
     // The file stays in the vdir as it is, its entry e (if any) as it was: the next sync finds
     // it again.

@@ -187,7 +187,9 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
     std::vector<SyncFile> files;
     if (std::string error = sync_files_read(s.calendar, ".ics", &files); !error.empty())
         return error;
-    if (std::string error = sync_uids_match(all, files, readable_uid); !error.empty())
+    if (std::string error =
+            sync_uids_match(all, files, [&](size_t k) { return readable_uid(files[k].bytes); });
+        !error.empty())
         return s.state.string() + " " + error;
     for (SyncEntry& e : all) {
         std::optional<DayDate> date = key_date(e.local_key);

@@ -104,17 +104,17 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
     return sync_file_write(file, state.dump(1, ' ', false, json::error_handler_t::replace) + "\n");
 }
 
-std::string
-sync_uids_match(const std::vector<SyncEntry>& entries, const std::vector<SyncFile>& files,
-                const std::function<std::optional<std::string>(const std::string&)>& uid_of) {
-    std::map<std::string, const SyncFile*> by_name;
-    for (const SyncFile& f : files)
-        by_name.emplace(f.name, &f);
+std::string sync_uids_match(const std::vector<SyncEntry>& entries,
+                            const std::vector<SyncFile>& files,
+                            const std::function<std::optional<std::string>(size_t)>& uid_of) {
+    std::map<std::string, size_t> by_name;
+    for (size_t k = 0; k < files.size(); ++k)
+        by_name.emplace(files[k].name, k);
     for (const SyncEntry& e : entries) {
         auto it = by_name.find(e.file);
-        if (it == by_name.end() || !it->second->unread.empty())
+        if (it == by_name.end() || !files[it->second].unread.empty())
             continue;
-        std::optional<std::string> uid = uid_of(it->second->bytes);
+        std::optional<std::string> uid = uid_of(it->second);
         if (uid && *uid != e.uid)
             return "does not fit the vdir: it pairs " + e.file + " with the UID '" + e.uid +
                    "', but the file holds '" + *uid +

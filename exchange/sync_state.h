@@ -29,13 +29,13 @@ std::string sync_state_read(const std::filesystem::path& file, const std::string
 std::string sync_state_write(const std::filesystem::path& file, const std::string& pair,
                              const std::vector<SyncEntry>& entries);
 
-// "" when each entry's file that is there holds the entry's UID (uid_of gives a file's UID,
-// nullopt for a file that cannot be read as an item), else which does not. A file that holds
-// another item than its entry says cannot be told apart from an entry that belongs to another
+// "" when each entry's file that is there holds the entry's UID (uid_of(k) gives the UID of
+// files[k], nullopt for a file that cannot be read as an item), else which does not. A file that
+// holds another item than its entry says cannot be told apart from an entry that belongs to another
 // file, so the state is not used: pairing by it could write one item into another's file.
-std::string
-sync_uids_match(const std::vector<SyncEntry>& entries, const std::vector<SyncFile>& files,
-                const std::function<std::optional<std::string>(const std::string&)>& uid_of);
+std::string sync_uids_match(const std::vector<SyncEntry>& entries,
+                            const std::vector<SyncFile>& files,
+                            const std::function<std::optional<std::string>(size_t)>& uid_of);
 
 // The entries a run leaves: those it made, but for each file in changed_meanwhile (changed by
 // someone else while the run went on, so the run left it as it was) the entry of the last run,

@@ -113,8 +113,6 @@ def cards(n, work):
             shutil.copytree(saved + "/" + what, where)
         step = 100
         for k in range(0, len(names), step):
-            with open(os.path.join(vdir, names[k]), "a", newline="") as f:
-                f.write("")
             path = os.path.join(vdir, names[k])
             with open(path, newline="") as f:
                 text = f.read()

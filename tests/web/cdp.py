@@ -59,6 +59,8 @@ class Chromium:
                 "--disable-sync", "--disable-dev-shm-usage", f"--user-data-dir={self.profile}",
                 "--remote-debugging-pipe",
                 "--window-size=800,600", "about:blank"]
+        # Chromium will not start as root with its sandbox on; as any other user it keeps it.
+        # The tests run either way.
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         # The browser reads commands on its fd 3 and writes answers on fd 4.
