@@ -26,7 +26,8 @@ struct DayEvent {
     bool end_given = false;   // the duration is the item's own (an end or a duration it names)
     std::string summary;
     std::optional<DayAlarm> alarm;
-    int row = -1; // the page's row 0..10 it belongs to, -1 when none is known
+    int row = -1;             // the page's row 0..10 it belongs to, -1 when none is known
+    int alarm_component = -1; // the VALARM of its item (from 0) that gives alarm, -1 when none
     // Where it comes from, for messages: "event 3" and its line in the file; "" and 0 if none.
     std::string source;
     size_t line = 0;

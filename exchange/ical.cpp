@@ -752,8 +752,12 @@ void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icalt
     }
     if (shape.alarm) {
         std::vector<DayAlarm> alarms = alarm_times(r, {shape.alarm}, *start, end, shape.line, name);
-        if (!alarms.empty())
+        if (!alarms.empty()) {
             e.alarm = alarms.front();
+            std::vector<icalcomponent*> all = alarms_in(ev);
+            e.alarm_component =
+                static_cast<int>(std::find(all.begin(), all.end(), shape.alarm) - all.begin());
+        }
     }
     int row = row_named(ev, e.date);
     e.row = row < kPageRows ? row : -1;

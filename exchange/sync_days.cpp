@@ -5,11 +5,13 @@
 
 #include "exchange/card_text.h"
 #include "exchange/day_events.h"
+#include "exchange/event_merge.h"
 #include "exchange/sync_files.h"
 #include "exchange/sync_plan.h"
 #include "exchange/sync_state.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <set>
@@ -33,6 +35,25 @@ std::optional<DayDate> key_date(const std::string& key) {
 std::string event_text(const DayEvent& e) {
     return day_date_text(e.date) + "|" + (e.start ? std::to_string(*e.start) : "-") + "|" +
            e.summary + "|" + (e.alarm ? std::to_string(e.alarm->minutes) : "-");
+}
+
+// The appointment event_text describes; nullopt for a text of another form.
+std::optional<DayEvent> shown_event(const std::string& text) {
+    size_t first = text.find('|'), second = text.find('|', first + 1), last = text.rfind('|');
+    if (first == std::string::npos || second == std::string::npos || last <= second)
+        return std::nullopt;
+    DayEvent e;
+    std::optional<DayDate> date = day_date_parse(text.substr(0, first));
+    std::string start = text.substr(first + 1, second - first - 1), alarm = text.substr(last + 1);
+    if (!date || start.empty() || alarm.empty())
+        return std::nullopt;
+    e.date = *date;
+    if (start != "-")
+        e.start = std::atoi(start.c_str());
+    if (alarm != "-")
+        e.alarm = DayAlarm{std::atoi(alarm.c_str()), false};
+    e.summary = text.substr(second + 1, last - second - 1);
+    return e;
 }
 
 // The UID property of an iCalendar text, its folds undone; "" without one.
@@ -130,6 +151,7 @@ struct Inputs {
     std::map<DayDate, DayPage> pages;
     std::vector<std::pair<DayDate, int>> rows; // of the local items
     std::vector<LocalItem> local;
+    std::vector<std::string> shown; // of the local items, event_text
     std::vector<RemoteItem> remote;
 };
 
@@ -172,10 +194,13 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
         for (int k = 0; k < kPageRows; ++k)
             clear_row(&empty, k);
         int row = 0;
-        if (!place(&empty, *out->event, &row, &out->why))
+        if (!place(&empty, *out->event, &row, &out->why)) {
             out->event.reset();
-        else
+        } else {
+            int alarm = out->event->alarm_component;
             out->event = row_event(empty, row);
+            out->event->alarm_component = alarm;
+        }
     }
     return true;
 }
@@ -218,6 +243,7 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
         for (const DayEvent& e : day_events(page, &warnings)) {
             in->rows.emplace_back(page.date, e.row);
             in->local.push_back({row_key(page.date, e.row), sync_hash(event_text(e))});
+            in->shown.push_back(event_text(e));
         }
         in->pages.emplace(page.date, std::move(page));
     }
@@ -245,7 +271,7 @@ class DayRun {
         case SyncAction::InStep:
             entries_.push_back({row_key(l->first, l->second), r->file.name,
                                 e ? e->uid : ical_uid(r->file.bytes), in_.local[*st.local].hash,
-                                in_.remote[*st.remote].hash});
+                                in_.remote[*st.remote].hash, in_.shown[*st.local]});
             break;
         case SyncAction::ToRemote:
             to_remote(*l, e);
@@ -352,12 +378,18 @@ class DayRun {
 
     void remove_file(const std::string& name) { vdir_.remove(name, seen(name)); }
 
-    // The file's bytes as the run read them; nullptr when it was not there.
-    const std::string* seen(const std::string& name) const {
+    // The file as the run read it; nullptr when it was not there.
+    const File* file_named(const std::string& name) const {
         auto it =
             std::lower_bound(in_.files.begin(), in_.files.end(), name,
                              [](const File& f, const std::string& n) { return f.file.name < n; });
-        return it != in_.files.end() && it->file.name == name ? &it->file.bytes : nullptr;
+        return it != in_.files.end() && it->file.name == name ? &*it : nullptr;
+    }
+
+    // The file's bytes as the run read them; nullptr when it was not there.
+    const std::string* seen(const std::string& name) const {
+        const File* f = file_named(name);
+        return f ? &f->file.bytes : nullptr;
     }
 
     // The vdir's changes, before ours: a file someone else changed meanwhile is named and
@@ -371,15 +403,30 @@ class DayRun {
     void keep(const DayDate& date, int row, const std::string& file, const std::string& uid,
               const std::string& bytes) {
         std::optional<DayEvent> e = row_event(page(date), row);
-        entries_.push_back(
-            {row_key(date, row), file, uid, e ? sync_hash(event_text(*e)) : "", sync_hash(bytes)});
+        entries_.push_back({row_key(date, row), file, uid, e ? sync_hash(event_text(*e)) : "",
+                            sync_hash(bytes), e ? event_text(*e) : ""});
     }
 
-    void to_remote(const std::pair<DayDate, int>& l, const SyncEntry* e) {
-        std::string bytes = row_ical(l.first, l.second, e ? &e->uid : nullptr);
+    // The row to its file: written into the event the file holds (before: the row as the
+    // file shows it, when not the file's own event), else as the export writes it; a file that
+    // would not change is not written.
+    void to_remote(const std::pair<DayDate, int>& l, const SyncEntry* e,
+                   const DayEvent* before = nullptr) {
+        const File* f = e ? file_named(e->file) : nullptr;
+        std::optional<DayEvent> now = row_event(page(l.first), l.second);
+        std::string bytes;
+        if (f && f->event && now) {
+            EventMergeOptions options{std::time(nullptr), s_.zone};
+            if (!event_merge(f->file.bytes, before ? *before : *f->event, *now, options, &bytes)
+                     .empty())
+                bytes.clear();
+        }
+        if (bytes.empty())
+            bytes = row_ical(l.first, l.second, e ? &e->uid : nullptr);
         std::string uid = e ? e->uid : ical_uid(bytes);
         std::string file = e ? e->file : sync_file_name(uid, ".ics");
-        write_file(file, bytes);
+        if (!f || bytes != f->file.bytes)
+            write_file(file, bytes);
         keep(l.first, l.second, file, uid, bytes);
     }
 
@@ -388,40 +435,63 @@ class DayRun {
     // were, when it does not fit.
     bool to_local(const File& r, int row, const std::pair<DayDate, int>* l, const SyncEntry* e,
                   const std::string& uid) {
-        DayEvent event = *r.event;
-        DayPage& p = page(event.date);
-        DayPage before = p;
-        std::optional<DayPage> other_day; // l's page before, when the event moved off it
-        if (l && l->first == event.date) {
-            clear_row(&p, l->second);
-            row = l->second;
-        } else if (l) {
-            other_day = page(l->first);
-            clear_row(&page(l->first), l->second);
-        }
-        event.row = row;
         int taken = 0;
         std::string why;
-        if (!place(&p, event, &taken, &why)) {
-            p = before;
-            if (other_day)
-                page(l->first) = *other_day;
+        if (!replace_row(*r.event, row, l, &taken, &why)) {
             if (e)
                 entries_.push_back(*e);
             left_alone(r.file.name, why);
             return false;
         }
+        keep(r.event->date, taken, r.file.name, uid, r.file.bytes);
+        return true;
+    }
+
+    // The event onto its page, as to_local puts it, into *taken; false, the pages as they were,
+    // when it does not fit (*why says why). An event that moved to another time of its day
+    // goes to the free row of that time, and its old row shows its preset hour again.
+    bool replace_row(DayEvent event, int row, const std::pair<DayDate, int>* l, int* taken,
+                     std::string* why) {
+        DayPage& p = page(event.date);
+        DayPage before = p;
+        std::optional<DayPage> other_day; // l's page before, when the event moved off it
+        if (l && l->first == event.date) {
+            clear_row(&p, l->second);
+            row = event.start ? free_row_at(p, *event.start, l->second) : l->second;
+        } else if (l) {
+            other_day = page(l->first);
+            clear_row(&page(l->first), l->second);
+        }
+        event.row = row;
+        if (!place(&p, event, taken, why)) {
+            p = before;
+            if (other_day)
+                page(l->first) = *other_day;
+            return false;
+        }
         if (other_day)
             changed_.insert(l->first);
         changed_.insert(event.date);
-        keep(event.date, taken, r.file.name, uid, r.file.bytes);
         return true;
+    }
+
+    // The free row whose time is minutes, else own.
+    static int free_row_at(const DayPage& p, int minutes, int own) {
+        for (int k = 0; k < kPageRows; ++k) {
+            const PageRow& r = p.rows[static_cast<size_t>(k)];
+            if (k != own && r.text.empty() && r.alarm.text.empty() && r.time.valid &&
+                r.time.minutes() == minutes)
+                return k;
+        }
+        return own;
     }
 
     // Ours stays with the entry and goes to its file; theirs comes to both sides as a row of
     // its own, its text marked, written before ours takes its file. The copy is named after
     // its row: a run killed after writing it finds it in the vdir as an item of its own step.
     void both_changed(const std::pair<DayDate, int>& l, const SyncEntry& e, const File& r) {
+        if (merged_both(l, e, r))
+            return;
         DayEvent theirs = *r.event;
         std::string problem;
         theirs.summary =
@@ -450,6 +520,56 @@ class DayRun {
         to_remote(l, &e);
         conflict(name_of(l) + " was changed on both sides; the vdir's version (" + r.file.name +
                  ") is kept beside it as " + name_of({theirs.date, row}));
+    }
+
+    // Both sides changed, but no shown thing on both: theirs' changes come onto the row, ours go
+    // into their file. False, nothing done, when they changed the same thing otherwise, or
+    // what the row showed at the last sync is not known.
+    bool merged_both(const std::pair<DayDate, int>& l, const SyncEntry& e, const File& r) {
+        std::optional<DayEvent> base = shown_event(e.shown);
+        if (!base && sync_hash(event_text(*r.event)) == e.local_hash)
+            base = r.event;
+        std::optional<DayEvent> ours = row_event(page(l.first), l.second);
+        if (!base || !ours)
+            return false;
+        std::optional<DayEvent> merged = merged_event(*base, *ours, *r.event);
+        if (!merged)
+            return false;
+        int taken = 0;
+        std::string why;
+        if (!replace_row(*merged, l.second, &l, &taken, &why))
+            return false;
+        SyncEntry at_file = e;
+        to_remote({merged->date, taken}, &at_file, &*r.event);
+        report_.counts.to_remote++;
+        if (!event_shows_same(*r.event, *base))
+            report_.counts.to_local++;
+        return true;
+    }
+
+    // Theirs with what ours changed since base; nullopt when both changed one thing otherwise.
+    static std::optional<DayEvent> merged_event(const DayEvent& base, const DayEvent& ours,
+                                                const DayEvent& theirs) {
+        auto when = [](const DayEvent& x) { return std::pair(x.date, x.start); };
+        auto alarm = [](const DayEvent& x) { return x.alarm ? x.alarm->minutes : -1; };
+        bool clash = (when(ours) != when(base) && when(theirs) != when(base) &&
+                      when(ours) != when(theirs)) ||
+                     (ours.summary != base.summary && theirs.summary != base.summary &&
+                      ours.summary != theirs.summary) ||
+                     (alarm(ours) != alarm(base) && alarm(theirs) != alarm(base) &&
+                      alarm(ours) != alarm(theirs));
+        if (clash)
+            return std::nullopt;
+        DayEvent m = theirs;
+        if (when(ours) != when(base)) {
+            m.date = ours.date;
+            m.start = ours.start;
+        }
+        if (ours.summary != base.summary)
+            m.summary = ours.summary;
+        if (alarm(ours) != alarm(base))
+            m.alarm = ours.alarm;
+        return m;
     }
 
     bool in_vdir(const std::string& name) const { return seen(name) != nullptr; }

@@ -16,6 +16,7 @@ struct SyncEntry {
     std::string uid;
     std::string local_hash;  // of our side's content
     std::string remote_hash; // of the file's bytes
+    std::string shown = {};  // what our side showed of it, for a merge thing by thing ("": unknown)
 };
 
 // An item on our side now: hash is of its content, which is what a file converts to when

@@ -1,0 +1,465 @@
+// The text is held as its content lines, each with the bytes it had in the file; a line that is
+// changed is written anew (folded at 75 octets, with the file's own line end), the others go out
+// as they came. Times are moved by what the row moved: the new start is the old one plus the
+// row's shift, written in the property's own form (its TZID, UTC or floating), so an event of
+// another zone than the host's keeps its zone.
+#include "exchange/event_merge.h"
+
+#include "exchange/text_encoding.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <libical/ical.h>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace exchange {
+namespace {
+
+constexpr int kSecondsPerMinute = 60, kSecondsPerDay = 24 * 60 * 60;
+constexpr size_t kLineOctets = 75;
+
+// ----- the content lines -----
+
+struct Line {
+    std::string raw;      // as in the file: folds and line end included
+    std::string unfolded; // the content line alone
+    std::string name;     // its name, upper case
+};
+
+std::string name_of(const std::string& line) {
+    return text_upper(line.substr(0, line.find_first_of(";:")));
+}
+
+std::vector<Line> lines_of(const std::string& text) {
+    std::vector<Line> lines;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string raw = text.substr(at, end - at);
+        std::string content = raw;
+        while (!content.empty() && (content.back() == '\n' || content.back() == '\r'))
+            content.pop_back();
+        at = end;
+        if (!lines.empty() && (raw[0] == ' ' || raw[0] == '\t')) {
+            lines.back().raw += raw;
+            lines.back().unfolded += content.substr(1);
+            continue;
+        }
+        lines.push_back({raw, content, name_of(content)});
+    }
+    return lines;
+}
+
+// Where the value begins: after the first colon outside a quoted parameter.
+size_t value_colon(const std::string& line) {
+    bool quoted = false;
+    for (size_t k = 0; k < line.size(); ++k) {
+        if (line[k] == '"')
+            quoted = !quoted;
+        else if (line[k] == ':' && !quoted)
+            return k;
+    }
+    return std::string::npos;
+}
+
+std::string value_of(const std::string& line) {
+    size_t colon = value_colon(line);
+    return colon == std::string::npos ? "" : line.substr(colon + 1);
+}
+
+// The line folded as RFC 5545 asks, never inside a UTF-8 character.
+std::string folded(const std::string& line, const std::string& eol) {
+    std::string out;
+    size_t octets = 0;
+    for (char c : line) {
+        bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        if (octets >= kLineOctets && !continues) {
+            out += eol + " ";
+            octets = 1;
+        }
+        out += c;
+        ++octets;
+    }
+    return out + eol;
+}
+
+std::string escaped_text(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\' || c == ';' || c == ',')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// ----- the event's lines -----
+
+struct Block {
+    size_t begin = 0, end = 0; // the BEGIN and END lines
+};
+
+struct EventLines {
+    Block event;
+    std::map<std::string, size_t> own; // the first of each of the event's own properties
+    std::vector<Block> alarms;
+};
+
+bool begins(const Line& l, const char* what) {
+    return l.name == "BEGIN" && text_upper(value_of(l.unfolded)) == what;
+}
+
+bool ends(const Line& l, const char* what) {
+    return l.name == "END" && text_upper(value_of(l.unfolded)) == what;
+}
+
+// The event's own properties and alarms, from its BEGIN line on; false when it does not end.
+bool read_event_lines(const std::vector<Line>& lines, size_t begin, EventLines* out) {
+    out->event.begin = begin;
+    int depth = 0;
+    for (size_t k = begin + 1; k < lines.size(); ++k) {
+        const Line& l = lines[k];
+        if (depth == 0 && ends(l, "VEVENT")) {
+            out->event.end = k;
+            return true;
+        }
+        if (l.name == "BEGIN") {
+            if (depth++ == 0 && begins(l, "VALARM"))
+                out->alarms.push_back({k, 0});
+        } else if (l.name == "END") {
+            if (--depth == 0 && ends(l, "VALARM") && !out->alarms.empty())
+                out->alarms.back().end = k;
+            if (depth < 0)
+                return false;
+        } else if (depth == 0) {
+            out->own.emplace(l.name, k);
+        }
+    }
+    return false;
+}
+
+// The first event that is no override of a repeating one.
+bool find_event(const std::vector<Line>& lines, EventLines* out) {
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (!begins(lines[k], "VEVENT"))
+            continue;
+        EventLines event;
+        if (!read_event_lines(lines, k, &event))
+            return false;
+        if (!event.own.count("RECURRENCE-ID")) {
+            *out = std::move(event);
+            return true;
+        }
+        k = event.event.end;
+    }
+    return false;
+}
+
+// ----- times -----
+
+std::time_t host_moment(const DayDate& d, int minutes) {
+    std::tm tm{};
+    tm.tm_year = d.year - 1900;
+    tm.tm_mon = d.month - 1;
+    tm.tm_mday = d.day;
+    tm.tm_hour = minutes / 60;
+    tm.tm_min = minutes % 60;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+std::string date_value(const icaltimetype& t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", t.year, t.month, t.day);
+    return text;
+}
+
+std::string wall_value(int year, int month, int day, int hour, int minute, int second) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02d", year, month, day, hour, minute,
+                  second);
+    return text;
+}
+
+std::string utc_value(std::time_t moment) {
+    icaltimetype t = icaltime_from_timet_with_zone(moment, 0, icaltimezone_get_utc_timezone());
+    return wall_value(t.year, t.month, t.day, t.hour, t.minute, t.second) + "Z";
+}
+
+struct Calendar {
+    icalcomponent* root = nullptr;
+    explicit Calendar(const std::string& text) {
+        icalerror_set_errors_are_fatal(0);
+        root = icalparser_parse_string(text.c_str());
+    }
+    ~Calendar() {
+        if (root)
+            icalcomponent_free(root);
+    }
+    Calendar(const Calendar&) = delete;
+    Calendar& operator=(const Calendar&) = delete;
+
+    icaltimezone* zone(const char* tzid) const {
+        icalcomponent* cal = root && icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT
+                                 ? icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT)
+                                 : root;
+        if (icaltimezone* z = cal ? icalcomponent_get_timezone(cal, tzid) : nullptr)
+            return z;
+        if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid))
+            return z;
+        return icaltimezone_get_builtin_timezone_from_tzid(tzid);
+    }
+};
+
+// The property's value moved by seconds (a time) or days (a date), in its own form; nullopt
+// when it holds no time that can be read.
+std::optional<std::string> moved_value(const Calendar& cal, const std::string& line, long seconds,
+                                       int days) {
+    icalproperty* p = icalproperty_new_from_string(line.c_str());
+    if (!p)
+        return std::nullopt;
+    icaltimetype t = icalvalue_get_datetime(icalproperty_get_value(p));
+    icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+    icaltimezone* zone = tzid ? cal.zone(icalparameter_get_tzid(tzid)) : nullptr;
+    icalproperty_free(p);
+    if (icaltime_is_null_time(t))
+        return std::nullopt;
+    if (t.is_date) {
+        icaltime_adjust(&t, days, 0, 0, 0);
+        return date_value(t);
+    }
+    if (icaltime_is_utc(t))
+        return utc_value(icaltime_as_timet_with_zone(t, icaltimezone_get_utc_timezone()) + seconds);
+    if (zone) {
+        std::time_t moment = icaltime_as_timet_with_zone(t, zone) + seconds;
+        icaltimetype w = icaltime_from_timet_with_zone(moment, 0, zone);
+        return wall_value(w.year, w.month, w.day, w.hour, w.minute, w.second);
+    }
+    // Floating, or of a zone that is not known: read as the host's local time, as the reader does.
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    std::time_t moment = std::mktime(&tm) + seconds;
+    if (!localtime_r(&moment, &tm))
+        return std::nullopt;
+    return wall_value(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                      tm.tm_sec);
+}
+
+std::string with_value(const std::string& line, const std::string& value) {
+    return line.substr(0, value_colon(line)) + ":" + value;
+}
+
+int days_between(const DayDate& a, const DayDate& b) {
+    icaltimetype x = icaltime_null_date(), y = icaltime_null_date();
+    x.year = a.year, x.month = a.month, x.day = a.day;
+    y.year = b.year, y.month = b.month, y.day = b.day;
+    return icaldurationtype_as_int(icaltime_subtract(y, x)) / kSecondsPerDay;
+}
+
+std::string duration_text(int minutes) {
+    char* text =
+        icaldurationtype_as_ical_string_r(icaldurationtype_from_int(minutes * kSecondsPerMinute));
+    std::string out = text ? text : "PT0S";
+    std::free(text);
+    return out;
+}
+
+// ----- the changes -----
+
+// What becomes of the lines: each one replaced (by nothing, to remove it) or with new lines
+// before it.
+class Edit {
+  public:
+    Edit(std::vector<Line> lines, std::string eol) : lines_(std::move(lines)), eol_(eol) {}
+
+    const Line& line(size_t k) const { return lines_[k]; }
+    void replace(size_t k, const std::string& content) { replaced_[k] = folded(content, eol_); }
+    void remove(size_t k) { replaced_[k] = ""; }
+    void insert_before(size_t k, const std::string& content) {
+        inserted_[k] += folded(content, eol_);
+    }
+
+    std::string text() const {
+        std::string out;
+        for (size_t k = 0; k < lines_.size(); ++k) {
+            if (auto it = inserted_.find(k); it != inserted_.end())
+                out += it->second;
+            auto it = replaced_.find(k);
+            out += it != replaced_.end() ? it->second : lines_[k].raw;
+        }
+        return out;
+    }
+
+  private:
+    std::vector<Line> lines_;
+    std::string eol_;
+    std::map<size_t, std::string> replaced_, inserted_;
+};
+
+struct Merge {
+    Edit& edit;
+    const EventLines& ev;
+    const Calendar& cal;
+    const DayEvent &before, &after;
+    const EventMergeOptions& options;
+
+    std::optional<size_t> own(const char* name) const {
+        auto it = ev.own.find(name);
+        return it == ev.own.end() ? std::nullopt : std::optional(it->second);
+    }
+
+    // Before the event's first alarm, or its end: where a new property of its own goes.
+    size_t own_end() const { return ev.alarms.empty() ? ev.event.end : ev.alarms.front().begin; }
+
+    void summary() {
+        std::string text = escaped_text(after.summary);
+        if (std::optional<size_t> k = own("SUMMARY"))
+            edit.replace(*k, with_value(edit.line(*k).unfolded, text));
+        else
+            edit.insert_before(own_end(), "SUMMARY:" + text);
+    }
+
+    bool start() {
+        std::optional<size_t> k = own("DTSTART");
+        if (!k)
+            return false;
+        if (before.start.has_value() != after.start.has_value())
+            return start_kind_changed(*k);
+        long seconds = after.start ? host_moment(after.date, *after.start) -
+                                         host_moment(before.date, *before.start)
+                                   : 0;
+        int days = days_between(before.date, after.date);
+        for (const char* name : {"DTSTART", "DTEND"}) {
+            std::optional<size_t> at = own(name);
+            if (!at)
+                continue;
+            std::optional<std::string> value =
+                moved_value(cal, edit.line(*at).unfolded, seconds, days);
+            if (!value)
+                return false;
+            edit.replace(*at, with_value(edit.line(*at).unfolded, *value));
+        }
+        return true;
+    }
+
+    // A whole day's event given a time, or a timed one made the whole day: written anew in the
+    // form the export gives it.
+    bool start_kind_changed(size_t k) {
+        for (const char* name : {"DTEND", "DURATION"})
+            if (std::optional<size_t> at = own(name))
+                edit.remove(*at);
+        icaltimetype day = icaltime_null_date();
+        day.year = after.date.year, day.month = after.date.month, day.day = after.date.day;
+        if (!after.start) {
+            edit.replace(k, "DTSTART;VALUE=DATE:" + date_value(day));
+            return true;
+        }
+        int m = *after.start;
+        std::string wall = wall_value(day.year, day.month, day.day, m / 60, m % 60, 0);
+        if (options.zone.kind == IcalZone::Kind::Named)
+            edit.replace(k, "DTSTART;TZID=" + options.zone.name + ":" + wall);
+        else if (options.zone.kind == IcalZone::Kind::Utc)
+            edit.replace(k, "DTSTART:" + utc_value(host_moment(after.date, m)));
+        else
+            edit.replace(k, "DTSTART:" + wall);
+        edit.insert_before(k + 1, "DURATION:" + duration_text(after.duration));
+        return true;
+    }
+
+    void alarm() {
+        const Block* taken = before.alarm && before.alarm_component >= 0 &&
+                                     static_cast<size_t>(before.alarm_component) < ev.alarms.size()
+                                 ? &ev.alarms[static_cast<size_t>(before.alarm_component)]
+                                 : nullptr;
+        if (!after.alarm) {
+            if (taken)
+                for (size_t k = taken->begin; k <= taken->end; ++k)
+                    edit.remove(k);
+            return;
+        }
+        std::string trigger =
+            "TRIGGER:" + duration_text(after.alarm->minutes - after.start.value_or(0));
+        if (!taken) {
+            for (const std::string& line :
+                 {std::string("BEGIN:VALARM"), std::string("ACTION:DISPLAY"),
+                  "DESCRIPTION:" + escaped_text(after.summary), trigger, std::string("END:VALARM")})
+                edit.insert_before(ev.event.end, line);
+            return;
+        }
+        for (size_t k = taken->begin + 1; k < taken->end; ++k)
+            if (edit.line(k).name == "TRIGGER" && !trigger_holds(edit.line(k).unfolded))
+                edit.replace(k, trigger);
+    }
+
+    // A trigger relative to the start that keeps its offset still names the row's alarm time.
+    bool trigger_holds(const std::string& line) const {
+        int offset = after.alarm->minutes - after.start.value_or(0);
+        int was = before.alarm->minutes - before.start.value_or(0);
+        std::string head = text_upper(line.substr(0, value_colon(line)));
+        bool relative = head.find("VALUE=DATE-TIME") == std::string::npos &&
+                        head.find("RELATED=END") == std::string::npos;
+        return relative && offset == was;
+    }
+
+    void sequence() {
+        if (std::optional<size_t> k = own("SEQUENCE")) {
+            long n = std::strtol(value_of(edit.line(*k).unfolded).c_str(), nullptr, 10);
+            edit.replace(*k, with_value(edit.line(*k).unfolded, std::to_string(n + 1)));
+        } else {
+            edit.insert_before(own_end(), "SEQUENCE:1");
+        }
+        for (const char* name : {"DTSTAMP", "LAST-MODIFIED"})
+            if (std::optional<size_t> k = own(name))
+                edit.replace(*k, with_value(edit.line(*k).unfolded, utc_value(options.stamp)));
+    }
+};
+
+bool same_alarm(const std::optional<DayAlarm>& a, const std::optional<DayAlarm>& b) {
+    return a.has_value() == b.has_value() && (!a || a->minutes == b->minutes);
+}
+
+} // namespace
+
+bool event_shows_same(const DayEvent& a, const DayEvent& b) {
+    return a.date == b.date && a.start == b.start && a.summary == b.summary &&
+           same_alarm(a.alarm, b.alarm);
+}
+
+std::string event_merge(const std::string& text, const DayEvent& before, const DayEvent& after,
+                        const EventMergeOptions& options, std::string* merged) {
+    if (event_shows_same(before, after)) {
+        *merged = text;
+        return "";
+    }
+    std::vector<Line> lines = lines_of(text);
+    EventLines ev;
+    if (!find_event(lines, &ev))
+        return "it holds no event whose lines can be changed";
+    Edit edit(std::move(lines), text.find("\r\n") != std::string::npos ? "\r\n" : "\n");
+    Calendar cal(text);
+    Merge m{edit, ev, cal, before, after, options};
+    if (before.summary != after.summary)
+        m.summary();
+    if ((before.date != after.date || before.start != after.start) && !m.start())
+        return "its start cannot be read";
+    bool start_moved = before.start != after.start;
+    if (!same_alarm(before.alarm, after.alarm) || (start_moved && after.alarm))
+        m.alarm();
+    m.sequence();
+    *merged = edit.text();
+    return "";
+}
+
+} // namespace exchange
