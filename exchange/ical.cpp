@@ -720,9 +720,34 @@ struct EventShape {
     std::string number, name; // "event 3", "event 3 ('Dentist')"
     size_t line = 0;
     icalcomponent* alarm = nullptr; // the one its row takes
+    std::vector<icalcomponent*>
+        other_alarms; // the row's others, should that one fall on another day
     bool end_given = false;
     int days_taken = 0; // whole days taken so far
 };
+
+// The row's alarm: the one the row takes or, when that goes off on another day (a day before),
+// the first other one the planner can give on the day; an alarm on another day is not kept, and
+// stays on the other side.
+void take_alarm(Reader* r, icalcomponent* ev, const EventShape& shape, const Local& start,
+                const std::optional<Local>& end, const std::string& name, DayEvent* e) {
+    std::vector<icalcomponent*> tried{shape.alarm};
+    tried.insert(tried.end(), shape.other_alarms.begin(), shape.other_alarms.end());
+    for (icalcomponent* a : tried) {
+        std::string problem;
+        if (std::optional<DayAlarm> alarm = alarm_of(*r, a, start, end, &problem)) {
+            e->alarm = alarm;
+            std::vector<icalcomponent*> all = alarms_in(ev);
+            e->alarm_component =
+                static_cast<int>(std::find(all.begin(), all.end(), a) - all.begin());
+            return;
+        }
+        if (a == shape.alarm)
+            r->unkept(shape.line, name, "its alarm goes off on another day than its own; not kept");
+        else if (problem.find("another day") == std::string::npos)
+            r->problem(shape.line, name, problem);
+    }
+}
 
 void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icaltimetype start_time,
                     icaltimetype end_time) {
@@ -750,15 +775,8 @@ void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icalt
         e.end_given = length >= 0;
         e.duration = length / kSecondsPerMinute;
     }
-    if (shape.alarm) {
-        std::vector<DayAlarm> alarms = alarm_times(r, {shape.alarm}, *start, end, shape.line, name);
-        if (!alarms.empty()) {
-            e.alarm = alarms.front();
-            std::vector<icalcomponent*> all = alarms_in(ev);
-            e.alarm_component =
-                static_cast<int>(std::find(all.begin(), all.end(), shape.alarm) - all.begin());
-        }
-    }
+    if (shape.alarm)
+        take_alarm(r, ev, shape, *start, end, name, &e);
     int row = row_named(ev, e.date);
     e.row = row < kPageRows ? row : -1;
     r->out->events.push_back(std::move(e));
@@ -831,6 +849,9 @@ void read_event(Reader* r, icalcomponent* ev) {
     name_unkept_properties(r, ev, false, shape.line, shape.name);
     std::vector<icalcomponent*> alarms = alarms_taken(r, ev, true, shape.line, shape.name);
     shape.alarm = alarms.empty() ? nullptr : alarms.front();
+    for (icalcomponent* a : alarms_in(ev))
+        if (a != shape.alarm && planner_can_give(a))
+            shape.other_alarms.push_back(a);
     bool master = !icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
     // An override of the first time stands in its place.
     if (!(master && usable(start) && overridden_first(r, ev, start)))

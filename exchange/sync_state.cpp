@@ -106,7 +106,11 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
     }
     state["pairs"][pair] = std::move(list);
     // Names and keys are UTF-8; a UID that is not gets stand-ins for its bad bytes.
-    return sync_file_write(file, state.dump(1, ' ', false, json::error_handler_t::replace) + "\n");
+    std::string text = state.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string was;
+    if (file_read(file, &was) == 0 && was == text)
+        return ""; // a run that changed nothing writes nothing
+    return sync_file_write(file, text);
 }
 
 std::string sync_uids_match(const std::vector<SyncEntry>& entries,
