@@ -151,13 +151,22 @@ icalcomponent* todo_component(const DayTodo& t, const IcalOptions& o, icaltimety
     return todo;
 }
 
-// The zone's definition under the name the start times give as their TZID.
-icalcomponent* vtimezone(const IcalZone& zone) {
+// The zone's definition under the name the start times give as their TZID, with the rules in
+// force from the first to the last year the times fall in (the whole history of the zone goes
+// back to the 19th century and is of no use to them).
+icalcomponent* vtimezone(const IcalZone& zone, int first_year, int last_year) {
     icaltimezone* z = icaltimezone_get_builtin_timezone(zone.name.c_str());
     icalcomponent* c = z ? icaltimezone_get_component(z) : nullptr;
     if (!c)
         return nullptr;
     c = icalcomponent_new_clone(c);
+    icaltimetype from = icaltime_null_time(), to = icaltime_null_time();
+    from.year = first_year;
+    from.month = from.day = 1;
+    to.year = last_year + 1;
+    to.month = to.day = 1;
+    from.zone = to.zone = icaltimezone_get_utc_timezone();
+    icaltimezone_truncate_vtimezone(c, from, to, 0);
     if (icalproperty* tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY))
         icalproperty_set_tzid(tzid, zone.name.c_str());
     return c;
@@ -1024,17 +1033,22 @@ IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& optio
     icalcomponent_add_property(cal,
                                icalproperty_new_prodid("-//ORVA//ORVA Desk " ORVA_VERSION "//EN"));
     bool timed = false;
+    int first_year = 9999, last_year = 0;
     std::vector<icalcomponent*> items;
     for (const DayPage& page : pages) {
         for (const DayEvent& e : day_events(page, &out.warnings)) {
             timed = timed || e.start.has_value();
+            if (e.start) {
+                first_year = std::min(first_year, e.date.year);
+                last_year = std::max(last_year, e.date.year);
+            }
             items.push_back(event_component(e, options, stamp));
         }
         if (std::optional<DayTodo> todo = day_todo(page, &out.warnings))
             items.push_back(todo_component(*todo, options, stamp));
     }
     if (timed && options.zone.kind == IcalZone::Kind::Named)
-        if (icalcomponent* zone = vtimezone(options.zone))
+        if (icalcomponent* zone = vtimezone(options.zone, first_year, last_year))
             icalcomponent_add_component(cal, zone);
     for (icalcomponent* c : items)
         icalcomponent_add_component(cal, c);

@@ -52,6 +52,11 @@ with tempfile.TemporaryDirectory() as top:
     cal = icalendar.Calendar.from_ical(open(ics, "rb").read())
     berlin = [c for c in cal.walk("VTIMEZONE")]
     check(len(berlin) == 1 and str(berlin[0]["TZID"]) == "Europe/Berlin", "one VTIMEZONE Europe/Berlin")
+    # The zone's rules for the years the appointments fall in (1986 to 2026), not its history.
+    if berlin:
+        years = [rule.decoded("DTSTART").year for rule in berlin[0].subcomponents]
+        check(years and min(years) == 1986 and max(years) <= 2026,
+              "the VTIMEZONE's rules begin in %r" % sorted(years))
     seen = []
     for ev in cal.walk("VEVENT"):
         start = ev.decoded("DTSTART")
