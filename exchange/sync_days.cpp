@@ -153,6 +153,7 @@ struct Inputs {
     std::vector<LocalItem> local;
     std::vector<std::string> shown; // of the local items, event_text
     std::vector<RemoteItem> remote;
+    SyncTold told; // the files named as left alone at the last run
 };
 
 bool in_range(const DaySync& s, const DayDate& d) {
@@ -208,6 +209,8 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
 std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
     std::vector<SyncEntry> all;
     if (std::string error = sync_state_read(s.state, pair, &all); !error.empty())
+        return error;
+    if (std::string error = sync_told_read(s.state, pair, &in->told); !error.empty())
         return error;
     std::vector<SyncFile> files;
     if (std::string error = sync_files_read(s.calendar, ".ics", &files); !error.empty())
@@ -332,8 +335,8 @@ class DayRun {
         }
         for (SyncEntry& e : in_.kept)
             entries_.push_back(std::move(e));
-        report_.error =
-            sync_state_write(s_.state, pair, sync_entries_left(entries_, in_.state, meanwhile_));
+        report_.error = sync_state_write(
+            s_.state, pair, sync_entries_left(entries_, in_.state, meanwhile_), &told_);
     }
 
   private:
@@ -579,9 +582,16 @@ class DayRun {
         report_.counts.conflicts++;
     }
 
+    // Named once: while the file stays as it was, the next runs count it without a word.
     void left_alone(const std::string& file, const std::string& why) {
-        report_.named.push_back("left alone: " + file + " cannot be held on a day page: " + why);
         report_.counts.left_alone++;
+        const File* f = file_named(file);
+        std::string hash = f ? in_.remote[static_cast<size_t>(f - in_.files.data())].hash : "";
+        told_[file] = hash;
+        auto it = in_.told.find(file);
+        if (hash.empty() || it == in_.told.end() || it->second != hash)
+            report_.named.push_back("left alone: " + file +
+                                    " cannot be held on a day page: " + why);
     }
 
     void not_read(const std::string& file, const std::string& why) {
@@ -596,6 +606,7 @@ class DayRun {
     VdirChanges vdir_;                // made at the end of the run
     std::set<std::string> meanwhile_; // files changed by someone else while the run went on
     std::vector<SyncEntry> entries_;
+    SyncTold told_; // the files left alone by this run
 };
 
 } // namespace

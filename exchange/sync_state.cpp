@@ -1,4 +1,5 @@
-// {"version": 1, "pairs": {PAIR: [{"key", "file", "uid", "local", "remote"[, "shown"]}, ...]}}
+// {"version": 1, "pairs": {PAIR: [{"key", "file", "uid", "local", "remote"[, "shown"]}, ...]},
+//  "told": {PAIR: {FILE: HASH, ...}}}, "told" only when something was left alone.
 #include "exchange/sync_state.h"
 
 #include "exchange/files.h"
@@ -34,6 +35,14 @@ bool well_formed(const json& state) {
                 (e.contains("shown") && !e["shown"].is_string()))
                 return false;
     }
+    if (!state.contains("told"))
+        return true;
+    if (!state["told"].is_object())
+        return false;
+    for (const json& told : state["told"])
+        if (!told.is_object() ||
+            !std::all_of(told.begin(), told.end(), [](const json& h) { return h.is_string(); }))
+            return false;
     return true;
 }
 
@@ -89,8 +98,18 @@ std::string sync_state_read(const fs::path& file, const std::string& pair,
     return "";
 }
 
+std::string sync_told_read(const fs::path& file, const std::string& pair, SyncTold* told) {
+    json state;
+    if (std::string error = read_all(file, &state); !error.empty())
+        return error;
+    if (state.contains("told") && state["told"].contains(pair))
+        for (const auto& [name, hash] : state["told"][pair].items())
+            (*told)[name] = hash;
+    return "";
+}
+
 std::string sync_state_write(const fs::path& file, const std::string& pair,
-                             const std::vector<SyncEntry>& entries) {
+                             const std::vector<SyncEntry>& entries, const SyncTold* told) {
     json state;
     if (std::string error = read_all(file, &state); !error.empty())
         return error;
@@ -105,6 +124,12 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
             list.back()["shown"] = e.shown;
     }
     state["pairs"][pair] = std::move(list);
+    if (told && !told->empty())
+        state["told"][pair] = *told;
+    else if (told && state.contains("told"))
+        state["told"].erase(pair);
+    if (state.contains("told") && state["told"].empty())
+        state.erase("told");
     // Names and keys are UTF-8; a UID that is not gets stand-ins for its bad bytes.
     std::string text = state.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
     std::string was;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,10 +25,17 @@ constexpr const char* kSyncStateFile = "sync-state.json";
 std::string sync_state_read(const std::filesystem::path& file, const std::string& pair,
                             std::vector<SyncEntry>* entries);
 
-// Keeps entries for pair, the other pairs as they were; the file is replaced whole
-// (sync_file_write). "" or what went wrong.
+// The files named as left alone for pair: file name and the hash of its bytes then, so that a
+// file is named once and not again while it stays as it was. "" or what is wrong with the file.
+using SyncTold = std::map<std::string, std::string>;
+std::string sync_told_read(const std::filesystem::path& file, const std::string& pair,
+                           SyncTold* told);
+
+// Keeps entries (and, when given, told) for pair, the other pairs as they were; the file is
+// replaced whole (sync_file_write), and not written when it would stay the same. "" or what went
+// wrong.
 std::string sync_state_write(const std::filesystem::path& file, const std::string& pair,
-                             const std::vector<SyncEntry>& entries);
+                             const std::vector<SyncEntry>& entries, const SyncTold* told = nullptr);
 
 // "" when each entry's file that is there holds the entry's UID (uid_of(k) gives the UID of
 // files[k], nullopt for a file that cannot be read as an item), else which does not. A file that

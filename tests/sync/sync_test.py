@@ -534,6 +534,9 @@ def what_a_page_cannot_hold_is_left_alone(w):
     expect(out.count("left alone: "), 2, out)
     expect(len(w.appointments()), 11, "the full page")
     expect("A twelfth" in events(w.desk.calendar), True, "the vdir keeps what was left alone")
+    # Said once: the next sync counts them without naming them again.
+    out = w.orva_sync().stdout
+    expect(("left alone: " in out, "2 left alone" in out), (False, True), "the next sync: " + out)
 
 
 CASES = {f.__name__: f for f in (made_here_reach_the_phone,
