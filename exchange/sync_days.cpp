@@ -9,8 +9,10 @@
 #include "exchange/sync_files.h"
 #include "exchange/sync_plan.h"
 #include "exchange/sync_state.h"
+#include "exchange/text_encoding.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -31,14 +33,46 @@ std::optional<DayDate> key_date(const std::string& key) {
     return day_date_parse(key.substr(0, key.find('#')));
 }
 
+// An item's rows on our side: one, or one on each day of a whole day's event of several days.
+using Row = std::pair<DayDate, int>;
+using Rows = std::vector<Row>;
+
+std::string rows_key(const Rows& rows) {
+    std::string key;
+    for (const Row& r : rows)
+        key += (key.empty() ? "" : "+") + row_key(r.first, r.second);
+    return key;
+}
+
+// The row keys an item's key names, "2026-12-28#0+2026-12-29#0" for one of several days.
+std::vector<std::string> key_parts(const std::string& key) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= key.size();) {
+        size_t end = std::min(key.find('+', at), key.size());
+        parts.push_back(key.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
 // What an appointment is on a row: its day, time, text and alarm time.
 std::string event_text(const DayEvent& e) {
     return day_date_text(e.date) + "|" + (e.start ? std::to_string(*e.start) : "-") + "|" +
            e.summary + "|" + (e.alarm ? std::to_string(e.alarm->minutes) : "-");
 }
 
-// The appointment event_text describes; nullopt for a text of another form.
-std::optional<DayEvent> shown_event(const std::string& text) {
+// What an item is on its rows, a line for each; of one row, just event_text.
+std::string events_text(const std::vector<DayEvent>& events) {
+    std::string text;
+    for (const DayEvent& e : events)
+        text += (text.empty() ? "" : "\n") + event_text(e);
+    return text;
+}
+
+// The appointment event_text describes (the first of events_text's); nullopt for a text of
+// another form.
+std::optional<DayEvent> shown_event(std::string text) {
+    text = text.substr(0, text.find('\n'));
     size_t first = text.find('|'), second = text.find('|', first + 1), last = text.rfind('|');
     if (first == std::string::npos || second == std::string::npos || last <= second)
         return std::nullopt;
@@ -141,7 +175,8 @@ std::optional<DayEvent> row_event(const DayPage& page, int row) {
 
 struct File {
     SyncFile file;
-    std::optional<DayEvent> event; // nullopt: cannot be held
+    std::optional<DayEvent> event; // its first day's row; nullopt: cannot be held
+    std::vector<DayEvent> days; // its row on each day in range: more for a whole day's of several
     std::string why;
 };
 
@@ -149,15 +184,51 @@ struct Inputs {
     std::vector<SyncEntry> state, kept; // kept: entries of days outside the range
     std::vector<File> files;
     std::map<DayDate, DayPage> pages;
-    std::vector<std::pair<DayDate, int>> rows; // of the local items
+    std::vector<Rows> rows; // of the local items
     std::vector<LocalItem> local;
     std::vector<std::string> shown; // of the local items, event_text
     std::vector<RemoteItem> remote;
-    SyncTold told; // the files named as left alone at the last run
+    SyncTold told;               // the files named as left alone at the last run
+    std::set<DayDate> completed; // pages given the missing days of an event of several
 };
+
+std::chrono::year_month_day ymd(const DayDate& d) {
+    return std::chrono::year_month_day{std::chrono::year(d.year),
+                                       std::chrono::month(static_cast<unsigned>(d.month)),
+                                       std::chrono::day(static_cast<unsigned>(d.day))};
+}
 
 bool in_range(const DaySync& s, const DayDate& d) {
     return (!s.from || !(d < *s.from)) && (!s.to || !(*s.to < d));
+}
+
+// The event as a row of an empty page of its day shows it; false when it does not fit whole.
+bool as_row(DayEvent* e, std::string* why) {
+    DayPage empty;
+    empty.date = e->date;
+    for (int k = 0; k < kPageRows; ++k)
+        clear_row(&empty, k);
+    int row = 0;
+    if (!place(&empty, *e, &row, why))
+        return false;
+    int alarm = e->alarm_component;
+    *e = *row_event(empty, row);
+    e->alarm_component = alarm;
+    return true;
+}
+
+// Whether the events are one event of whole days on the days that follow each other, and
+// no repetition (which the text would name by its RRULE or RDATE).
+bool whole_days(const std::vector<DayEvent>& events, const std::string& text) {
+    std::string upper = text_upper(text);
+    if (upper.find("\nRRULE") != std::string::npos || upper.find("\nRDATE") != std::string::npos)
+        return false;
+    for (size_t k = 0; k < events.size(); ++k)
+        if (events[k].start || events[k].summary != events[0].summary ||
+            std::chrono::sys_days(ymd(events[k].date)) !=
+                std::chrono::sys_days(ymd(events[0].date)) + std::chrono::days(k))
+            return false;
+    return true;
 }
 
 // The event a file holds, when it is one our pages can hold: one event (not a repeating one)
@@ -181,29 +252,127 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
     } else if (items.event_components > 1) {
         out->why = "it holds " + std::to_string(items.event_components) +
                    " events; an appointment is a file of one";
-    } else if (items.events.size() > 1) {
+    } else if (items.events.size() > 1 && !whole_days(items.events, f.bytes)) {
         out->why = "it repeats (" + std::to_string(items.events.size()) +
                    " days); a day page holds single appointments";
     } else if (!items.problems.empty()) {
         out->why = items.problems.front().text();
     } else {
-        out->event = items.events.front();
-        if (!in_range(s, out->event->date))
+        for (const DayEvent& e : items.events)
+            if (in_range(s, e.date))
+                out->days.push_back(e);
+        if (out->days.empty())
             return false;
-        DayPage empty;
-        empty.date = out->event->date;
-        for (int k = 0; k < kPageRows; ++k)
-            clear_row(&empty, k);
-        int row = 0;
-        if (!place(&empty, *out->event, &row, &out->why)) {
-            out->event.reset();
-        } else {
-            int alarm = out->event->alarm_component;
-            out->event = row_event(empty, row);
-            out->event->alarm_component = alarm;
-        }
+        for (DayEvent& e : out->days)
+            if (!as_row(&e, &out->why)) {
+                out->days.clear();
+                return true;
+            }
+        out->event = out->days.front();
     }
     return true;
+}
+
+// A row of a page with an appointment, and what it shows (event_text).
+struct Single {
+    Row row;
+    std::string text;
+};
+
+void add_local(const std::vector<const Single*>& rows, Inputs* in) {
+    Rows item;
+    std::string text;
+    for (const Single* r : rows) {
+        item.push_back(r->row);
+        text += (text.empty() ? "" : "\n") + r->text;
+    }
+    in->local.push_back({rows_key(item), sync_hash(text)});
+    in->rows.push_back(std::move(item));
+    in->shown.push_back(std::move(text));
+}
+
+// The missing days' rows onto their pages, each a new single in *found; false, the pages as
+// they were, when one does not fit.
+bool complete(const std::vector<const DayEvent*>& missing, std::vector<Single>* singles,
+              std::vector<size_t>* found, Inputs* in) {
+    std::map<DayDate, DayPage> before;
+    std::vector<Single> added;
+    for (const DayEvent* day : missing) {
+        auto it = in->pages.find(day->date);
+        if (it == in->pages.end())
+            return false; // a day of the file is always read
+        before.emplace(day->date, it->second);
+        int row = 0;
+        std::string why;
+        if (!place(&it->second, *day, &row, &why)) {
+            for (auto& [d, was] : before)
+                in->pages[d] = was;
+            return false;
+        }
+        added.push_back({{day->date, row}, event_text(*day)});
+    }
+    for (Single& a : added) {
+        in->completed.insert(a.row.first);
+        found->push_back(singles->size());
+        singles->push_back(std::move(a));
+    }
+    return true;
+}
+
+// The local items: the rows an entry names together are one item (of the ones still there),
+// and so are the rows that show each day of a file of several days that no entry names, when
+// every day is there; every other row is an item of its own.
+void group_rows(std::vector<Single> singles, Inputs* in) {
+    std::map<std::string, size_t> at;
+    for (size_t k = 0; k < singles.size(); ++k)
+        at.emplace(row_key(singles[k].row.first, singles[k].row.second), k);
+    std::vector<bool> taken(singles.size());
+    std::set<std::string> paired;
+    for (const SyncEntry& e : in->state) {
+        paired.insert(e.file);
+        if (e.local_key.find('+') == std::string::npos)
+            continue;
+        std::vector<const Single*> rows;
+        for (const std::string& part : key_parts(e.local_key))
+            if (auto it = at.find(part); it != at.end() && !taken[it->second]) {
+                taken[it->second] = true;
+                rows.push_back(&singles[it->second]);
+            }
+        if (!rows.empty())
+            add_local(rows, in);
+    }
+    for (const File& f : in->files) {
+        if (f.days.size() < 2 || paired.count(f.file.name))
+            continue;
+        std::vector<size_t> found;
+        std::vector<const DayEvent*> missing;
+        for (const DayEvent& day : f.days) {
+            size_t before = found.size();
+            for (size_t k = 0; k < singles.size() && found.size() == before; ++k)
+                if (!taken[k] && singles[k].row.first == day.date &&
+                    singles[k].text == event_text(day) &&
+                    std::find(found.begin(), found.end(), k) == found.end())
+                    found.push_back(k);
+            if (found.size() == before)
+                missing.push_back(&day);
+        }
+        // Some of its days only: a sync stopped while it stored the pages. The others are
+        // put on their pages, so the rows are the file's item again.
+        if (found.empty() || !complete(missing, &singles, &found, in))
+            continue;
+        taken.resize(singles.size());
+        std::sort(found.begin(), found.end(),
+                  [&](size_t a, size_t b) { return singles[a].row.first < singles[b].row.first; });
+        std::vector<const Single*> rows;
+        for (size_t k : found) {
+            taken[k] = true;
+            rows.push_back(&singles[k]);
+        }
+        add_local(rows, in);
+    }
+    for (size_t k = 0; k < singles.size(); ++k)
+        if (!taken[k])
+            add_local({&singles[k]}, in);
 }
 
 std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
@@ -228,8 +397,8 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
         File file;
         if (!read_event(s, f, &file))
             continue;
-        if (file.event)
-            dates.insert(file.event->date);
+        for (const DayEvent& day : file.days)
+            dates.insert(day.date);
         in->files.push_back(std::move(file));
     }
     std::vector<DayDate> with_files;
@@ -241,21 +410,20 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
     std::vector<DayPage> pages;
     if (std::string error = days_read_all({dates.begin(), dates.end()}, &pages); !error.empty())
         return error;
+    std::vector<Single> singles;
     for (DayPage& page : pages) {
         std::vector<std::string> warnings;
-        for (const DayEvent& e : day_events(page, &warnings)) {
-            in->rows.emplace_back(page.date, e.row);
-            in->local.push_back({row_key(page.date, e.row), sync_hash(event_text(e))});
-            in->shown.push_back(event_text(e));
-        }
+        for (const DayEvent& e : day_events(page, &warnings))
+            singles.push_back({{page.date, e.row}, event_text(e)});
         in->pages.emplace(page.date, std::move(page));
     }
+    group_rows(singles, in);
     for (const File& f : in->files) {
         // A file that was not read has no hash: changed for every entry, it is left alone.
         RemoteItem item{f.file.name, f.file.unread.empty() ? sync_hash(f.file.bytes) : "",
                         std::nullopt, f.why};
         if (f.event)
-            item.local_hash = sync_hash(event_text(*f.event));
+            item.local_hash = sync_hash(events_text(f.days));
         in->remote.push_back(std::move(item));
     }
     return "";
@@ -263,16 +431,17 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
 
 class DayRun {
   public:
-    DayRun(const DaySync& s, Inputs& in, SyncReport& report) : s_(s), in_(in), report_(report) {}
+    DayRun(const DaySync& s, Inputs& in, SyncReport& report)
+        : s_(s), in_(in), report_(report), changed_(in.completed) {}
 
     void step(const SyncStep& st) {
         const SyncEntry* e = st.entry ? &in_.state[*st.entry] : nullptr;
-        const std::pair<DayDate, int>* l = st.local ? &in_.rows[*st.local] : nullptr;
+        const Rows* l = st.local ? &in_.rows[*st.local] : nullptr;
         const File* r = st.remote ? &in_.files[*st.remote] : nullptr;
         SyncCounts& n = report_.counts;
         switch (st.action) {
         case SyncAction::InStep:
-            entries_.push_back({row_key(l->first, l->second), r->file.name,
+            entries_.push_back({in_.local[*st.local].key, r->file.name,
                                 e ? e->uid : ical_uid(r->file.bytes), in_.local[*st.local].hash,
                                 in_.remote[*st.remote].hash, in_.shown[*st.local]});
             break;
@@ -299,8 +468,10 @@ class DayRun {
             n.deleted_remote++;
             break;
         case SyncAction::DeleteLocal:
-            clear_row(&page(l->first), l->second);
-            changed_.insert(l->first);
+            for (const Row& row : *l) {
+                clear_row(&page(row.first), row.second);
+                changed_.insert(row.first);
+            }
             n.deleted_local++;
             break;
         case SyncAction::Forget:
@@ -352,9 +523,9 @@ class DayRun {
         return it->second;
     }
 
-    std::string name_of(const std::pair<DayDate, int>& l) {
-        std::optional<DayEvent> e = row_event(page(l.first), l.second);
-        return e ? day_event_name(*e) : row_key(l.first, l.second);
+    std::string name_of(const Rows& l) {
+        std::optional<DayEvent> e = row_event(page(l.front().first), l.front().second);
+        return e ? day_event_name(*e) : rows_key(l);
     }
 
     // The row alone as the days export writes it, under uid when given (else the export's).
@@ -403,78 +574,115 @@ class DayRun {
         return report_.error.empty();
     }
 
-    void keep(const DayDate& date, int row, const std::string& file, const std::string& uid,
+    void keep(const Rows& rows, const std::string& file, const std::string& uid,
               const std::string& bytes) {
-        std::optional<DayEvent> e = row_event(page(date), row);
-        entries_.push_back({row_key(date, row), file, uid, e ? sync_hash(event_text(*e)) : "",
-                            sync_hash(bytes), e ? event_text(*e) : ""});
+        std::vector<DayEvent> events;
+        for (const Row& r : rows)
+            if (std::optional<DayEvent> e = row_event(page(r.first), r.second))
+                events.push_back(*e);
+        std::string shown = events_text(events);
+        entries_.push_back({rows_key(rows), file, uid, events.empty() ? "" : sync_hash(shown),
+                            sync_hash(bytes), shown});
+    }
+
+    // The row of rows that stands for the item: the one of before's day, else the first.
+    Row lead_row(const Rows& rows, const DayEvent* before) const {
+        for (const Row& r : rows)
+            if (before && r.first == before->date)
+                return r;
+        return rows.front();
+    }
+
+    // What the rows show now, to be written into the event before gives: of an event of
+    // several days, on its first day (the days a row is on stay as they were).
+    std::optional<DayEvent> row_now(const Rows& rows, const DayEvent& before) {
+        Row lead = lead_row(rows, &before);
+        std::optional<DayEvent> now = row_event(page(lead.first), lead.second);
+        if (now && (rows.size() > 1 || !before.start) && !now->start)
+            now->date = before.date;
+        return now;
     }
 
     // The row to its file: written into the event the file holds (before: the row as the
     // file shows it, when not the file's own event), else as the export writes it; a file that
     // would not change is not written.
-    void to_remote(const std::pair<DayDate, int>& l, const SyncEntry* e,
-                   const DayEvent* before = nullptr) {
+    // A row written anew holds one day: the other rows of several are then items of their own.
+    void to_remote(const Rows& l, const SyncEntry* e, const DayEvent* before = nullptr) {
         const File* f = e ? file_named(e->file) : nullptr;
-        std::optional<DayEvent> now = row_event(page(l.first), l.second);
+        if (f && f->event && !before)
+            before = &*f->event;
+        std::optional<DayEvent> now = before ? row_now(l, *before) : std::nullopt;
         std::string bytes;
-        if (f && f->event && now) {
+        Rows rows = l;
+        if (f && now) {
             EventMergeOptions options{std::time(nullptr), s_.zone};
-            if (!event_merge(f->file.bytes, before ? *before : *f->event, *now, options, &bytes)
-                     .empty())
+            if (!event_merge(f->file.bytes, *before, *now, options, &bytes).empty())
                 bytes.clear();
         }
-        if (bytes.empty())
-            bytes = row_ical(l.first, l.second, e ? &e->uid : nullptr);
+        if (bytes.empty()) {
+            rows = {lead_row(l, before)};
+            bytes = row_ical(rows.front().first, rows.front().second, e ? &e->uid : nullptr);
+        }
         std::string uid = e ? e->uid : ical_uid(bytes);
         std::string file = e ? e->file : sync_file_name(uid, ".ics");
         if (!f || bytes != f->file.bytes)
             write_file(file, bytes);
-        keep(l.first, l.second, file, uid, bytes);
+        keep(rows, file, uid, bytes);
     }
 
     // The file's event onto its page: into row (its own, when it names one) or, when l is
     // given, in place of l's row. Named and left alone, the pages and the entry e as they
     // were, when it does not fit.
-    bool to_local(const File& r, int row, const std::pair<DayDate, int>* l, const SyncEntry* e,
+    bool to_local(const File& r, int row, const Rows* l, const SyncEntry* e,
                   const std::string& uid) {
-        int taken = 0;
+        Rows taken;
         std::string why;
-        if (!replace_row(*r.event, row, l, &taken, &why)) {
+        if (!replace_rows(r.days, row, l, &taken, &why)) {
             if (e)
                 entries_.push_back(*e);
             left_alone(r.file.name, why);
             return false;
         }
-        keep(r.event->date, taken, r.file.name, uid, r.file.bytes);
+        keep(taken, r.file.name, uid, r.file.bytes);
         return true;
     }
 
-    // The event onto its page, as to_local puts it, into *taken; false, the pages as they were,
-    // when it does not fit (*why says why). An event that moved to another time of its day
-    // goes to the free row of that time, and its old row shows its preset hour again.
-    bool replace_row(DayEvent event, int row, const std::pair<DayDate, int>* l, int* taken,
-                     std::string* why) {
-        DayPage& p = page(event.date);
-        DayPage before = p;
-        std::optional<DayPage> other_day; // l's page before, when the event moved off it
-        if (l && l->first == event.date) {
-            clear_row(&p, l->second);
-            row = event.start ? free_row_at(p, *event.start, l->second) : l->second;
-        } else if (l) {
-            other_day = page(l->first);
-            clear_row(&page(l->first), l->second);
+    // The event's rows onto their pages in place of l's (when given), as to_local puts them,
+    // into *taken; false, the pages as they were, when one does not fit (*why says why). A
+    // row goes into l's row of its day, or into row when it is of one day; an event that moved
+    // to another time of its day goes to the free row of that time, and its old row shows its
+    // preset hour again.
+    bool replace_rows(const std::vector<DayEvent>& days, int row, const Rows* l, Rows* taken,
+                      std::string* why) {
+        std::map<DayDate, DayPage> before; // each page touched, as it was
+        auto touch = [&](const DayDate& d) -> DayPage& {
+            before.emplace(d, page(d));
+            return page(d);
+        };
+        for (const Row& r : l ? *l : Rows{})
+            clear_row(&touch(r.first), r.second);
+        for (DayEvent event : days) {
+            DayPage& p = touch(event.date);
+            auto own = l ? std::find_if(l->begin(), l->end(),
+                                        [&](const Row& r) { return r.first == event.date; })
+                         : Rows::const_iterator{};
+            if (l && own != l->end())
+                event.row = event.start && days.size() == 1
+                                ? free_row_at(p, *event.start, own->second)
+                                : own->second;
+            else if (days.size() == 1)
+                event.row = row;
+            int at = 0;
+            if (!place(&p, event, &at, why)) {
+                for (auto& [d, was] : before)
+                    page(d) = was;
+                taken->clear();
+                return false;
+            }
+            taken->push_back({event.date, at});
         }
-        event.row = row;
-        if (!place(&p, event, taken, why)) {
-            p = before;
-            if (other_day)
-                page(l->first) = *other_day;
-            return false;
-        }
-        if (other_day)
-            changed_.insert(l->first);
-        changed_.insert(event.date);
+        for (const auto& [d, was] : before)
+            changed_.insert(d);
         return true;
     }
 
@@ -492,7 +700,7 @@ class DayRun {
     // Ours stays with the entry and goes to its file; theirs comes to both sides as a row of
     // its own, its text marked, written before ours takes its file. The copy is named after
     // its row: a run killed after writing it finds it in the vdir as an item of its own step.
-    void both_changed(const std::pair<DayDate, int>& l, const SyncEntry& e, const File& r) {
+    void both_changed(const Rows& l, const SyncEntry& e, const File& r) {
         if (merged_both(l, e, r))
             return;
         DayEvent theirs = *r.event;
@@ -518,32 +726,42 @@ class DayRun {
         } else {
             changed_.insert(theirs.date);
             write_file(file, bytes);
-            keep(theirs.date, row, file, uid, bytes);
+            keep({{theirs.date, row}}, file, uid, bytes);
         }
         to_remote(l, &e);
         conflict(name_of(l) + " was changed on both sides; the vdir's version (" + r.file.name +
-                 ") is kept beside it as " + name_of({theirs.date, row}));
+                 ") is kept beside it as " + name_of({{theirs.date, row}}));
     }
 
     // Both sides changed, but no shown thing on both: theirs' changes come onto the row, ours go
     // into their file. False, nothing done, when they changed the same thing otherwise, or
     // what the row showed at the last sync is not known.
-    bool merged_both(const std::pair<DayDate, int>& l, const SyncEntry& e, const File& r) {
+    bool merged_both(const Rows& l, const SyncEntry& e, const File& r) {
         std::optional<DayEvent> base = shown_event(e.shown);
-        if (!base && sync_hash(event_text(*r.event)) == e.local_hash)
+        if (!base && sync_hash(events_text(r.days)) == e.local_hash)
             base = r.event;
-        std::optional<DayEvent> ours = row_event(page(l.first), l.second);
+        std::optional<DayEvent> ours = row_now(l, *r.event);
         if (!base || !ours)
             return false;
         std::optional<DayEvent> merged = merged_event(*base, *ours, *r.event);
         if (!merged)
             return false;
-        int taken = 0;
+        std::vector<DayEvent> days{*merged};
+        if (r.days.size() > 1) {
+            // The days of several stay theirs: only the text and the alarm are merged.
+            if (merged->date != r.event->date || merged->start != r.event->start)
+                return false;
+            days = r.days;
+            for (DayEvent& day : days) {
+                day.summary = merged->summary;
+                day.alarm = merged->alarm;
+            }
+        }
+        Rows taken;
         std::string why;
-        if (!replace_row(*merged, l.second, &l, &taken, &why))
+        if (!replace_rows(days, l.front().second, &l, &taken, &why))
             return false;
-        SyncEntry at_file = e;
-        to_remote({merged->date, taken}, &at_file, &*r.event);
+        to_remote(taken, &e, &*r.event);
         report_.counts.to_remote++;
         if (!event_shows_same(*r.event, *base))
             report_.counts.to_local++;

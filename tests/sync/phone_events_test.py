@@ -224,6 +224,10 @@ def run_case(folder, case):
         text = summary[0].split(":", 1)[1].replace("\\,", ",")
         expect((time, text) in rows, True, f"{name}: the row on the page {rows}")
         row = rows.index((time, text))
+        if not time:  # a whole day's event is on each day it spans
+            for day in ("2026-12-29", "2026-12-30"):
+                expect(("", text) in w.rows(day), True, f"{name}: the row on {day}")
+            expect(("", text) in w.rows("2026-12-31"), False, f"{name}: the day after it")
 
         w.change_row(row, changes)
         w.round()

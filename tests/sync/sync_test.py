@@ -150,7 +150,7 @@ def events(folder):
             with open(os.path.join(folder, name)) as f:
                 event = vobject.readOne(f.read()).vevent
             start = event.dtstart.value
-            if start.tzinfo:
+            if getattr(start, "tzinfo", None):
                 start = start.astimezone(ZoneInfo("Europe/Berlin"))
             out[event.summary.value] = start.strftime("%H:%M")
     return out
@@ -447,6 +447,26 @@ def an_appointment_conflict_killed_anywhere_keeps_both(w):
     kill_walk(w, check)
 
 
+def days_of_a_whole_day_event_killed_anywhere_are_each_there_once(w):
+    w.import_events([("0900", "Dentist")])
+    with open(os.path.join(w.phone.calendar, "trip.ics"), "w") as f:
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\nBEGIN:VEVENT\r\n"
+                "UID:trip@phone\r\nDTSTAMP:20261201T000000Z\r\nDTSTART;VALUE=DATE:20261228\r\n"
+                "DTEND;VALUE=DATE:20261231\r\nSUMMARY:Trip\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    w.phone.sync()
+    w.desk.sync()
+
+    def check(after):
+        for day in ("2026-12-28", "2026-12-29", "2026-12-30"):
+            out = w.orva("days", "list", day, "--data", w.data, "--clock", CLOCK).stdout
+            expect([line.strip() for line in out.splitlines()].count("Trip"), 1,
+                   f"the trip on {day} {after}")
+        expect(sorted(events(w.desk.calendar)), ["Dentist", "Trip"], "the calendar " + after)
+        expect(len(os.listdir(w.desk.calendar)), 2, "the calendar's files " + after)
+
+    kill_walk(w, check)
+
+
 def a_change_made_while_the_sync_runs_is_never_written_over(w):
     w.import_cards([("Ann", ["Tel 1"]), ("Bob", [])])
     w.to_phone()
@@ -548,6 +568,7 @@ CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   a_record_reused_killed_anywhere_stays_one_card,
                                   an_appointment_moved_killed_anywhere_is_on_its_new_day,
                                   an_appointment_conflict_killed_anywhere_keeps_both,
+                                  days_of_a_whole_day_event_killed_anywhere_are_each_there_once,
                                   a_change_made_while_the_sync_runs_is_never_written_over,
                                   appointments_made_here_reach_the_phone,
                                   appointments_from_the_phone_reach_the_day_files,
