@@ -70,13 +70,18 @@ std::string value_of(const std::string& line) {
     return colon == std::string::npos ? "" : line.substr(colon + 1);
 }
 
-// The line folded as RFC 5545 asks, never inside a UTF-8 character.
+// The octets of the UTF-8 character that begins with c (1 for a byte of no character).
+size_t character_octets(unsigned char c) {
+    return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+}
+
+// The line folded as RFC 5545 asks, at most 75 octets a line, never inside a UTF-8 character.
 std::string folded(const std::string& line, const std::string& eol) {
     std::string out;
     size_t octets = 0;
     for (char c : line) {
         bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-        if (octets >= kLineOctets && !continues) {
+        if (!continues && octets + character_octets(static_cast<unsigned char>(c)) > kLineOctets) {
             out += eol + " ";
             octets = 1;
         }
@@ -279,16 +284,16 @@ std::string duration_text(int minutes) {
 // ----- the changes -----
 
 // What becomes of the lines: each one replaced (by nothing, to remove it) or with new lines
-// before it.
+// before it. A new line ends as the line it replaces or comes before.
 class Edit {
   public:
-    Edit(std::vector<Line> lines, std::string eol) : lines_(std::move(lines)), eol_(eol) {}
+    explicit Edit(std::vector<Line> lines) : lines_(std::move(lines)) {}
 
     const Line& line(size_t k) const { return lines_[k]; }
-    void replace(size_t k, const std::string& content) { replaced_[k] = folded(content, eol_); }
+    void replace(size_t k, const std::string& content) { replaced_[k] = folded(content, eol(k)); }
     void remove(size_t k) { replaced_[k] = ""; }
     void insert_before(size_t k, const std::string& content) {
-        inserted_[k] += folded(content, eol_);
+        inserted_[k] += folded(content, eol(k));
     }
 
     std::string text() const {
@@ -303,8 +308,9 @@ class Edit {
     }
 
   private:
+    std::string eol(size_t k) const { return lines_[k].raw.ends_with("\r\n") ? "\r\n" : "\n"; }
+
     std::vector<Line> lines_;
-    std::string eol_;
     std::map<size_t, std::string> replaced_, inserted_;
 };
 
@@ -447,7 +453,7 @@ std::string event_merge(const std::string& text, const DayEvent& before, const D
     EventLines ev;
     if (!find_event(lines, &ev))
         return "it holds no event whose lines can be changed";
-    Edit edit(std::move(lines), text.find("\r\n") != std::string::npos ? "\r\n" : "\n");
+    Edit edit(std::move(lines));
     Calendar cal(text);
     Merge m{edit, ev, cal, before, after, options};
     if (before.summary != after.summary)
