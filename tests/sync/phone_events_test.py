@@ -254,10 +254,35 @@ def run_case(folder, case):
         w.server.stop()
 
 
+def changed_on_both_sides(folder):
+    """Here the text, on the phone the time and the place, in one round: no conflict, each
+    side's change on both; then the phone's move to a free row's time takes that row."""
+    w = World(folder)
+    try:
+        item = "meeting.ics"
+        write_phone_item(w, item, calendar(MEETING))
+        w.round()
+        w.change_row(2, {"text": "Budget, final"})
+        moved = phone_item(w, item).replace("T100000", "T120000").replace("T113000", "T133000")
+        write_phone_item(w, item, moved.replace("LOCATION:Room 4\\, second floor",
+                                                "LOCATION:Room 9"))
+        out = w.round()
+        expect("0 conflicts" in out and "1 to the vdir, 1 from it" in out, True, out)
+        after = phone_item(w, item).replace("\r\n ", "")
+        for line in ("SUMMARY:Budget\\, final", "DTSTART:20261228T120000", "LOCATION:Room 9"):
+            expect(line in after, True, f"{line} on the phone:\n{after}")
+        rows = w.rows()
+        expect((rows[2], rows[4]), (("10:00", ""), ("12:00", "Budget, final")),
+               "the row left gets its hour back, the row of the new time takes the meeting")
+    finally:
+        w.server.stop()
+
+
 if __name__ == "__main__":
     top = tempfile.mkdtemp()
     try:
         for k, case in enumerate(CASES):
             run_case(os.path.join(top, str(k)), case)
+        changed_on_both_sides(os.path.join(top, "both"))
     finally:
         shutil.rmtree(top, ignore_errors=True)
