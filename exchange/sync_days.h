@@ -1,6 +1,8 @@
-// The day files' side of a sync: each appointment row of a day page is an item, kept in step
-// with one .ics file of a calendar vdir. Rows go out as the days export writes them; events come
-// in as the days import puts them on the pages. To-dos and work lists are not synced.
+// The day files' side of a sync: each appointment row of a day page is an item (an event of
+// whole days, its row on each day), kept in step with one .ics file of a calendar vdir. A row
+// goes out written into the event its file holds, which keeps all the row does not show, and a
+// new one as the days export writes it; events come in as the days import puts them on the
+// pages. To-dos and work lists are not synced.
 #pragma once
 
 #include "exchange/days.h"
