@@ -168,15 +168,21 @@ bool find_event(const std::vector<Line>& lines, EventLines* out) {
 
 // ----- times -----
 
-std::time_t host_moment(const DayDate& d, int minutes) {
+// The moment a wall time of the host's zone names.
+std::time_t host_wall_moment(int year, int month, int day, int hour, int minute, int second) {
     std::tm tm{};
-    tm.tm_year = d.year - 1900;
-    tm.tm_mon = d.month - 1;
-    tm.tm_mday = d.day;
-    tm.tm_hour = minutes / 60;
-    tm.tm_min = minutes % 60;
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
     tm.tm_isdst = -1;
     return std::mktime(&tm);
+}
+
+std::time_t host_moment(const DayDate& d, int minutes) {
+    return host_wall_moment(d.year, d.month, d.day, minutes / 60, minutes % 60, 0);
 }
 
 std::string date_value(const icaltimetype& t) {
@@ -247,15 +253,9 @@ std::optional<std::string> moved_value(const Calendar& cal, const std::string& l
         return wall_value(w.year, w.month, w.day, w.hour, w.minute, w.second);
     }
     // Floating, or of a zone that is not known: read as the host's local time, as the reader does.
+    std::time_t moment =
+        host_wall_moment(t.year, t.month, t.day, t.hour, t.minute, t.second) + seconds;
     std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    tm.tm_isdst = -1;
-    std::time_t moment = std::mktime(&tm) + seconds;
     if (!localtime_r(&moment, &tm))
         return std::nullopt;
     return wall_value(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,

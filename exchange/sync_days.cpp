@@ -298,13 +298,12 @@ bool complete(const std::vector<const DayEvent*>& missing, std::vector<Single>* 
     std::map<DayDate, DayPage> before;
     std::vector<Single> added;
     for (const DayEvent* day : missing) {
-        auto it = in->pages.find(day->date);
-        if (it == in->pages.end())
-            return false; // a day of the file is always read
-        before.emplace(day->date, it->second);
+        auto it = in->pages.find(day->date); // each day of a file is read
         int row = 0;
         std::string why;
-        if (!place(&it->second, *day, &row, &why)) {
+        if (it != in->pages.end())
+            before.emplace(day->date, it->second);
+        if (it == in->pages.end() || !place(&it->second, *day, &row, &why)) {
             for (auto& [d, was] : before)
                 in->pages[d] = was;
             return false;
@@ -320,8 +319,8 @@ bool complete(const std::vector<const DayEvent*>& missing, std::vector<Single>* 
 }
 
 // The local items: the rows an entry names together are one item (of the ones still there),
-// and so are the rows that show each day of a file of several days that no entry names, when
-// every day is there; every other row is an item of its own.
+// and so are the rows that show the days of a file of several days that no entry names (its
+// missing days put on their pages); every other row is an item of its own.
 void group_rows(std::vector<Single> singles, Inputs* in) {
     std::map<std::string, size_t> at;
     for (size_t k = 0; k < singles.size(); ++k)
