@@ -467,6 +467,32 @@ def days_of_a_whole_day_event_killed_anywhere_are_each_there_once(w):
     kill_walk(w, check)
 
 
+def a_change_written_into_the_phones_event_killed_anywhere_keeps_the_rest(w):
+    with open(os.path.join(w.phone.calendar, "meeting.ics"), "w") as f:
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\nBEGIN:VEVENT\r\n"
+                "UID:meeting@phone\r\nDTSTAMP:20261201T000000Z\r\nDTSTART:20261228T100000\r\n"
+                "DTEND:20261228T113000\r\nSUMMARY:Budget\r\nLOCATION:Room 4\r\n"
+                "END:VEVENT\r\nEND:VCALENDAR\r\n")
+    w.from_phone()
+    # The meeting's row, the third, given a new text in the planner.
+    script = os.path.join(w.folder, "change.orva")
+    with open(script, "w") as f:
+        f.write("wait 1s\nmenu Desk Calender\nwait 1s\nclick 356 197\nwait 1s\nclick 150 142\n"
+                "key Esc\ntype Budget final\nbutton EXIT\nwait 1s\nquit\n")
+    w.orva("--headless", "--script", script, "--data", w.data, "--clock", CLOCK)
+    expect(w.appointments(), {"Budget final": "10:00"}, "the page before")
+
+    def check(after):
+        expect(w.appointments(), {"Budget final": "10:00"}, "the page " + after)
+        (name,) = [n for n in os.listdir(w.desk.calendar) if n.endswith(".ics")]
+        with open(os.path.join(w.desk.calendar, name)) as f:
+            event = vobject.readOne(f.read()).vevent
+        expect((event.summary.value, event.location.value, event.dtend.value.hour),
+               ("Budget final", "Room 4", 11), "the vdir's event " + after)
+
+    kill_walk(w, check)
+
+
 def a_change_made_while_the_sync_runs_is_never_written_over(w):
     w.import_cards([("Ann", ["Tel 1"]), ("Bob", [])])
     w.to_phone()
@@ -569,6 +595,7 @@ CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   an_appointment_moved_killed_anywhere_is_on_its_new_day,
                                   an_appointment_conflict_killed_anywhere_keeps_both,
                                   days_of_a_whole_day_event_killed_anywhere_are_each_there_once,
+                                  a_change_written_into_the_phones_event_killed_anywhere_keeps_the_rest,
                                   a_change_made_while_the_sync_runs_is_never_written_over,
                                   appointments_made_here_reach_the_phone,
                                   appointments_from_the_phone_reach_the_day_files,
