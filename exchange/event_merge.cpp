@@ -216,11 +216,16 @@ struct Calendar {
     Calendar(const Calendar&) = delete;
     Calendar& operator=(const Calendar&) = delete;
 
-    icaltimezone* zone(const char* tzid) const {
+    // The zone its own VTIMEZONE of that TZID defines, else nullptr.
+    icaltimezone* defined(const char* tzid) const {
         icalcomponent* cal = root && icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT
                                  ? icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT)
                                  : root;
-        if (icaltimezone* z = cal ? icalcomponent_get_timezone(cal, tzid) : nullptr)
+        return cal ? icalcomponent_get_timezone(cal, tzid) : nullptr;
+    }
+
+    icaltimezone* zone(const char* tzid) const {
+        if (icaltimezone* z = defined(tzid))
             return z;
         if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid))
             return z;
@@ -374,9 +379,10 @@ struct Merge {
         }
         int m = *after.start;
         std::string wall = wall_value(day.year, day.month, day.day, m / 60, m % 60, 0);
-        if (options.zone.kind == IcalZone::Kind::Named)
+        // A TZID needs its VTIMEZONE in the file; without one, the moment goes in UTC.
+        if (options.zone.kind == IcalZone::Kind::Named && cal.defined(options.zone.name.c_str()))
             edit.replace(k, "DTSTART;TZID=" + options.zone.name + ":" + wall);
-        else if (options.zone.kind == IcalZone::Kind::Utc)
+        else if (options.zone.kind != IcalZone::Kind::Floating)
             edit.replace(k, "DTSTART:" + utc_value(host_moment(after.date, m)));
         else
             edit.replace(k, "DTSTART:" + wall);

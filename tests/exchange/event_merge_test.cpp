@@ -35,6 +35,13 @@ const std::string kNewYork =
     "DTSTART:19700308T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nEND:DAYLIGHT\r\n"
     "END:VTIMEZONE\r\n";
 
+const std::string kBerlin =
+    "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\n"
+    "TZOFFSETTO:+0100\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+    "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+    "DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
+    "END:VTIMEZONE\r\n";
+
 // 10:00 to 11:30 here, a folded description, two alarms: 30 minutes and a day before.
 const std::string kMeeting =
     "BEGIN:VEVENT\r\nUID:m@phone\r\nDTSTAMP:20261201T080000Z\r\nSEQUENCE:4\r\n"
@@ -118,11 +125,18 @@ TEST(EventMerge, ChangesOnlyWhatTheRowShows) {
          row(28, std::nullopt, "Off"), row(30, std::nullopt, "Off"),
          calendar("BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20261230\r\n"
                   "DTEND;VALUE=DATE:20261231\r\nSUMMARY:Off\r\nSEQUENCE:1\r\nEND:VEVENT\r\n")},
-        {"a whole day given a time: in the host's zone, an hour long",
+        {"a whole day given a time, in a file without the host's zone: in UTC, an hour long",
          calendar("BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20261228\r\n"
                   "DTEND;VALUE=DATE:20261229\r\nSUMMARY:Off\r\nEND:VEVENT\r\n"),
          row(28, std::nullopt, "Off"), row(28, 540, "Off"),
-         calendar("BEGIN:VEVENT\r\nUID:d\r\nDTSTART;TZID=Europe/Berlin:20261228T090000\r\n"
+         calendar("BEGIN:VEVENT\r\nUID:d\r\nDTSTART:20261228T080000Z\r\n"
+                  "DURATION:PT1H\r\nSUMMARY:Off\r\nSEQUENCE:1\r\nEND:VEVENT\r\n")},
+        {"a whole day given a time, in a file with the host's zone: in that zone",
+         calendar(kBerlin + "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;VALUE=DATE:20261228\r\n"
+                            "SUMMARY:Off\r\nEND:VEVENT\r\n"),
+         row(28, std::nullopt, "Off"), row(28, 540, "Off"),
+         calendar(kBerlin +
+                  "BEGIN:VEVENT\r\nUID:d\r\nDTSTART;TZID=Europe/Berlin:20261228T090000\r\n"
                   "DURATION:PT1H\r\nSUMMARY:Off\r\nSEQUENCE:1\r\nEND:VEVENT\r\n")},
         {"a long text, folded at 75 octets, never inside a character",
          calendar("BEGIN:VEVENT\r\nUID:l\r\nDTSTART:20261228T090000\r\nSUMMARY:x\r\n"
