@@ -5,6 +5,7 @@
 // another zone than the host's keeps its zone.
 #include "exchange/event_merge.h"
 
+#include "exchange/content_line.h"
 #include "exchange/text_encoding.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ namespace exchange {
 namespace {
 
 constexpr int kSecondsPerMinute = 60, kSecondsPerDay = 24 * 60 * 60;
-constexpr size_t kLineOctets = 75;
 
 // ----- the content lines -----
 
@@ -53,42 +53,9 @@ std::vector<Line> lines_of(const std::string& text) {
     return lines;
 }
 
-// Where the value begins: after the first colon outside a quoted parameter.
-size_t value_colon(const std::string& line) {
-    bool quoted = false;
-    for (size_t k = 0; k < line.size(); ++k) {
-        if (line[k] == '"')
-            quoted = !quoted;
-        else if (line[k] == ':' && !quoted)
-            return k;
-    }
-    return std::string::npos;
-}
-
 std::string value_of(const std::string& line) {
-    size_t colon = value_colon(line);
+    size_t colon = content_line_value_colon(line);
     return colon == std::string::npos ? "" : line.substr(colon + 1);
-}
-
-// The octets of the UTF-8 character that begins with c (1 for a byte of no character).
-size_t character_octets(unsigned char c) {
-    return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-}
-
-// The line folded as RFC 5545 asks, at most 75 octets a line, never inside a UTF-8 character.
-std::string folded(const std::string& line, const std::string& eol) {
-    std::string out;
-    size_t octets = 0;
-    for (char c : line) {
-        bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-        if (!continues && octets + character_octets(static_cast<unsigned char>(c)) > kLineOctets) {
-            out += eol + " ";
-            octets = 1;
-        }
-        out += c;
-        ++octets;
-    }
-    return out + eol;
 }
 
 std::string escaped_text(const std::string& text) {
@@ -268,7 +235,7 @@ std::optional<std::string> moved_value(const Calendar& cal, const std::string& l
 }
 
 std::string with_value(const std::string& line, const std::string& value) {
-    return line.substr(0, value_colon(line)) + ":" + value;
+    return line.substr(0, content_line_value_colon(line)) + ":" + value;
 }
 
 int days_between(const DayDate& a, const DayDate& b) {
@@ -295,10 +262,12 @@ class Edit {
     explicit Edit(std::vector<Line> lines) : lines_(std::move(lines)) {}
 
     const Line& line(size_t k) const { return lines_[k]; }
-    void replace(size_t k, const std::string& content) { replaced_[k] = folded(content, eol(k)); }
+    void replace(size_t k, const std::string& content) {
+        replaced_[k] = content_line_fold(content, eol(k));
+    }
     void remove(size_t k) { replaced_[k] = ""; }
     void insert_before(size_t k, const std::string& content) {
-        inserted_[k] += folded(content, eol(k));
+        inserted_[k] += content_line_fold(content, eol(k));
     }
 
     std::string text() const {
@@ -419,7 +388,7 @@ struct Merge {
     bool trigger_holds(const std::string& line) const {
         int offset = after.alarm->minutes - after.start.value_or(0);
         int was = before.alarm->minutes - before.start.value_or(0);
-        std::string head = text_upper(line.substr(0, value_colon(line)));
+        std::string head = text_upper(line.substr(0, content_line_value_colon(line)));
         bool relative = head.find("VALUE=DATE-TIME") == std::string::npos &&
                         head.find("RELATED=END") == std::string::npos;
         return relative && offset == was;

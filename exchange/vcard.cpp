@@ -5,9 +5,9 @@
 // then its charset) before the properties a card keeps are taken from it.
 #include "exchange/vcard.h"
 
+#include "exchange/content_line.h"
 #include "exchange/text_encoding.h"
 #include "exchange/uuid.h"
-#include "host/vdi/cp437.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,37 +16,7 @@
 namespace exchange {
 namespace {
 
-constexpr size_t kFoldOctets = 75;
-
 // ---- writing ----
-
-// The octets of the whole characters that fit in limit (line is longer); a byte that is no
-// UTF-8 is a character of its own.
-size_t whole_characters(std::string_view line, size_t limit) {
-    size_t end = 0;
-    for (;;) {
-        size_t next = end + host::cp437::utf8_at(line, end).length;
-        if (next > limit)
-            return end;
-        end = next;
-    }
-}
-
-// A content line with its CRLF, folded so that no physical line has more than 75 octets.
-std::string fold(std::string_view line) {
-    std::string out;
-    size_t limit = kFoldOctets;
-    while (line.size() > limit) {
-        size_t fold_at = whole_characters(line, limit);
-        out.append(line.substr(0, fold_at));
-        out += "\r\n ";
-        line.remove_prefix(fold_at);
-        limit = kFoldOctets - 1; // the leading blank counts
-    }
-    out.append(line);
-    out += "\r\n";
-    return out;
-}
 
 // N from a title: "Family, Given" gives both names, any other title is the family name.
 std::string name_of_title(const std::string& title) {
@@ -135,21 +105,9 @@ std::vector<PhysicalLine> physical_lines(std::string_view text) {
     return lines;
 }
 
-// The position of the first colon outside double quotes, or npos.
-size_t value_colon(std::string_view line) {
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (line[i] == ':' && !quoted)
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 // Whether the parameters of a content line name the encoding (upper case).
 bool encoded_as(std::string_view line, std::string_view encoding) {
-    size_t colon = value_colon(line);
+    size_t colon = content_line_value_colon(line);
     return colon != std::string_view::npos &&
            text_upper(line.substr(0, colon)).find(encoding) != std::string::npos;
 }
@@ -241,7 +199,7 @@ std::string unquoted(std::string s) {
 }
 
 std::optional<Property> split_property(std::string_view line) {
-    size_t colon = value_colon(line);
+    size_t colon = content_line_value_colon(line);
     if (colon == std::string_view::npos)
         return std::nullopt;
     Property p;
@@ -705,13 +663,13 @@ std::string vcard_of_card(const Card& card, std::string_view uid, VcardVersion v
     out += v4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
     out += std::string(kVcardOwnProdid) + "\r\n";
     std::optional<std::string> uuid = uuid_checked(uid);
-    out += fold("UID:" + (uuid ? (v4 ? "urn:uuid:" : "") + *uuid : vcard_escape(uid)));
-    out += fold("FN:" + vcard_escape(card.title));
-    out += fold("N:" + name_of_title(card.title));
+    out += content_line_fold("UID:" + (uuid ? (v4 ? "urn:uuid:" : "") + *uuid : vcard_escape(uid)));
+    out += content_line_fold("FN:" + vcard_escape(card.title));
+    out += content_line_fold("N:" + name_of_title(card.title));
     for (const ContactProperty& p : contact.properties)
-        out += fold(property_text(p));
+        out += content_line_fold(property_text(p));
     if (!contact.layout.empty())
-        out += fold("X-ORVA-LAYOUT:" + contact.layout);
+        out += content_line_fold("X-ORVA-LAYOUT:" + contact.layout);
     out += "END:VCARD\r\n";
     return out;
 }
