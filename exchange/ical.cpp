@@ -437,24 +437,26 @@ std::vector<icalcomponent*> alarms_in(icalcomponent* c) {
     return alarms;
 }
 
-// The alarms of an item the page takes: for a row one, the first display alarm or else the
-// first audio alarm; for a to-do every one the planner can give. The others are named.
-std::vector<icalcomponent*> alarms_taken(Reader* r, icalcomponent* c, bool one, size_t line,
+void name_unkept_alarm(Reader* r, size_t line, const std::string& name, size_t k,
+                       icalcomponent* alarm, const std::string& why) {
+    r->unkept(line, name,
+              "its alarm " + std::to_string(k + 1) + " (" + action_name(alarm) +
+                  ") is not kept: " + why);
+}
+
+// The alarms of a to-do its reminder times take: every one the planner can give, display
+// alarms first. The others are named.
+std::vector<icalcomponent*> alarms_taken(Reader* r, icalcomponent* c, size_t line,
                                          const std::string& name) {
     std::vector<icalcomponent*> all = alarms_in(c), taken;
     for (bool display : {true, false})
         for (icalcomponent* a : all)
-            if (planner_can_give(a) && is_display(a) == display && (!one || taken.empty()))
+            if (planner_can_give(a) && is_display(a) == display)
                 taken.push_back(a);
-    for (size_t k = 0; k < all.size(); ++k) {
-        if (std::find(taken.begin(), taken.end(), all[k]) != taken.end())
-            continue;
-        r->unkept(line, name,
-                  "its alarm " + std::to_string(k + 1) + " (" + action_name(all[k]) +
-                      ") is not kept: " +
-                      (planner_can_give(all[k]) ? "a row holds one alarm time"
-                                                : "the planner's alarms show an alert and sound"));
-    }
+    for (size_t k = 0; k < all.size(); ++k)
+        if (!planner_can_give(all[k]))
+            name_unkept_alarm(r, line, name, k, all[k],
+                              "the planner's alarms show an alert and sound");
     return taken;
 }
 
@@ -729,33 +731,41 @@ struct EventShape {
     std::string number, name; // "event 3", "event 3 ('Dentist')"
     size_t line = 0;
     icalcomponent* alarm = nullptr; // the one its row takes
-    std::vector<icalcomponent*>
-        other_alarms; // the row's others, should that one fall on another day
     bool end_given = false;
     int days_taken = 0; // whole days taken so far
 };
 
-// The row's alarm: the one the row takes or, when that goes off on another day (a day before),
-// the first other one the planner can give on the day; an alarm on another day is not kept, and
-// stays on the other side.
-void take_alarm(Reader* r, icalcomponent* ev, const EventShape& shape, const Local& start,
-                const std::optional<Local>& end, const std::string& name, DayEvent* e) {
-    std::vector<icalcomponent*> tried{shape.alarm};
-    tried.insert(tried.end(), shape.other_alarms.begin(), shape.other_alarms.end());
-    for (icalcomponent* a : tried) {
-        std::string problem;
-        if (std::optional<DayAlarm> alarm = alarm_of(*r, a, start, end, &problem)) {
-            e->alarm = alarm;
-            std::vector<icalcomponent*> all = alarms_in(ev);
-            e->alarm_component =
-                static_cast<int>(std::find(all.begin(), all.end(), a) - all.begin());
-            return;
+// The alarm a row takes: the first display alarm (else audio alarm) that goes off on the day of
+// the first start. The others are named as not kept; one on another day (a day before) stays on
+// the other side.
+icalcomponent* row_alarm(Reader* r, icalcomponent* ev, icaltimetype start, icaltimetype end,
+                         size_t line, const std::string& name) {
+    std::vector<icalcomponent*> all = alarms_in(ev);
+    std::optional<Local> first = local_of(start);
+    std::optional<Local> last = usable(end) ? local_of(end) : std::nullopt;
+    auto fails = [&](icalcomponent* a, std::string* problem) {
+        return first && !alarm_of(*r, a, *first, last, problem);
+    };
+    icalcomponent* taken = nullptr;
+    for (bool display : {true, false})
+        for (icalcomponent* a : all) {
+            std::string problem;
+            if (!taken && planner_can_give(a) && is_display(a) == display && !fails(a, &problem))
+                taken = a;
         }
-        if (a == shape.alarm)
-            r->unkept(shape.line, name, "its alarm goes off on another day than its own; not kept");
-        else if (problem.find("another day") == std::string::npos)
-            r->problem(shape.line, name, problem);
+    for (size_t k = 0; k < all.size(); ++k) {
+        std::string problem;
+        if (all[k] == taken)
+            continue;
+        if (!planner_can_give(all[k]))
+            problem = "the planner's alarms show an alert and sound";
+        else if (!fails(all[k], &problem))
+            problem = "a row holds one alarm time";
+        else if (problem.find("another day") != std::string::npos)
+            problem = "it goes off on another day than its own";
+        name_unkept_alarm(r, line, name, k, all[k], problem);
     }
+    return taken;
 }
 
 void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icaltimetype start_time,
@@ -784,8 +794,15 @@ void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icalt
         e.end_given = length >= 0;
         e.duration = length / kSecondsPerMinute;
     }
-    if (shape.alarm)
-        take_alarm(r, ev, shape, *start, end, name, &e);
+    if (shape.alarm) {
+        std::vector<DayAlarm> alarms = alarm_times(r, {shape.alarm}, *start, end, shape.line, name);
+        std::vector<icalcomponent*> all = alarms_in(ev);
+        if (!alarms.empty()) {
+            e.alarm = alarms.front();
+            e.alarm_component =
+                static_cast<int>(std::find(all.begin(), all.end(), shape.alarm) - all.begin());
+        }
+    }
     int row = row_named(ev, e.date);
     e.row = row < kPageRows ? row : -1;
     r->out->events.push_back(std::move(e));
@@ -856,11 +873,7 @@ void read_event(Reader* r, icalcomponent* ev) {
         end = icaltime_add(start, icalproperty_get_duration(d));
     shape.end_given = usable(end);
     name_unkept_properties(r, ev, false, shape.line, shape.name);
-    std::vector<icalcomponent*> alarms = alarms_taken(r, ev, true, shape.line, shape.name);
-    shape.alarm = alarms.empty() ? nullptr : alarms.front();
-    for (icalcomponent* a : alarms_in(ev))
-        if (a != shape.alarm && planner_can_give(a))
-            shape.other_alarms.push_back(a);
+    shape.alarm = row_alarm(r, ev, start, end, shape.line, shape.name);
     bool master = !icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
     // An override of the first time stands in its place.
     if (!(master && usable(start) && overridden_first(r, ev, start)))
@@ -941,7 +954,7 @@ void read_todo(Reader* r, icalcomponent* c) {
     name_unkept_properties(r, c, description_taken, line, name);
     Local midnight{local->date, 0};
     todo.reminders =
-        alarm_times(r, alarms_taken(r, c, false, line, name), midnight, std::nullopt, line, name);
+        alarm_times(r, alarms_taken(r, c, line, name), midnight, std::nullopt, line, name);
     if (todo.lines.empty() && todo.reminders.empty()) {
         r->left_out(line, name, "has no summary, description or alarm; left out");
         return;

@@ -218,7 +218,14 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
         {"an alarm the day before",
          event("DTSTART:20261222T110000\r\nSUMMARY:Bank\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
                "DESCRIPTION:x\r\nTRIGGER:-P1D\r\nEND:VALARM\r\n"),
-         "2026-12-22", "   11:00  Bank\n", "its alarm goes off on another day"},
+         "2026-12-22", "   11:00  Bank\n",
+         "its alarm 1 (DISPLAY) is not kept: it goes off on another day"},
+        {"an alarm the day before, then one on the day: the row takes the second",
+         event("DTSTART:20261222T110000\r\nSUMMARY:Bank\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+               "DESCRIPTION:x\r\nTRIGGER:-P1D\r\nEND:VALARM\r\nBEGIN:VALARM\r\n"
+               "ACTION:DISPLAY\r\nDESCRIPTION:y\r\nTRIGGER:-PT30M\r\nEND:VALARM\r\n"),
+         "2026-12-22", "   11:00  Bank  [alarm 10:30]\n",
+         "its alarm 1 (DISPLAY) is not kept: it goes off on another day"},
         {"a long summary, truncated",
          event("DTSTART:20261222T090000\r\nSUMMARY:Meeting about the budget of next year\r\n"),
          "2026-12-22", "    9:00  Meeting about the budget of ne\n", "cut to 30"},
