@@ -1,24 +1,42 @@
-// Latin-1 is Unicode's first 256 characters; code page 1252 differs only in 80h..9Fh, given by
-// its table (five of those bytes are no character).
+// The C library's iconv reads the two code pages: Latin-1, Unicode's first 256 characters, and
+// code page 1252, which differs only in 80h..9Fh and refuses the five of those bytes that are no
+// character there.
 #include "exchange/text_encoding.h"
 
 #include "host/vdi/cp437.h"
 
+#include <iconv.h>
+
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <stdexcept>
 
 namespace exchange {
 namespace {
 
-constexpr std::array<char32_t, 32> kCp1252High{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80h
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,      // 88h
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90h
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178, // 98h
-};
+// Single-byte text as UTF-8 through iconv from the code page named; nullopt with *bad_offset
+// at the first byte it has no character for.
+std::optional<std::string> code_page_to_utf8(std::string_view bytes, const char* code_page,
+                                             size_t* bad_offset) {
+    iconv_t cd = iconv_open("UTF-8", code_page);
+    if (cd == reinterpret_cast<iconv_t>(-1)) // its conversion modules are part of the C library
+        throw std::runtime_error(std::string("the C library cannot read ") + code_page +
+                                 ": its conversion modules (gconv) are missing");
+    std::string out(bytes.size() * 3, '\0'); // a character of either takes at most 3 bytes
+    char* in = const_cast<char*>(bytes.data());
+    size_t in_left = bytes.size(), out_left = out.size();
+    char* at = out.data();
+    size_t done = iconv(cd, &in, &in_left, &at, &out_left);
+    iconv_close(cd);
+    if (done == static_cast<size_t>(-1)) {
+        *bad_offset = static_cast<size_t>(in - bytes.data());
+        return std::nullopt;
+    }
+    out.resize(out.size() - out_left);
+    return out;
+}
 
 // The length of the valid UTF-8 character at s[i], or 0.
 size_t utf8_length(std::string_view s, size_t i) {
@@ -128,20 +146,8 @@ std::optional<std::string> text_to_utf8(std::string_view bytes, TextEncoding enc
             return std::nullopt;
         return std::string(bytes);
     }
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        auto b = static_cast<uint8_t>(bytes[i]);
-        char32_t u = b;
-        if (encoding == TextEncoding::Cp1252 && b >= 0x80 && b < 0xA0) {
-            u = kCp1252High[b - 0x80];
-            if (u == 0) {
-                *bad_offset = i;
-                return std::nullopt;
-            }
-        }
-        host::cp437::append_utf8(out, u);
-    }
-    return out;
+    return code_page_to_utf8(bytes, encoding == TextEncoding::Cp1252 ? "CP1252" : "ISO-8859-1",
+                             bad_offset);
 }
 
 size_t text_characters(std::string_view utf8) {

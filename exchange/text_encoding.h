@@ -17,15 +17,16 @@ std::optional<TextEncoding> text_encoding_named(std::string_view name);
 
 // bytes as UTF-8; nullopt when bytes are not valid in the encoding (only UTF-8 can fail, and
 // the bytes of code page 1252 that are no character), with *bad_offset the first bad byte.
+// Throws std::runtime_error when the C library has no conversion for the code page.
 std::optional<std::string> text_to_utf8(std::string_view bytes, TextEncoding encoding,
                                         size_t* bad_offset);
 
 // Whether text is valid UTF-8 (no overlong forms or surrogates); *bad_offset as above.
+bool text_is_utf8(std::string_view text, size_t* bad_offset);
+
 // s with its ASCII letters in lower (upper) case, every other byte as it is.
 std::string text_lower(std::string_view s);
 std::string text_upper(std::string_view s);
-
-bool text_is_utf8(std::string_view text, size_t* bad_offset);
 
 // The number of characters of a UTF-8 text (an invalid byte counts as one).
 size_t text_characters(std::string_view utf8);

@@ -11,7 +11,8 @@ namespace exchange {
 // A new random UUID (version 4) from the system's random source.
 std::string uuid_random();
 
-// The UUID of name in namespace_uuid (a UUID in text form), as RFC 4122's version 5 makes it.
+// The UUID of name in namespace_uuid, as RFC 4122's version 5 makes it. namespace_uuid is 16
+// bytes in hex, dashes passed over: a UUID in text form, or the installation's 32-digit id.
 std::string uuid_from_name(std::string_view namespace_uuid, std::string_view name);
 
 // The UUID text lower-cased when text is one (with or without "urn:uuid:"); nullopt otherwise.
