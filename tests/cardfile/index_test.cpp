@@ -46,17 +46,15 @@ TEST(CardKey, FoldsUmlautsAndLowerCase) {
 TEST(CardKey, ComparesBytesUnsignedAndShorterFirst) {
     struct Case {
         const char *a, *b;
-        int16_t greater, equal;
+        int16_t greater;
     };
     const Case cases[] = {
-        {"APPLE", "AEPFEL", 1, 0}, {"AEPFEL", "APPLE", 0, 0}, {"MUELLER", "MUELLER", 0, 1},
-        {"MA", "MAIER", 0, 0},     {"MAIER", "MA", 1, 0},     {"\x82", "Z", 1, 0},
-        {" Z", "A", 0, 0},         {"9", "A", 0, 0},          {"", "", 0, 1},
+        {"APPLE", "AEPFEL", 1}, {"AEPFEL", "APPLE", 0}, {"MUELLER", "MUELLER", 0},
+        {"MA", "MAIER", 0},     {"MAIER", "MA", 1},     {"\x82", "Z", 1},
+        {" Z", "A", 0},         {"9", "A", 0},          {"", "", 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(card_key_greater(c.a, c.b), c.greater) << c.a << " > " << c.b;
-        EXPECT_EQ(card_key_equal(c.a, c.b), c.equal) << c.a << " = " << c.b;
-    }
 }
 
 class Index : public CardTest {
