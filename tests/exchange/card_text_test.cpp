@@ -64,6 +64,10 @@ const std::vector<TextCase>& text_cases() {
     return cases;
 }
 
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextFromUtf8 : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextFromUtf8, StoresOrRefusesWithItsReason) {

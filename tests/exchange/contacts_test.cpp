@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
             exchange::TextEncoding::Latin1,
             "Groß, Jörg",
             {"Tel home 0221 1", "", "", "", "", "", ""},
-            {}}));
+            {}}),
+    [](const auto& info) { return fx::case_name(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(
     AddressBookCsv, Samples,
@@ -206,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                kUtf8,
                "A",
                {"Tel 1", "", "", "", "", "", "x"},
-               {}}));
+               {}}),
+    [](const auto& info) { return fx::case_name(info.param.what); });
 
 Card card_of(std::string title, Lines lines) {
     Card c;

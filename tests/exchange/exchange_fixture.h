@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fx {
@@ -34,6 +35,10 @@ std::array<std::string, 7> lines(std::initializer_list<std::string> first);
 
 // The four files of a set (missing ones as ""), for before-and-after comparisons.
 std::array<std::string, 4> set_files(const fs::path& dta_path);
+
+// A parameterised test's name from the words that say what its case is: letters and digits
+// kept, every other run of characters one underscore ("line 2: a quote" -> "line_2_a_quote").
+std::string case_name(std::string_view words);
 
 struct Run {
     int status;
