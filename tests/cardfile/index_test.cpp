@@ -82,7 +82,7 @@ TEST_F(Index, InsertKeepsFoldedOrderAndShowsTheNewCard) {
     insert_all({"Zebra", "apple",
                 "\x8E"
                 "pfel"});
-    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Card>{{"\x8E"
+    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Slot>{{"\x8E"
                                                                "pfel",
                                                                2},
                                                               {"apple", 1},
@@ -235,7 +235,7 @@ TEST_F(Index, DeletingTheOnlyCardLeavesAnEmptyIndexAndItsRecordFree) {
 
 TEST_F(Index, AFullIndexRefusesAnotherCardAndChangesNothing) {
     card_close_set();
-    std::vector<Card> cards;
+    std::vector<Slot> cards;
     for (int i = 0; i < 32767; i++)
         cards.push_back({"Card", static_cast<int16_t>(i)});
     std::string full = index_bytes(cards);
@@ -253,7 +253,7 @@ TEST_F(Index, AFullIndexRefusesAnotherCardAndChangesNothing) {
 
 TEST_F(Index, AFullIndexTakesADeleteAndThenAnInsertAgain) {
     card_close_set();
-    std::vector<Card> cards;
+    std::vector<Slot> cards;
     for (int i = 0; i < 32767; i++) {
         char title[16];
         std::snprintf(title, sizeof title, "Card %05d", i);
