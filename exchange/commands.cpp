@@ -51,7 +51,7 @@ struct CommandLine {
     std::string data; // the data folder of the card commands
     std::optional<DayDate> from, to;
     std::string cards, contacts, calendar; // orva sync's sides
-    bool dry_run = false;
+    bool dry_run = false, vdirsyncer = false;
     bool floating = false, strict = false, skip_existing = false;
     bool completed = false, partial = false; // of orva days import
     app::Options host; // the drive options of orva days, read by the program's own rows
@@ -169,6 +169,8 @@ Rows sync_options(CommandLine& c) {
         date_row("--to", "the last day to keep in step", c.to),
         {"--dry-run", 0, "", "say what would be done and write nothing",
          app::option_flag(c.dry_run)},
+        {"--vdirsyncer", 0, "", "the whole round: vdirsyncer sync [PAIR]..., then this, then again",
+         app::option_flag(c.vdirsyncer)},
     };
     for (app::OptionRow& row : drive_options(c))
         rows.push_back(std::move(row));
@@ -527,8 +529,9 @@ int run_days_export(const CommandLine& c) {
 }
 
 int run_sync(const CommandLine& c) {
-    SyncCommand sync{c.cards, c.contacts, c.calendar, c.from, c.to, c.dry_run, {}};
-    sync.drives = drive_config(c, !c.dry_run);
+    SyncCommand sync{
+        c.cards,      c.contacts, c.calendar, c.from, c.to, c.dry_run, drive_config(c, !c.dry_run),
+        c.vdirsyncer, c.operands};
     return sync_command(sync);
 }
 
@@ -626,7 +629,7 @@ const std::array<Command, 8> kCommands{{
      "from one export to the next and differ between installations (the data\n"
      "folder's file installation-id)",
      days_export_options, run_days_export},
-    {"sync", "", "", 0, 0,
+    {"sync", "", "[PAIR]...", 0, SIZE_MAX,
      "keeps the card set and the day files in step with a contacts and a calendar\n"
      "vdir (folders of .vcf and .ics files, as vdirsyncer keeps them), both ways:\n"
      "what changed on one side goes to the other, what was deleted on one side and\n"
@@ -637,7 +640,9 @@ const std::array<Command, 8> kCommands{{
      "both sides held is remembered in sync-state.json in the data folder. An\n"
      "appointment is a row with a text or an alarm time; work lists are not synced.\n"
      "Only the vdirs' own files are read: a link out of a vdir, a FIFO, a device, a\n"
-     "file over 10 MB or one that cannot be read is named and left alone",
+     "file over 10 MB or one that cannot be read is named and left alone. With\n"
+     "--vdirsyncer it runs vdirsyncer sync (with the PAIRs named, else all) before\n"
+     "and after, so the phone's changes come in first and ours go out at once",
      sync_options, run_sync},
     {"days", "import", "FILE", 1, 1,
      "puts the events and to-dos of the iCalendar FILE (- reads standard\n"

@@ -11,6 +11,7 @@
 #include "exchange/sync.h"
 #include "exchange/sync_days.h"
 #include "exchange/sync_state.h"
+#include "exchange/vdirsyncer.h"
 #include "host/dos/drives.h"
 #include "host/dos/paths.h"
 
@@ -113,18 +114,21 @@ int sync_the_days(const SyncCommand& c, const fs::path& data) {
     return report_of("appointments", sync_days(days), c.dry_run);
 }
 
-} // namespace
-
-int sync_command(const SyncCommand& c) {
+// What the options ask that cannot be done, before anything runs; "" when they serve.
+std::string misread(const SyncCommand& c) {
     if (c.contacts.empty() && c.calendar.empty())
-        return command_fail(
-            "say what to keep in step: --contacts DIR, --calendar DIR or both (see orva "
-            "sync --help)",
-            kBadCommandLine);
+        return "say what to keep in step: --contacts DIR, --calendar DIR or both (see orva "
+               "sync --help)";
     if (c.from && c.to && *c.to < *c.from)
-        return command_fail("--to " + day_date_text(*c.to) + " comes before --from " +
-                                day_date_text(*c.from),
-                            kBadCommandLine);
+        return "--to " + day_date_text(*c.to) + " comes before --from " + day_date_text(*c.from);
+    if (!c.vdirsyncer && !c.pairs.empty())
+        return "a pair (" + c.pairs.front() + ") goes with --vdirsyncer (see orva sync --help)";
+    if (c.vdirsyncer && c.dry_run)
+        return "--dry-run writes nothing and vdirsyncer would: leave out one of them";
+    return "";
+}
+
+int sync_once(const SyncCommand& c) {
     if (std::string error = host::dos::dos_configure(c.drives); !error.empty())
         return command_fail(error, kBadCommandLine);
     CardSync cards;
@@ -153,6 +157,28 @@ int sync_command(const SyncCommand& c) {
     if (!c.calendar.empty())
         status = std::max(status, sync_the_days(c, data));
     return status;
+}
+
+// The other side's changes come in first, so a change made both here and on the phone is
+// this sync's conflict, which keeps both, and not vdirsyncer's, which stops.
+int sync_round(const SyncCommand& c) {
+    if (std::string error = vdirsyncer_sync(c.pairs); !error.empty())
+        return command_fail(error + "; nothing was synced here", kFailed);
+    int status = sync_once(c);
+    if (status == kBadCommandLine)
+        return status;
+    if (std::string error = vdirsyncer_sync(c.pairs); !error.empty())
+        return command_fail(error + "; what changed here waits in the vdirs for the next round",
+                            kFailed);
+    return status;
+}
+
+} // namespace
+
+int sync_command(const SyncCommand& c) {
+    if (std::string error = misread(c); !error.empty())
+        return command_fail(error, kBadCommandLine);
+    return c.vdirsyncer ? sync_round(c) : sync_once(c);
 }
 
 } // namespace exchange

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace exchange {
 
@@ -16,8 +17,10 @@ struct SyncCommand {
     std::string contacts, calendar; // the vdirs; "" leaves that side out
     std::optional<DayDate> from, to;
     bool dry_run = false;
-    host::dos::DosConfig drives; // as the drive options give them; make_folders false for a
-                                 // dry run, which makes nothing
+    host::dos::DosConfig drives;    // as the drive options give them; make_folders false for a
+                                    // dry run, which makes nothing
+    bool vdirsyncer = false;        // the round: vdirsyncer sync, this sync, vdirsyncer sync
+    std::vector<std::string> pairs; // vdirsyncer's pairs; none syncs all it knows
 };
 
 // Runs it and prints each conflict and each item left alone, and a summary line for each side;
