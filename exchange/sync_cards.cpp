@@ -1,7 +1,8 @@
-// A card leaves the index as the accessory's Delete takes it out (a new index without its
-// slot, its record given back to the free list) and comes in as card_insert_title and
-// card_write_lines bring in a card typed in. A card whose title stays keeps its record and
-// only its lines are written; a new title inserts it anew and deletes the old card.
+// Cards leave the index as the accessory's Delete takes them out (a new index without their
+// slots, their records given back to the free list), all of a run's in one new index. A card
+// comes in as card_insert_title and card_write_lines bring in a card typed in. A card whose
+// title stays keeps its record and only its lines are written; a new title inserts it anew and
+// deletes the old card.
 //
 // No record given back in a run is taken again in it: the new cards (in the one pass that
 // gives the set inserting them one by one would give, one by one where that build does not
@@ -76,22 +77,39 @@ int16_t position_of(int16_t record) {
     return 0;
 }
 
-// The card of that record out of the index, as the Card menu's Delete does it.
-bool delete_record(int16_t record) {
-    int16_t position = position_of(record);
-    if (position == 0 || !card_create_temp())
-        return false;
+// The cards of those records out of the index in one new index, as the Card menu's Delete
+// taking them out one after the other would leave it: the same slots in the same order, the
+// records given back to the free list in the order named. false when one is not in the index
+// or is named twice.
+bool delete_records(const std::vector<int16_t>& records) {
+    std::vector<bool> named(CARD_MAX_COUNT + 1);
+    for (int16_t record : records) {
+        if (record < 0 || named[static_cast<size_t>(record)])
+            return false;
+        named[static_cast<size_t>(record)] = true;
+    }
     int16_t old_count = card_count;
-    card_write_temp_header(static_cast<int16_t>(old_count - 1));
-    bool copied = card_push_free(record);
+    if (records.size() > static_cast<size_t>(old_count) || !card_create_temp())
+        return false;
+    card_write_temp_header(static_cast<int16_t>(old_count - static_cast<int16_t>(records.size())));
+    bool copied = true;
+    for (int16_t record : records)
+        copied = copied && card_push_free(record);
+    size_t left_out = 0;
     card_begin_scan(1);
     for (int32_t k = 1; copied && k <= old_count; ++k) {
         const uint8_t* slot = card_next_slot();
         copied = slot != nullptr;
-        if (copied && k != position)
+        if (!copied)
+            break;
+        INDEX_ENTRY entry;
+        card_decode_slot(slot, &entry);
+        if (entry.record >= 0 && named[static_cast<size_t>(entry.record)])
+            ++left_out;
+        else
             card_write_temp_slot(slot);
     }
-    if (!copied) {
+    if (!copied || left_out != records.size()) {
         card_discard_temp();
         return false;
     }
@@ -137,13 +155,6 @@ bool rewrite_in_place(const CardChanges& changes, std::vector<int16_t>* rewritte
     return true;
 }
 
-bool delete_all(const std::vector<int16_t>& records) {
-    for (int16_t record : records)
-        if (!delete_record(record))
-            return false;
-    return true;
-}
-
 bool insert_all(const std::vector<Card>& cards, std::vector<int16_t>* added) {
     for (const Card& card : cards) {
         int16_t record = 0;
@@ -165,7 +176,7 @@ std::string remove_cards(const CardSet& set, const fs::path& work,
     bool done = false;
     AccessoryRun run = accessory_run([&] {
         str_copy(card_path, dos_path.c_str());
-        done = card_open_data() && card_open_index() && delete_all(records);
+        done = card_open_data() && card_open_index() && delete_records(records);
         *count = card_count;
         card_close_set();
     });
