@@ -1,61 +1,26 @@
 // The command line of the subcommands: one table of options, each row saying which commands
-// take it, so a misplaced option is an error and not silently ignored. The drive options are
-// handed to the program's own option parser, so they mean here what they mean everywhere.
+// take it, so a misplaced option is an error and not silently ignored, and the table of the
+// commands with their help, which the manual and the completion are made from too. The drive
+// options are handed to the program's own option parser, so they mean here what they mean
+// everywhere. What each command does is in command_runs.
 #include "exchange/commands.h"
 
-#include "app/data_lock.h"
 #include "app/options.h"
-#include "app/output.h"
-#include "cardfile/storage.h"
 #include "exchange/card_formats.h"
-#include "exchange/card_identity.h"
-#include "exchange/cards_check.h"
-#include "exchange/cards_export.h"
-#include "exchange/cards_import.h"
-#include "exchange/cards_repair.h"
+#include "exchange/card_text.h"
+#include "exchange/command_runs.h"
 #include "exchange/command_status.h"
 #include "exchange/days.h"
-#include "exchange/days_import.h"
-#include "exchange/files.h"
-#include "exchange/ical.h"
-#include "exchange/installation.h"
-#include "exchange/sync_command.h"
-#include "exchange/vdir.h"
-#include "host/dos/config.h"
-#include "host/lock/folder_lock.h"
+#include "exchange/text_encoding.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <iostream>
-#include <sstream>
 #include <string_view>
 
 namespace exchange {
 namespace {
 
 using Rows = std::vector<app::OptionRow>;
-
-struct CommandLine {
-    bool help = false, version = false;
-    std::vector<std::string> operands;
-    std::optional<CardFormat> format;
-    std::string output;
-    bool truncate = false;
-    std::optional<uint8_t> replacement;
-    TextEncoding encoding = TextEncoding::Utf8;
-    std::string data; // the data folder of the card commands
-    std::optional<DayDate> from, to;
-    std::string cards, contacts, calendar; // orva sync's sides
-    bool dry_run = false, vdirsyncer = false;
-    bool floating = false, strict = false, skip_existing = false;
-    bool completed = false, partial = false; // of orva days import
-    app::Options host; // the drive options of orva days, read by the program's own rows
-};
 
 struct Command {
     std::string_view group, name;
@@ -204,371 +169,6 @@ Rows days_import_options(CommandLine& c) {
     return rows;
 }
 
-// "FILE:LINE", or FILE alone when the line is not known.
-std::string where_in(const std::string& source, size_t line) {
-    return line ? source + ":" + std::to_string(line) : source;
-}
-
-// The end of an import's summary: how many lines on standard error named something.
-std::string named_count(size_t named) {
-    return std::to_string(named) + (named == 1 ? " thing named" : " things named");
-}
-
-// Writes text to the file, or to standard output for "" or "-"; "" or what went wrong.
-std::string write_output(const std::string& file, const std::string& text) {
-    return file.empty() || file == "-" ? app::output_print(text) : app::output_to_file(file, text);
-}
-
-// Prints text to standard output: kDone, or kFailed naming why it could not.
-int print(const std::string& text) {
-    std::string error = app::output_print(text);
-    return error.empty() ? kDone : command_fail(error, kFailed);
-}
-
-// The whole of file, "-" for standard input; "" or what went wrong.
-std::string read_input(const std::string& file, std::string* text) {
-    std::ostringstream all;
-    if (file == "-") {
-        all << std::cin.rdbuf();
-        *text = all.str();
-        return "";
-    }
-    int error = file_read(file, text);
-    if (error == EISDIR)
-        return "cannot read " + file + ": it is a folder";
-    return error ? "cannot read " + file + ": " + std::strerror(error) : "";
-}
-
-int locate(const std::string& argument, CardSet* set) {
-    std::string error = card_set_locate(argument, set);
-    return error.empty() ? kDone : command_fail(error, kBadCommandLine);
-}
-
-// What killed imports, repairs and syncs left beside the set and in the temporary folder goes
-// before a new one begins.
-int clear_work(const CardSet& set) {
-    temp_work_clear();
-    std::vector<std::string> notes;
-    std::string error = card_set_clear_work(set, &notes);
-    for (const std::string& note : notes)
-        std::fprintf(stderr, "orva: %s\n", note.c_str());
-    return error.empty() ? kDone : command_fail(error, kFailed);
-}
-
-// Waits for a program that holds the folders of the set; "" once this command holds them.
-std::string lock_set(const CardSet& set, std::string_view holder, host::lock::FolderLock* lock) {
-    host::lock::LockResult taken =
-        host::lock::folder_lock(host::lock::lock_folders_above(set.folder), holder);
-    *lock = std::move(taken.lock);
-    return taken.error.empty() ? "" : taken.error + "; try again when it has ended";
-}
-
-// The data folder the card commands name, or the default one; empty when there is none.
-std::filesystem::path card_data_dir(const CommandLine& c) {
-    if (!c.data.empty())
-        return c.data;
-    return host::dos::default_data_dir().value_or(std::filesystem::path());
-}
-
-// A vdir is written when the output is a folder (or ends with '/').
-bool output_is_folder(const std::string& output) {
-    std::error_code ec;
-    return !output.empty() && (output.back() == '/' || std::filesystem::is_directory(output, ec));
-}
-
-// The UID of each card; nothing is written, so an installation without a kept id gets the one
-// that will be kept for it.
-std::vector<std::string> card_uids(const CommandLine& c, const CardSet& set,
-                                   const std::vector<Card>& cards,
-                                   const std::vector<int16_t>& records) {
-    std::filesystem::path data_dir = card_data_dir(c);
-    std::string installation = installation_id_known(data_dir);
-    std::string scope = card_set_scope(set, data_dir);
-    std::vector<std::string> uids;
-    for (size_t i = 0; i < cards.size(); ++i)
-        uids.push_back(card_uid(installation, scope, {records[i], cards[i].title}));
-    return uids;
-}
-
-int run_export(const CommandLine& c) {
-    CardSet set;
-    if (int status = locate(c.operands[0], &set))
-        return status;
-    if (!card_set_exists(set))
-        return command_fail("there is no card file set " + c.operands[0], kBadCommandLine);
-    bool vdir = output_is_folder(c.output);
-    CardFormat format = c.format.value_or(
-        vdir ? CardFormat::Vcard : card_format_of_file(c.output).value_or(CardFormat::Csv));
-    if (vdir && !card_format_is_vcard(format))
-        return command_fail(
-            "a folder as --output takes --format vcard or vcard3: one file per card",
-            kBadCommandLine);
-    std::vector<Card> cards;
-    std::vector<int16_t> records;
-    if (std::string error = cards_read(set, &cards, &records); !error.empty())
-        return command_fail(error, kFailed);
-    std::vector<std::string> uids;
-    if (card_format_is_vcard(format))
-        uids = card_uids(c, set, cards, records);
-    std::vector<Card> utf8 = cards_to_utf8(cards);
-    if (vdir) {
-        std::vector<VdirFile> files;
-        for (size_t i = 0; i < utf8.size(); ++i)
-            files.push_back({uids[i], cards_format(format, {utf8[i]}, {uids[i]})});
-        VdirResult written = vdir_write(c.output, files);
-        return written.error.empty() ? kDone : command_fail(written.error, kFailed);
-    }
-    std::string error = write_output(c.output, cards_format(format, utf8, uids));
-    return error.empty() ? kDone : command_fail(error, kFailed);
-}
-
-// Reports everything the cards could not take; how many lines that was.
-size_t tell_left_out(const std::string& source, const std::vector<CardNotice>& left_out) {
-    for (const CardNotice& n : left_out)
-        std::fprintf(stderr, "orva: %s: %s\n", where_in(source, n.line).c_str(), n.text.c_str());
-    return left_out.size();
-}
-
-// A command that writes a set inside the data folder keeps the installation id there; a
-// failure only means the id is kept later.
-void keep_installation_id(const CommandLine& c, const CardSet& set) {
-    std::filesystem::path data_dir = card_data_dir(c);
-    std::error_code ec;
-    std::filesystem::path data = std::filesystem::weakly_canonical(data_dir, ec);
-    std::filesystem::path inside = set.folder.lexically_relative(data);
-    if (data_dir.empty() || ec || inside.empty() || *inside.begin() == ".." ||
-        !std::filesystem::is_directory(data, ec))
-        return;
-    std::string id;
-    if (std::string error = installation_id(data, &id); !error.empty())
-        std::fprintf(stderr, "orva: %s\n", error.c_str());
-}
-
-int run_import(const CommandLine& c) {
-    const std::string& source = c.operands[0];
-    std::optional<CardFormat> format = c.format ? c.format : card_format_of_file(source);
-    if (!format)
-        return command_fail("say which format " + source + " is in: --format csv, vcard or json",
-                            kBadCommandLine);
-    std::string text;
-    if (std::string error = read_input(source, &text); !error.empty())
-        return command_fail(error, kBadCommandLine);
-    ParsedCards parsed = cards_parse(*format, text, {c.truncate, c.encoding});
-    if (!parsed.error.empty())
-        return command_fail(source + ": " + parsed.error + "; nothing was imported", kFailed);
-    size_t named = tell_left_out(source, parsed.left_out);
-    TextPolicy policy{c.truncate, c.replacement};
-    CardsResult stored = cards_from_utf8(parsed.cards, policy);
-    auto where = [&](size_t card) {
-        return card < parsed.lines.size() ? where_in(source, parsed.lines[card]) : source;
-    };
-    for (size_t i = 0; i < stored.changes.size(); ++i)
-        std::fprintf(stderr, "orva: %s: %s\n", where(stored.change_cards[i]).c_str(),
-                     stored.changes[i].c_str());
-    named += stored.changes.size();
-    if (named > 0 && c.strict)
-        return command_fail(
-            "nothing was imported: with --strict every property has to fit its card", kFailed);
-    if (!stored.problems.empty()) {
-        for (size_t i = 0; i < stored.problems.size(); ++i)
-            std::fprintf(stderr, "orva: %s: %s\n", where(stored.problem_cards[i]).c_str(),
-                         stored.problems[i].c_str());
-        return command_fail(
-            "nothing was imported (--truncate and --replace-unknown CHAR get past this)", kFailed);
-    }
-    CardSet set;
-    if (int status = locate(c.operands[1], &set))
-        return status;
-    host::lock::FolderLock lock;
-    if (std::string busy = lock_set(set, "orva cards import", &lock); !busy.empty())
-        return command_fail(busy + "; nothing was imported", kFailed);
-    if (std::string error = card_set_writable(set); !error.empty())
-        return command_fail(error + "; nothing was imported", kFailed);
-    if (int status = clear_work(set))
-        return status;
-    size_t given = stored.cards.size(), known = 0;
-    if (c.skip_existing) {
-        if (std::string error = cards_drop_existing(set, &stored.cards); !error.empty())
-            return command_fail(error, kFailed);
-        if ((known = given - stored.cards.size()))
-            std::fprintf(stderr, "orva: %s: %zu %s already in the set, left out\n", source.c_str(),
-                         known, known == 1 ? "card is" : "cards are");
-    }
-    keep_installation_id(c, set);
-    ImportResult result = cards_import(&set, stored.cards);
-    if (!result.error.empty())
-        return command_fail(result.error, kFailed);
-    return print((set.folder / set.dos_names[CARD_EXT_DTA]).string() + ": " +
-                 std::to_string(stored.cards.size()) +
-                 (stored.cards.size() == 1 ? " card" : " cards") + " added, " +
-                 std::to_string(result.after) + " in all; " + std::to_string(known) +
-                 " left out; " + named_count(named + (known ? 1 : 0)) + "\n");
-}
-
-int run_check(const CommandLine& c) {
-    CardSet set;
-    if (int status = locate(c.operands[0], &set))
-        return status;
-    // As for the card file, a set is there when its data file is; what an interrupted
-    // deletion or creation left beside none is no set.
-    if (set.present[CARD_EXT_DTA].empty())
-        return command_fail("there is no card file set " + c.operands[0], kBadCommandLine);
-    RawSet raw;
-    if (std::string error = set_bytes_read(set, &raw); !error.empty())
-        return command_fail(error, kFailed);
-    CheckReport report = cards_check(raw, set);
-    std::string problems;
-    for (const std::string& p : report.problems)
-        problems += p + "\n";
-    if (!report.problems.empty())
-        return std::max(print(problems), kFailed);
-    return print("sound: " + std::to_string(report.cards) + " cards, " +
-                 std::to_string(report.free) + " free records\n");
-}
-
-int run_repair(const CommandLine& c) {
-    CardSet set;
-    if (int status = locate(c.operands[0], &set))
-        return status;
-    host::lock::FolderLock lock;
-    if (std::string busy = lock_set(set, "orva cards repair", &lock); !busy.empty())
-        return command_fail(busy, kFailed);
-    if (int status = clear_work(set))
-        return status;
-    RepairResult result = cards_repair(&set);
-    if (!result.error.empty())
-        return command_fail(result.error, kFailed);
-    if (result.changes.empty())
-        return print("sound: nothing to repair\n");
-    std::string text;
-    for (const std::string& line : result.changes)
-        text += line + "\n";
-    std::string kept;
-    for (const std::string& name : result.kept)
-        kept += (kept.empty() ? "" : ", ") + name;
-    return print(text + "repaired; the original files are kept as " + kept + "\n");
-}
-
-// Sets up the DOS services from the drive options, as the program does at start-up, but makes
-// no folder: a command that only reads finds the drives as they are, or fails.
-host::dos::DosConfig drive_config(const CommandLine& c, bool make_folders) {
-    const app::Options& o = c.host;
-    host::dos::DosConfig config;
-    config.data_dir = o.data;
-    config.drives = o.drives;
-    config.current_drive = o.current_drive;
-    config.make_folders = make_folders;
-    if (o.clock)
-        config.clock = host::dos::DosClock{o.clock->year, o.clock->month,  o.clock->day,
-                                           o.clock->hour, o.clock->minute, o.clock->second};
-    return config;
-}
-
-int configure_drives(const CommandLine& c, bool make_folders = false) {
-    std::string error = host::dos::dos_configure(drive_config(c, make_folders));
-    return error.empty() ? kDone : command_fail(error, kBadCommandLine);
-}
-
-int run_days_list(const CommandLine& c) {
-    if (int status = configure_drives(c))
-        return status;
-    DayDate date = days_today();
-    if (!c.operands.empty()) {
-        std::optional<DayDate> given = day_date_parse(c.operands[0]);
-        if (!given)
-            return command_fail("the date wants the form YYYY-MM-DD, not '" + c.operands[0] + "'",
-                                kBadCommandLine);
-        date = *given;
-    }
-    int file_year = day_year_nearest(date.year % 100, days_today().year);
-    if (file_year != date.year)
-        std::fprintf(stderr,
-                     "orva: day files name their year by two digits: the page of %s is "
-                     "the one of %04d-%02d-%02d\n",
-                     day_date_text(date).c_str(), file_year, date.month, date.day);
-    DayPage page;
-    if (std::string error = days_read(date, &page); !error.empty())
-        return command_fail(error, kFailed);
-    return print(day_page_text(page));
-}
-
-// The data folder of orva days, "" when there is none.
-std::filesystem::path days_data_dir(const CommandLine& c) {
-    return c.host.data.empty() ? host::dos::default_data_dir().value_or("")
-                               : std::filesystem::path(c.host.data);
-}
-
-int run_days_export(const CommandLine& c) {
-    if (c.from && c.to && *c.to < *c.from)
-        return command_fail("--to " + day_date_text(*c.to) + " comes before --from " +
-                                day_date_text(*c.from),
-                            kBadCommandLine);
-    if (int status = configure_drives(c))
-        return status;
-    std::vector<DayDate> dates;
-    if (std::string error = days_with_files(&dates); !error.empty())
-        return command_fail(error, kFailed);
-    std::erase_if(dates,
-                  [&](const DayDate& d) { return (c.from && d < *c.from) || (c.to && d > *c.to); });
-    std::vector<DayPage> pages;
-    if (std::string error = days_read_all(dates, &pages); !error.empty())
-        return command_fail(error, kFailed);
-    IcalOptions options;
-    options.stamp = std::time(nullptr);
-    std::string note;
-    options.zone = c.floating ? IcalZone{} : ical_host_zone(&note);
-    if (!note.empty())
-        std::fprintf(stderr, "orva: %s\n", note.c_str());
-    // Nothing is written: an installation without a kept id gets the one that will be kept.
-    options.installation = installation_id_known(days_data_dir(c));
-    IcalText ical = ical_format(pages, options);
-    for (const std::string& w : ical.warnings)
-        std::fprintf(stderr, "orva: %s\n", w.c_str());
-    std::string error = write_output(c.output, ical.text);
-    return error.empty() ? kDone : command_fail(error, kFailed);
-}
-
-int run_sync(const CommandLine& c) {
-    SyncCommand sync{
-        c.cards,      c.contacts, c.calendar, c.from, c.to, c.dry_run, drive_config(c, !c.dry_run),
-        c.vdirsyncer, c.operands};
-    return sync_command(sync);
-}
-
-int run_days_import(const CommandLine& c) {
-    const std::string& source = c.operands[0];
-    std::string text;
-    if (std::string error = read_input(source, &text); !error.empty())
-        return command_fail(error, kBadCommandLine);
-    if (int status = configure_drives(c, true))
-        return status;
-    host::lock::LockResult lock = app::data_lock("orva days import");
-    if (!lock.error.empty())
-        return command_fail(lock.error + "; try again when it has ended; nothing was imported",
-                            kFailed);
-    // What killed runs left in the temporary folder goes first.
-    temp_work_clear();
-    DaysImportResult result =
-        days_import(text, DaysImportOptions{c.strict, c.skip_existing, c.completed, c.partial});
-    for (const DayNotice& n : result.notices)
-        std::fprintf(stderr, "orva: %s: %s\n", where_in(source, n.line).c_str(), n.text().c_str());
-    if (!result.error.empty())
-        return command_fail(source + ": " + result.error, kFailed);
-    // The installation's id is kept with the day files it names, so that it stays when the
-    // data folder moves.
-    std::error_code ec;
-    std::string id;
-    if (std::filesystem::path data = days_data_dir(c); std::filesystem::is_directory(data, ec))
-        if (std::string error = installation_id(data, &id); !error.empty())
-            std::fprintf(stderr, "orva: %s\n", error.c_str());
-    std::string existing =
-        result.existing ? " (" + std::to_string(result.existing) + " already on their pages)" : "";
-    return print(std::to_string(result.items) + (result.items == 1 ? " item" : " items") +
-                 " put onto " + std::to_string(result.days) + " day " +
-                 (result.days == 1 ? "page" : "pages") + "; " + std::to_string(result.left_out) +
-                 " left out" + existing + "; " + named_count(result.notices.size()) + "\n");
-}
-
 constexpr std::string_view kCardsIntro =
     "SET is a card file set on this computer, named by any of its four files or by its\n"
     "base name, e.g. ~/.local/share/orva/C/PLANOX/CARDFILE/STANDARD.DTA.\n";
@@ -589,7 +189,7 @@ const std::array<Command, 8> kCommands{{
      "that property; the other lines are its NOTE. --output naming a folder (or\n"
      "ending in /) writes one UID.vcf a card; writing it again changes only the\n"
      "files of changed cards and removes those of cards that are gone",
-     export_options, run_export},
+     export_options, run_cards_export},
     {"cards", "import", "SOURCE SET", 2, 2,
      "adds every card of SOURCE (- reads standard input) as if it were typed\n"
      "in; all cards are added or none. A CSV file has our header or an address\n"
@@ -603,17 +203,17 @@ const std::array<Command, 8> kCommands{{
      "than 30 characters, or a character outside code page 437, is refused\n"
      "unless --truncate cuts it or --replace-unknown CHAR stands in for it;\n"
      "each cut and replacement is named",
-     import_options, run_import},
+     import_options, run_cards_import},
     {"cards", "check", "SET", 1, 1,
      "reports every rule the set breaks, one line each; status 1 when broken", no_options,
-     run_check},
+     run_cards_check},
     {"cards", "repair", "SET", 1, 1,
      "writes a sound set from what can be read and keeps the original files\n"
      "beside it as NAME.DT~, NAME.ND~, NAME.FR~ and NAME.TM~; when an earlier\n"
      "repair's originals hold those names, in a new folder NAME.~1, NAME.~2, ...\n"
      "beside the set, so a repair can always be run again. An import, repair or\n"
      "sync that was stopped leaves a work folder .orva-XXXXXX: the next one removes it",
-     no_options, run_repair},
+     no_options, run_cards_repair},
     {"days", "list", "[DATE]", 0, 1,
      "the page of a day (today by default; DATE as YYYY-MM-DD) as plain text:\n"
      "the appointment rows with their times and alarm times, the work list,\n"
@@ -774,9 +374,9 @@ int run_command(const Command& command, const std::vector<std::string>& args) {
     if (!read.error.empty())
         return command_fail(misplaced(read, command), kBadCommandLine);
     if (c.help)
-        return print(command_help(command));
+        return command_print(command_help(command));
     if (c.version)
-        return print(app::options_version() + "\n");
+        return command_print(app::options_version() + "\n");
     c.operands = read.operands;
     if (c.operands.size() < command.at_least || c.operands.size() > command.at_most)
         return command_fail("wrong number of arguments: " + usage_line(command) +
@@ -837,9 +437,9 @@ int command_main(int argc, const char* const* argv) {
                             kBadCommandLine);
     }
     if (before.help)
-        return print(group_help(group));
+        return command_print(group_help(group));
     if (before.version)
-        return print(app::options_version() + "\n");
+        return command_print(app::options_version() + "\n");
     if (scan.stopped_at >= args.size())
         return command_fail("a command is missing" + usage_hint(group), kBadCommandLine);
     const std::string& name = args[scan.stopped_at];
