@@ -1,10 +1,10 @@
 // Day pages come from the accessory: ofc_page_transfer reads a day file into OFFICETREE's buffers
-// and page_went_off, ofc_rebuild_slots turns the alarm and reminder fields into the slot times the
-// clock fires at, ofc_page_store writes a page, and ofc_day_path names the file of a date. Only the
-// listing of the day-file folder is the host's. The accessory works on a scratch drive that holds
-// one day's files at a time: what its reading repairs (a temporary copy left by an interrupted
-// store) is repaired there and never in the real folder, and no lookup of a missing file has more
-// than that day's files to look through.
+// and the went-off flags, ofc_rebuild_slots turns the alarm and reminder fields into the slot times
+// the clock fires at, ofc_page_store writes a page, and ofc_day_path names the file of a date. Only
+// the listing of the day-file folder is the host's. The accessory works on a scratch drive that
+// holds one day's files at a time: what its reading repairs (a temporary copy left by an
+// interrupted store) is repaired there and never in the real folder, and no lookup of a missing
+// file has more than that day's files to look through.
 #include "exchange/days.h"
 #include "exchange/files.h"
 
@@ -35,9 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kNameOffset = 18; // the eight name characters in office_path
 constexpr int kRows = 11, kWorkLines = 6, kReminders = 3;
-constexpr uint8_t kWentOff = 65; // an alarm that went off, as the accessory stores it
 
 bool real_date(int year, int month, int day) {
     return year >= 1 && year <= 9999 && host::calendar::real_date(year, month, day);
@@ -83,15 +81,16 @@ DayPage take_page(const DayDate& date) {
         const char* time = field(static_cast<int16_t>(OFC_TIME_FIRST + r));
         row.time = page_time(time, time_value(time));
         row.text = field(static_cast<int16_t>(OFC_TEXT_FIRST + r));
-        row.alarm = page_time(field(OFC_ALARM_SLOTS[r]), ofc_clock.slot_time[r]);
-        row.alarm_went_off = page_went_off[r] != 0;
+        row.alarm = page_time(field(OFC_ALARM_SLOTS[r]), ofc_slot_time(static_cast<int16_t>(r)));
+        row.alarm_went_off = ofc_went_off(static_cast<int16_t>(r)) != 0;
     }
     for (int w = 0; w < kWorkLines; ++w)
         page.work[w] = field(static_cast<int16_t>(OFC_WORK_FIRST + w));
     for (int m = 0; m < kReminders; ++m) {
         int slot = kRows + m;
-        page.reminders[m].time = page_time(field(OFC_ALARM_SLOTS[slot]), ofc_clock.slot_time[slot]);
-        page.reminders[m].went_off = page_went_off[slot] != 0;
+        page.reminders[m].time =
+            page_time(field(OFC_ALARM_SLOTS[slot]), ofc_slot_time(static_cast<int16_t>(slot)));
+        page.reminders[m].went_off = ofc_went_off(static_cast<int16_t>(slot)) != 0;
     }
     return page;
 }
@@ -100,7 +99,7 @@ void put_text(int16_t object, const std::string& text, size_t capacity) {
     obj_set_text(OFFICETREE, object, text.substr(0, capacity).c_str());
 }
 
-// On the accessory's thread: the page into OFFICETREE's fields and page_went_off.
+// On the accessory's thread: the page into OFFICETREE's fields and its went-off flags.
 void put_page(const DayPage& page) {
     ofc_clear_page();
     for (int r = 0; r < kRows; ++r) {
@@ -108,13 +107,13 @@ void put_page(const DayPage& page) {
         put_text(static_cast<int16_t>(OFC_TIME_FIRST + r), row.time.text, 4);
         put_text(static_cast<int16_t>(OFC_TEXT_FIRST + r), row.text, 30);
         put_text(OFC_ALARM_SLOTS[r], row.alarm.text, 4);
-        page_went_off[r] = row.alarm_went_off ? kWentOff : 0;
+        ofc_set_went_off(static_cast<int16_t>(r), row.alarm_went_off);
     }
     for (int w = 0; w < kWorkLines; ++w)
         put_text(static_cast<int16_t>(OFC_WORK_FIRST + w), page.work[w], 59);
     for (int m = 0; m < kReminders; ++m) {
         put_text(OFC_ALARM_SLOTS[kRows + m], page.reminders[m].time.text, 4);
-        page_went_off[kRows + m] = page.reminders[m].went_off ? kWentOff : 0;
+        ofc_set_went_off(static_cast<int16_t>(kRows + m), page.reminders[m].went_off);
     }
 }
 
@@ -135,7 +134,7 @@ std::optional<DayDate> date_of_name(const std::string& dos, int today_year) {
         return std::nullopt; // the alarm record's 00000100 among them
     ofc_day_path(static_cast<int16_t>(d.year), static_cast<int16_t>(d.month - 1),
                  static_cast<int16_t>(d.day));
-    if (name != std::string(office_path + kNameOffset, 8))
+    if (name != std::string(ofc_day_name(), 8))
         return std::nullopt;
     return d;
 }
@@ -220,7 +219,7 @@ std::string empty_folder(const fs::path& folder) {
 // is the day file, as the accessory's reading takes it: beside the new file it is left over,
 // and for an empty page it goes before the day file does.
 std::string move_day_files(const fs::path& from, const fs::path& into) {
-    std::string name(office_path + kNameOffset, 8);
+    std::string name(ofc_day_name(), 8);
     fs::path day = into / name, temp = into / (name + ".TMP");
     fs::path made = fs::exists(from / name) ? from / name : from / (name + ".TMP");
     std::error_code ec;
@@ -302,7 +301,7 @@ std::string day_date_text(const DayDate& date) {
 std::string day_file_name(const DayDate& date) {
     ofc_day_path(static_cast<int16_t>(date.year), static_cast<int16_t>(date.month - 1),
                  static_cast<int16_t>(date.day));
-    return std::string(office_path + kNameOffset, 8);
+    return std::string(ofc_day_name(), 8);
 }
 
 int day_year_nearest(int two_digits, int today_year) {
