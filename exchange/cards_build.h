@@ -1,6 +1,15 @@
 // The new set that inserting cards one by one through the accessory would give, made in one
 // pass over the files instead of one rewrite of the whole index a card: the same bytes in the
 // same files, as the accessory's insert places entries, takes records and writes lines.
+//
+// It is a second implementation on purpose: the accessory's insert works on one card in the
+// 16-bit program's buffers and must stay as the card file has it, while an import of thousands
+// of cards cannot pay a rewrite of the index for each. It uses the accessory's own key
+// (card_make_key) and its file layout, and where its shortcut does not hold (an index out of
+// key order, a free list it cannot read) the caller inserts one by one through the accessory.
+// The import's test builds sets of every shape both ways and requires the same files
+// (OnePassGivesTheFilesOfInsertingCardByCard); the sync and the importers' fuzz targets check
+// every set it makes.
 #pragma once
 
 #include "exchange/card_text.h"
