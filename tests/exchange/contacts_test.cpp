@@ -4,11 +4,11 @@
 #include "exchange_fixture.h"
 #include "tests/kit/drive.h"
 
-#include "exchange/card_formats.h"
-#include "exchange/card_identity.h"
-#include "exchange/csv.h"
-#include "exchange/uuid.h"
-#include "exchange/vcard.h"
+#include "exchange/base/uuid.h"
+#include "exchange/formats/card_formats.h"
+#include "exchange/formats/csv.h"
+#include "exchange/formats/vcard.h"
+#include "exchange/set/card_identity.h"
 
 #include <gtest/gtest.h>
 

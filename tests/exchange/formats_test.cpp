@@ -1,8 +1,8 @@
 // The three card formats: texts that need quoting or escaping come back as they went out, and
 // malformed input is refused with a reason that names where it is.
-#include "exchange/card_formats.h"
-#include "exchange/csv.h"
-#include "exchange/vcard.h"
+#include "exchange/formats/card_formats.h"
+#include "exchange/formats/csv.h"
+#include "exchange/formats/vcard.h"
 
 #include <gtest/gtest.h>
 

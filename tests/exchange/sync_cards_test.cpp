@@ -4,8 +4,8 @@
 #include "exchange_fixture.h"
 #include "tests/kit/card_set.h"
 
-#include "exchange/set_files.h"
-#include "exchange/sync_cards.h"
+#include "exchange/set/set_files.h"
+#include "exchange/sync/sync_cards.h"
 
 namespace {
 

@@ -22,6 +22,9 @@ HOST_AES = ["host/aes/queue", "host/aes/objects", "host/aes/windows", "host/aes/
             "host/aes/forms", "host/aes/events"]
 HOST = ["host/core", "host/vdi", "host/dos", "host/lock", "host/notify"] + HOST_AES + [
     "host/front/loop", "host/front/headless", "host/front/sdl", "host/front/web"]
+BELOW_EXCHANGE = ["app"] + HOST + ACCESSORY_BELOW_SHELL + ["shell"]
+EXCHANGE = ["exchange/base", "exchange/formats", "exchange/set", "exchange/days", "exchange/sync",
+            "exchange/cli"]
 
 # unit: (its files: a folder ends with "/", a file is named whole; the units it may include)
 LAYERS = {
@@ -85,9 +88,16 @@ LAYERS = {
     "host/notify": (["host/notify/"], ["host/vdi", "packaging"]),
     # The program on the host, the commands that run the accessory's code, and main on top.
     "app": (["app/"], ["gem"] + HOST),
-    "exchange": (["exchange/"], ["app"] + HOST + ACCESSORY_BELOW_SHELL + ["shell"]),
-    "app/docs": (["app/docs/"], ["app", "exchange"]),
-    "main": (["main/"], ["app", "exchange", "shell"]),
+    # The exchange's rooms, bottom up: what all of them use, the contact formats and the card
+    # set's files beside each other, the days, the sync, and the command line on top.
+    "exchange/base": (["exchange/base/"], BELOW_EXCHANGE),
+    "exchange/formats": (["exchange/formats/"], BELOW_EXCHANGE + ["exchange/base"]),
+    "exchange/set": (["exchange/set/"], BELOW_EXCHANGE + ["exchange/base"]),
+    "exchange/days": (["exchange/days/"], BELOW_EXCHANGE + ["exchange/base", "exchange/set"]),
+    "exchange/sync": (["exchange/sync/"], BELOW_EXCHANGE + EXCHANGE[:4]),
+    "exchange/cli": (["exchange/cli/"], BELOW_EXCHANGE + EXCHANGE[:5]),
+    "app/docs": (["app/docs/"], ["app", "exchange/cli"]),
+    "main": (["main/"], ["app", "exchange/cli", "shell"]),
 }
 
 SOURCE_FOLDERS = ["gem", "support", "windows", "shell", "cardfile", "office", "host", "app", "exchange",
