@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/options_table.h"
-#include "exchange/commands.h"
+#include "exchange/cli/commands.h"
 
 #include <string>
 #include <vector>

@@ -4,12 +4,12 @@
 #include "exchange_fixture.h"
 #include "tests/kit/drive.h"
 
-#include "exchange/card_formats.h"
-#include "exchange/card_identity.h"
-#include "exchange/csv.h"
-#include "exchange/text_encoding.h"
-#include "exchange/uuid.h"
-#include "exchange/vcard.h"
+#include "exchange/base/text_encoding.h"
+#include "exchange/base/uuid.h"
+#include "exchange/formats/card_formats.h"
+#include "exchange/formats/csv.h"
+#include "exchange/formats/vcard.h"
+#include "exchange/set/card_identity.h"
 #include "host/vdi/cp437.h"
 
 #include <gtest/gtest.h>

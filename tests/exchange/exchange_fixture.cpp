@@ -1,7 +1,7 @@
 // The shared fixture of the exchange tests.
 #include "exchange_fixture.h"
 
-#include "exchange/commands.h"
+#include "exchange/cli/commands.h"
 #include "tests/kit/drive.h"
 
 #include <cctype>

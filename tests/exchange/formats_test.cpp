@@ -2,9 +2,9 @@
 // malformed input is refused with a reason that names where it is.
 #include "exchange_fixture.h"
 
-#include "exchange/card_formats.h"
-#include "exchange/csv.h"
-#include "exchange/vcard.h"
+#include "exchange/formats/card_formats.h"
+#include "exchange/formats/csv.h"
+#include "exchange/formats/vcard.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,12 @@
 
 The layers are the build's libraries: each folder of the program is a library (or a few of one
 kind, as the program and its test build in app/), and the libraries it links in its
-CMakeLists.txt are the layers it may include. That is the one table; the configured build
-writes it to link_graph.json (cmake/link_graph.cmake), and this check reads it there. A library
-of a folder without sources of its own (the accessory's archive, host_gem) gathers others: a
-link to it is a link to each of them. The build cannot tell the modules of one library apart,
-so the order of the card file's modules is held here alone.
+CMakeLists.txt, with what those pass on publicly, are the layers it may include, as its include
+roots show them to it. That is the one table; the configured build writes it to
+link_graph.json (cmake/link_graph.cmake), and this check reads it there. A library of a folder
+without sources of its own (the accessory's archive, host_gem, orva_exchange) only gathers
+others. The build cannot tell the modules of one library apart, so the order of the card
+file's modules is held here alone.
 
 A file of no library, an include that names no file, or one that reaches a layer its library
 does not link is an error, as is a circle in the links. Folders are held as well: no two
@@ -39,10 +40,16 @@ CARDFILE_MODULES = {
 WITHOUT_WINDOWS = {"cardfile/storage", "cardfile/edit"}
 
 
-def link_name(link):
-    """The target a link names: a private link of a static library is "$<LINK_ONLY:name>"."""
-    match = re.fullmatch(r"\$<LINK_ONLY:([^>]+)>", link)
-    return match.group(1) if match else link
+def own_links(target):
+    """The targets a library links itself, publicly or privately."""
+    links = target["LINK_LIBRARIES"] + target["INTERFACE_LINK_LIBRARIES"]
+    return [re.sub(r"^\$<LINK_ONLY:(.*)>$", r"\1", link) for link in links]
+
+
+def passed_on(target):
+    """The targets a library passes on to what links it: its public links."""
+    return [link for link in target["INTERFACE_LINK_LIBRARIES"]
+            if not link.startswith("$<LINK_ONLY:")]
 
 
 def load_layers(root, graph):
@@ -57,16 +64,14 @@ def load_layers(root, graph):
             name.endswith((".h", ".cpp")) for name in os.listdir(path))
 
     def reached(name, seen):
-        """The folders a link to target name reaches, through the gathering libraries."""
+        """The folders a link to target name reaches: its own, and those of what it passes on."""
         target = targets.get(name)
         if target is None or name in seen:
             return set()  # a library from outside the tree (PNG::PNG), or one walked already
         seen.add(name)
-        if has_sources(target["folder"]):
-            return {target["folder"]}
-        out = set()
-        for link in target["links"]:
-            out |= reached(link_name(link), seen)
+        out = {target["folder"]} if has_sources(target["folder"]) else set()
+        for link in passed_on(target):
+            out |= reached(link, seen)
         return out
 
     layers = {}
@@ -74,8 +79,8 @@ def load_layers(root, graph):
         allowed = set()
         for target in graph:
             if target["folder"] == folder:
-                for link in target["links"]:
-                    allowed |= reached(link_name(link), set())
+                for link in own_links(target):
+                    allowed |= reached(link, set())
         allowed.discard(folder)
         layers[folder] = ([folder + "/"], sorted(allowed))
     if "cardfile" in layers:

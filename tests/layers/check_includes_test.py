@@ -12,17 +12,21 @@ import unittest
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_includes.py")
 
 
-def library(name, folder, *links):
-    return {"name": name, "type": "STATIC_LIBRARY", "folder": folder, "links": list(links)}
+def library(name, folder, *public, private=()):
+    """A library as the build writes it: a private link is passed on for the link alone."""
+    return {"name": name, "type": "STATIC_LIBRARY", "folder": folder,
+            "LINK_LIBRARIES": list(public) + list(private),
+            "INTERFACE_LINK_LIBRARIES": list(public) + [f"$<LINK_ONLY:{p}>" for p in private]}
 
 
-# The card file links the support folder and the windows, through the accessory's archive the
-# shell links them all; the office is beside the card file.
+# The card file links the window helpers, and the object texts privately; the office links the
+# window helpers; the shell links them too, and the rest through the accessory's archive, which
+# gathers the card file and the office. The window helpers pass the object texts on.
 GRAPH = [
     library("acc_objtext", "support/objtext"),
     library("acc_windows", "windows", "acc_objtext"),
-    library("acc_cardfile", "cardfile", "acc_windows", "$<LINK_ONLY:acc_objtext>", "PNG::PNG"),
-    library("acc_office", "office", "acc_windows"),
+    library("acc_cardfile", "cardfile", "acc_windows", "PNG::PNG", private=["acc_objtext"]),
+    library("acc_office", "office", private=["acc_windows"]),
     library("accessory", "", "acc_cardfile", "acc_office"),
     library("acc_shell", "shell", "accessory", "acc_windows"),
 ]
@@ -63,6 +67,7 @@ class Layers(unittest.TestCase):
             "cardfile/storage.cpp:1: cardfile/storage may not include windows/windows.h "
             "(windows)"]),
         ("a library it links privately", "support/objtext/objtext.h", []),
+        ("what a library it links passes on", "<support/objtext/objtext.h>", []),
         ("downwards, beside it", "storage.h", []),
         ("a library's own header", "<vector>", []),
     ]
@@ -79,16 +84,22 @@ class Layers(unittest.TestCase):
                     "support/objtext/objtext.h": [],
                 }), (expected, bool(expected)))
 
-    def test_a_link_to_a_library_that_gathers_others_is_a_link_to_each(self):
+    def test_links_reach_through_what_they_pass_on_and_no_further(self):
+        # The shell reaches the card file and the office through the archive, the object texts
+        # through the window helpers; the office does not pass its private window helpers on.
+        graph = GRAPH + [library("orva", "main", "acc_office")]
         self.assertEqual(check({
-            "shell/loop.cpp": ["cardfile/edit.h", "office/clock.h", "windows/windows.h"],
+            "shell/loop.cpp": ["cardfile/edit.h", "office/clock.h", "support/objtext/objtext.h"],
             "cardfile/edit.h": [],
             "office/clock.h": [],
+            "support/objtext/objtext.h": [],
             "windows/windows.h": ["office/clock.h"],
-        }), (["windows/windows.h:1: windows may not include office/clock.h (office)"], True))
+            "main/main.cpp": ["office/clock.h", "windows/windows.h"],
+        }, graph), (["windows/windows.h:1: windows may not include office/clock.h (office)",
+                     "main/main.cpp:2: main may not include windows/windows.h (windows)"], True))
 
     def test_a_circle_in_the_links(self):
-        graph = GRAPH + [library("acc_loop", "windows/loop", "acc_shell")]
+        graph = GRAPH + [library("acc_loop", "windows/loop", private=["acc_shell"])]
         graph[1] = library("acc_windows", "windows", "acc_objtext", "acc_loop")
         errors, failed = check({}, graph)
         self.assertTrue(failed)
