@@ -12,14 +12,8 @@
 
 namespace {
 
-using stored::CAL;
-using stored::CARD;
-using stored::INFO;
-using stored::MENU;
-using stored::OFFICE;
-using stored::SEARCH;
-using stored::tree;
-using stored::TREE_COUNTS;
+using namespace stored; // the trees by number, their objects and their sizes
+using stored::INFO;     // the tree, not GEM's window part INFO
 
 constexpr int CHAR_W = 8, CHAR_H = 16; // the system font's cell, which the stored cells count
 
