@@ -96,12 +96,13 @@ LAYERS = {
     "exchange/days": (["exchange/days/"], BELOW_EXCHANGE + ["exchange/base", "exchange/set"]),
     "exchange/sync": (["exchange/sync/"], BELOW_EXCHANGE + EXCHANGE[:4]),
     "exchange/cli": (["exchange/cli/"], BELOW_EXCHANGE + EXCHANGE[:5]),
-    "app/docs": (["app/docs/"], ["app", "exchange/cli"]),
+    # The manual page and the completion, made from the option tables of both.
+    "manual": (["manual/"], ["app", "exchange/cli"]),
     "main": (["main/"], ["app", "exchange/cli", "shell"]),
 }
 
 SOURCE_FOLDERS = ["gem", "support", "windows", "shell", "cardfile", "office", "host", "app", "exchange",
-                  "main", "packaging"]
+                  "manual", "main", "packaging"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 
