@@ -22,7 +22,7 @@ import re
 import sys
 
 SOURCE_FOLDERS = ["gem", "support", "windows", "shell", "cardfile", "office", "host", "app",
-                  "exchange", "main", "packaging"]
+                  "exchange", "manual", "main", "packaging"]
 
 # The card file's modules bottom up: the files, editing the card in front, the dialogs, the
 # stack, the index operations, and the menu's commands with the set's opening and closing on

@@ -1,6 +1,6 @@
 // One shell function, _orva, with a case for each command: the words of the command line
 // before the cursor say which command it is and which option's value is being typed.
-#include "main/docs/completion.h"
+#include "manual/completion.h"
 
 #include <algorithm>
 #include <string_view>

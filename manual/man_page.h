@@ -1,7 +1,7 @@
 // The manual page orva(1) in the man macros of roff.
 #pragma once
 
-#include "main/docs/manual.h"
+#include "manual/manual.h"
 
 #include <string>
 

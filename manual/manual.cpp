@@ -1,5 +1,5 @@
 // The program's options and its commands gathered by group.
-#include "main/docs/manual.h"
+#include "manual/manual.h"
 
 #include "app/options.h"
 

@@ -1,7 +1,7 @@
 // docgen MAN_PAGE COMPLETION: writes orva's manual page and its completion for bash, made from
 // the option tables the program reads its command line with. Run at build time.
-#include "main/docs/completion.h"
-#include "main/docs/man_page.h"
+#include "manual/completion.h"
+#include "manual/man_page.h"
 
 #include <cerrno>
 #include <cstdio>

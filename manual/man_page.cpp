@@ -1,6 +1,6 @@
 // Every option of the program and of each command is a tagged paragraph under the heading of
 // its command, its help as --help gives it, so the page and --help say the same.
-#include "main/docs/man_page.h"
+#include "manual/man_page.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // an option takes (a word of its list, a file, a folder).
 #pragma once
 
-#include "main/docs/manual.h"
+#include "manual/manual.h"
 
 #include <string>
 
