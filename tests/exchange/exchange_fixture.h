@@ -22,10 +22,9 @@ namespace fx {
 namespace fs = std::filesystem;
 
 // A set as bytes, in the layout of the test kit's card_set.h. Texts are code page 437.
-using RawCard = kit::Slot;
 struct SetBytes {
     std::optional<int16_t> count;                    // the header's count; default: cards.size()
-    std::vector<RawCard> cards;                      // the index slots in order
+    std::vector<kit::Slot> cards;                    // the index slots in order
     std::vector<std::array<std::string, 7>> records; // the data file
     std::optional<std::vector<int16_t>> free;        // word 0 and the words after it; none: no FRE
     std::string index_tail, data_tail;               // bytes after the last slot or record
