@@ -36,13 +36,16 @@ def run(args, prepare=None, statuses=(0,)):
     for _ in range(RUNS):
         if prepare:
             prepare()
-        start = time.monotonic()
-        p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        _, status, usage = os.wait4(p.pid, 0)
-        times.append(time.monotonic() - start)
-        peaks.append(usage.ru_maxrss / 1024)
-        err = p.stderr.read().decode()
-        p.stderr.close()
+        # Standard error goes to a file: a pipe read only after the end would stop a command
+        # that names more than the pipe holds.
+        with tempfile.TemporaryFile() as err_file:
+            start = time.monotonic()
+            p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=err_file)
+            _, status, usage = os.wait4(p.pid, 0)
+            times.append(time.monotonic() - start)
+            peaks.append(usage.ru_maxrss / 1024)
+            err_file.seek(0)
+            err = err_file.read().decode(errors="replace")
         code = os.waitstatus_to_exitcode(status)
         if code not in statuses:
             sys.exit(f"{' '.join(args)} ended with {code}: {err}")
