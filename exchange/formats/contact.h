@@ -8,6 +8,7 @@
 
 #include "exchange/base/card_text.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,9 +40,17 @@ struct LeftOut {
     std::string text;
 };
 
+// Where a card's line came from: the property (its place in Contact::properties) and which
+// piece of it (a note's lines, an address's two halves), or none for an empty line.
+struct LineSource {
+    std::optional<size_t> property;
+    size_t piece = 0;
+};
+
 struct ContactCard {
     Card card; // UTF-8
     std::vector<LeftOut> left_out;
+    std::array<LineSource, kCardLines> from;
 };
 
 // The card of a contact: its properties in field order (in source order within a field),
@@ -50,6 +59,11 @@ struct ContactCard {
 // everything after the seventh line. A layout that fits the lines puts them back where they were.
 ContactCard contact_card(const Contact& contact, bool truncate);
 
+// The layout (as Contact::layout) that gives the contact's lines in the places card has them:
+// "" when contact_card puts them there without one, nullopt when no layout can (the lines are
+// not the contact's, or it has more than a card shows).
+std::optional<std::string> contact_layout(const Contact& contact, const Card& card);
+
 // The contact of a card (UTF-8): each line in a property's form is that property, the other
 // lines make the note; the layout is set when contact_card would not give the lines back in
 // their places. The name is the title.
@@ -57,6 +71,17 @@ Contact card_contact(const Card& card);
 
 // The line form of a property (for NOTE its text).
 std::string contact_line(const ContactProperty& property);
+
+// The property a card's line is in the form of, if any (a line card_contact makes no note of).
+std::optional<ContactProperty> contact_property_of_line(const std::string& line);
+
+// A note as a card's lines show it: each piece a line, after it what separates it from the
+// next ("\n", a blank, or nothing where a word was broken), the last one's the note's end.
+// The texts and separators together are the note.
+struct NotePiece {
+    std::string text, after;
+};
+std::vector<NotePiece> contact_note_pieces(const std::string& note);
 
 // A property's short type labels for vCard or CSV type names ("WORK", "Mobile", "CELL"), in
 // a fixed order, each once; names the field keeps no type for are dropped.

@@ -45,6 +45,28 @@ struct VcardCard {
 };
 VcardCard vcard_to_card(std::string_view text);
 
+// A content line of a vCard's text where it stands in it.
+struct VcardLine {
+    size_t number;           // of its first physical line, from 1
+    size_t begin, end;       // its octets in the text, its folds and its line break included
+    std::string text;        // unfolded, without its line break
+    std::string group, name; // upper case; "" for a line without a colon
+    size_t colon;            // the colon its value follows; npos without one
+};
+// The content lines of text, in order, as the reading joins them.
+std::vector<VcardLine> vcard_lines(std::string_view text);
+
+// A content line folded after 75 octets (never inside a UTF-8 character), each physical line
+// ending in line_break.
+std::string vcard_fold(std::string_view line, std::string_view line_break);
+
+// The content line (unfolded) of a property as a card's vCard gives it, and its value alone.
+std::string vcard_property_line(const ContactProperty& property);
+std::string vcard_value_text(const ContactProperty& property);
+
+// The unescaped parts of a structured value (N, ADR, ORG), split at unescaped semicolons.
+std::vector<std::string> vcard_parts(std::string_view value);
+
 // The escaped form of a text value, and back; unescape leaves an unknown escape as it stands.
 std::string vcard_escape(std::string_view text);
 std::string vcard_unescape(std::string_view value);
