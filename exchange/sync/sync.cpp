@@ -85,6 +85,20 @@ Card marked(Card card) {
     return card;
 }
 
+// Whether theirs has ours' title and each of its lines (as often as ours has it), in any places.
+bool holds_every_line(const Card& theirs, const Card& ours) {
+    std::multiset<std::string> lines(theirs.lines.begin(), theirs.lines.end());
+    for (const std::string& line : ours.lines) {
+        auto it = lines.find(line);
+        if (line.empty())
+            continue;
+        if (it == lines.end())
+            return false;
+        lines.erase(it);
+    }
+    return theirs.title == ours.title;
+}
+
 std::string card_name(const Card& stored) {
     return "card '" + card_text_to_utf8(stored.title) + "'";
 }
@@ -211,10 +225,15 @@ class CardRun {
         case SyncAction::Forget:
             break;
         case SyncAction::BothChanged:
-            // A change there to what the card does not show only: ours goes into it.
+            // A change there to what the card does not show only: ours goes into it. A card
+            // there that holds every line of ours (as one written back and then moved up
+            // into a cleared line) is taken.
             if (in_.remote[*st.remote].local_hash == e->local_hash) {
                 to_remote(*l, e);
                 n.to_remote++;
+            } else if (holds_every_line(**rc, l->card)) {
+                to_local(**rc, *st.remote, l, e);
+                n.to_local++;
             } else {
                 both_changed(*l, *e, **rc, *r);
             }
