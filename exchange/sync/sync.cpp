@@ -85,6 +85,28 @@ Card marked(Card card) {
     return card;
 }
 
+// The card with both sides' changes when no line changed on both: the card of the last sync
+// (whose hash is base) then has on each line ours or theirs, and that is found by trying them.
+std::optional<Card> merged_lines(const Card& ours, const Card& theirs, const std::string& base) {
+    if (ours.title != theirs.title)
+        return std::nullopt;
+    std::vector<int> differ;
+    for (int i = 0; i < kCardLines; ++i)
+        if (ours.lines[i] != theirs.lines[i])
+            differ.push_back(i);
+    for (unsigned mask = 0; mask < (1u << differ.size()); ++mask) {
+        Card last = ours, both = theirs;
+        for (size_t k = 0; k < differ.size(); ++k)
+            if (mask & (1u << k)) {
+                last.lines[differ[k]] = theirs.lines[differ[k]];
+                both.lines[differ[k]] = ours.lines[differ[k]];
+            }
+        if (sync_hash(sync_card_text(last)) == base)
+            return both;
+    }
+    return std::nullopt;
+}
+
 // Whether theirs has ours' title and each of its lines (as often as ours has it), in any places.
 bool holds_every_line(const Card& theirs, const Card& ours) {
     std::multiset<std::string> lines(theirs.lines.begin(), theirs.lines.end());
@@ -225,18 +247,7 @@ class CardRun {
         case SyncAction::Forget:
             break;
         case SyncAction::BothChanged:
-            // A change there to what the card does not show only: ours goes into it. A card
-            // there that holds every line of ours (as one written back and then moved up
-            // into a cleared line) is taken.
-            if (in_.remote[*st.remote].local_hash == e->local_hash) {
-                to_remote(*l, e);
-                n.to_remote++;
-            } else if (holds_every_line(**rc, l->card)) {
-                to_local(**rc, *st.remote, l, e);
-                n.to_local++;
-            } else {
-                both_changed(*l, *e, **rc, *r);
-            }
+            changed_on_both(*l, *e, **rc, *st.remote);
             break;
         case SyncAction::CannotHold:
             if (e)
@@ -306,19 +317,39 @@ class CardRun {
         return report_.error.empty();
     }
 
+    // A conflict only where the same line changed on both sides: a change there to what the
+    // card does not show takes ours into it; lines changed on one side each go to the other;
+    // a card there that holds every line of ours (as one written back, whose lines then moved
+    // up into a line cleared here) is taken.
+    void changed_on_both(const SetCard& l, const SyncEntry& e, const Card& theirs, size_t k) {
+        SyncCounts& n = report_.counts;
+        if (std::optional<Card> both = merged_lines(l.card, theirs, e.local_hash)) {
+            to_remote(l, &e, &*both);
+            n.to_remote++;
+            n.to_local += in_.remote[k].local_hash != e.local_hash;
+        } else if (holds_every_line(theirs, l.card)) {
+            to_local(theirs, k, &l, &e);
+            n.to_local++;
+        } else {
+            both_changed(l, e, theirs, in_.files[k]);
+        }
+    }
+
     // Into its file as the vdir holds it, when it is there, changing only what the card shows;
-    // else as a vCard of its own.
-    void to_remote(const SetCard& l, const SyncEntry* e) {
+    // else as a vCard of its own. card: what goes there, when not l's own card; the set then
+    // takes it too.
+    void to_remote(const SetCard& l, const SyncEntry* e, const Card* card = nullptr) {
         std::string uid =
             e ? e->uid : card_uid(s_.installation, s_.set_scope, {l.record, l.card.title});
         std::string file = e ? e->file : sync_file_name(uid, ".vcf");
+        const Card& out = card ? *card : l.card;
         const std::string* was = e ? seen(file) : nullptr;
         std::optional<VcardMerged> merged =
-            was ? vcard_merge(*was, cards_to_utf8({l.card}).front(), rev_) : std::nullopt;
+            was ? vcard_merge(*was, cards_to_utf8({out}).front(), rev_) : std::nullopt;
         if (!merged) {
-            std::string bytes = card_vcard(l.card, uid);
+            std::string bytes = card_vcard(out, uid);
             write_file(file, bytes);
-            keep(l.record, file, uid, l.card, bytes);
+            place(l, out, file, uid, bytes, false);
             return;
         }
         if (merged->text != *was)
@@ -326,11 +357,17 @@ class CardRun {
         // The card is the one its file gives: lines that move up into a line cleared here (a
         // contact larger than its card) come onto it now.
         std::string why;
-        std::optional<Card> back = stored_card(merged->card, &why);
-        if (back && sync_card_text(*back) != sync_card_text(l.card))
-            add_to_set(*back, file, uid, merged->text, &l, merged->in_part);
+        place(l, stored_card(merged->card, &why).value_or(out), file, uid, merged->text,
+              merged->in_part);
+    }
+
+    // The card of l as it is to be, kept with its file: rewritten in the set when it changes.
+    void place(const SetCard& l, const Card& card, const std::string& file, const std::string& uid,
+               const std::string& bytes, bool in_part) {
+        if (sync_card_text(card) != sync_card_text(l.card))
+            add_to_set(card, file, uid, bytes, &l, in_part);
         else
-            keep(l.record, file, uid, l.card, merged->text, merged->in_part);
+            keep(l.record, file, uid, l.card, bytes, in_part);
     }
 
     // The card goes into the set, in place of the card of l when there is one; false when it

@@ -7,6 +7,7 @@ phone_cards_test.py ORVA CASE: each case starts its own Radicale in a fresh fold
 computer's vdirs and a phone's kept in step with it by vdirsyncer.
 """
 import base64
+import json
 import os
 import shutil
 import subprocess
@@ -61,8 +62,9 @@ LARGER = ("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:5d1c2a3b-4e5f-4a6b-8c7d-9e0f1a2b3c4
 
 # Each case: the phone's vCard; the desk's first change (card line from 1, its new text, ""
 # to clear it) and what it changes in the phone's vCard (content lines gone, content lines
-# come, in the form the server keeps them in); then a change on the phone to what the card does not show (a line of it replaced),
-# and meanwhile a second desk change, with what the two change together.
+# come, in the form the server keeps them in); then a change on the phone (a content line
+# replaced: what the card does not show, or another line than the desk's) and meanwhile a
+# second desk change, with what the two change together, and a line the card then shows.
 CASES = {
     "a_3_0_contact_with_groups_and_a_photo": (
         PHONE_3,
@@ -72,7 +74,8 @@ CASES = {
         ("NICKNAME:Nené", "NICKNAME:Néné"),
         (6, "Call in May"),
         (["NICKNAME:Nené", "NOTE:Met at the fair"],
-         ["NICKNAME:Néné", "NOTE:Met at the fair\\nCall in May"])),
+         ["NICKNAME:Néné", "NOTE:Met at the fair\\nCall in May"]),
+        "Call in May"),
     "a_3_0_contact_a_line_cleared_and_one_added": (
         PHONE_3,
         (1, ""),
@@ -81,23 +84,27 @@ CASES = {
         ("CATEGORIES:Friends,Paris", "CATEGORIES:Friends,Paris,Work"),
         (7, "Mail work renee@atelier.fr"),
         (["CATEGORIES:Friends,Paris"],
-         ["CATEGORIES:Friends,Paris,Work", "EMAIL;TYPE=work:renee@atelier.fr"])),
+         ["CATEGORIES:Friends,Paris,Work", "EMAIL;TYPE=work:renee@atelier.fr"]),
+        "Mail work renee@atelier.fr"),
     "a_4_0_contact": (
         PHONE_4,
         (4, "70180 Stuttgart, BW, Germany"),
         (["ADR;TYPE=home:;;Königstr. 1;Stuttgart;BW;70173;Germany"],
          ["ADR;TYPE=home:;;Königstr. 1;Stuttgart;BW;70180;Germany"]),
-        ("X-FAVOURITE:yes", "X-FAVOURITE:no"),
+        ("EMAIL;TYPE=work:ann@example.org", "EMAIL;TYPE=work:ann.lee@example.org"),
         (1, "Tel cell +49-711-9999"),
-        (["TEL;TYPE=\"voice,cell\";VALUE=uri:tel:+49-711-4711", "X-FAVOURITE:yes"],
-         ["TEL;TYPE=\"voice,cell\";VALUE=uri:tel:+49-711-9999", "X-FAVOURITE:no"])),
+        (["EMAIL;TYPE=work:ann@example.org", "TEL;TYPE=\"voice,cell\";VALUE=uri:tel:+49-711-4711"],
+         ["EMAIL;TYPE=work:ann.lee@example.org",
+          "TEL;TYPE=\"voice,cell\";VALUE=uri:tel:+49-711-9999"]),
+        "Mail work ann.lee@example.org"),
     "a_contact_larger_than_a_card": (
         LARGER,
         (3, "Tel 0711 33"),
         (["TEL:0711 3"], ["TEL:0711 33"]),
         ("TEL:0711 9", "TEL:0711 99"),
         (7, "Tel 0711 77"),
-        (["TEL:0711 7", "TEL:0711 9"], ["TEL:0711 77", "TEL:0711 99"])),
+        (["TEL:0711 7", "TEL:0711 9"], ["TEL:0711 77", "TEL:0711 99"]),
+        "Tel 0711 77"),
 }
 
 
@@ -199,7 +206,7 @@ def read_bytes(path):
         return f.read()
 
 
-def run_case(w, vcard, first, first_changes, phone_change, second, second_changes):
+def run_case(w, vcard, first, first_changes, phone_change, second, second_changes, shown):
     # The contact made on the phone reaches the card set; a contact larger than a card says
     # so once.
     write(os.path.join(w.phone.contacts, "contact.vcf"), vcard)
@@ -234,6 +241,8 @@ def run_case(w, vcard, first, first_changes, phone_change, second, second_change
     expect("0 conflicts" in out and "1 to the vdir" in out, True, out)
     expect(changes(after, read(w.phone_file())), tuple(sorted(x) for x in second_changes),
            "the phone's change and the desk's second one")
+    cards = json.loads(w.orva("cards", "export", w.set, "--format", "json").stdout)
+    expect(shown in cards[0]["lines"], True, f"{shown} on the card {cards}")
 
     # Nothing new: nothing is written on either side.
     w.desk.sync()
