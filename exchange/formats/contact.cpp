@@ -291,6 +291,17 @@ std::string contact_joined(const std::vector<std::string>& texts) {
     return out;
 }
 
+std::vector<std::string> contact_split(const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        size_t comma = text.find(", ", start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (comma == std::string::npos)
+            return parts;
+        start = comma + 2;
+    }
+}
+
 std::string contact_address_text(const std::vector<std::string>& a) {
     auto part = [&](size_t i) { return i < a.size() ? contact_trimmed(a[i]) : std::string(); };
     return contact_joined(

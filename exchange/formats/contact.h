@@ -91,8 +91,10 @@ std::vector<std::string> contact_type_labels(ContactField field,
 // The text of an address from its parts as vCard orders them (post office box, extended
 // address, street, locality, region, postal code, country): "Königstr. 1, 70173 Stuttgart".
 std::string contact_address_text(const std::vector<std::string>& parts);
-// The non-empty texts joined with ", "; a text without blanks and tabs at its ends.
+// The non-empty texts joined with ", "; a text split at each ", "; a text without blanks and tabs
+// at its ends.
 std::string contact_joined(const std::vector<std::string>& texts);
+std::vector<std::string> contact_split(const std::string& text);
 std::string contact_trimmed(std::string_view text);
 // The title of a contact from its family and given names: "Family, Given", or the one given.
 std::string contact_name(const std::string& family, const std::string& given);

@@ -48,14 +48,7 @@ std::string name_of_title(const std::string& title) {
 // The parts of an address line as the import makes it ("street, code locality, country"),
 // when they give that line back; else the whole line is the street.
 std::vector<std::string> address_parts(const std::string& text) {
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        size_t comma = text.find(", ", start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 2;
-    }
+    std::vector<std::string> parts = contact_split(text);
     std::vector<std::string> a(7);
     if (parts.size() == 2 || parts.size() == 3) {
         a[2] = parts[0];

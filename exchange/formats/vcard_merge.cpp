@@ -145,17 +145,6 @@ std::string name_value(const std::string& title) {
            ";;;";
 }
 
-std::vector<std::string> split_at_commas(const std::string& text) {
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        size_t comma = text.find(", ", start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos)
-            return parts;
-        start = comma + 2;
-    }
-}
-
 std::string joined_parts(const std::vector<std::string>& parts) {
     std::string out;
     for (size_t k = 0; k < parts.size(); ++k)
@@ -180,7 +169,7 @@ std::string address_value(const std::string& raw, const ContactProperty& changed
         if (!text.empty())
             shown.push_back(piece);
     }
-    std::vector<std::string> pieces = split_at_commas(changed.value);
+    std::vector<std::string> pieces = contact_split(changed.value);
     if (pieces.size() != shown.size())
         return vcard_value_text(changed);
     for (size_t k = 0; k < pieces.size(); ++k) {
@@ -303,7 +292,7 @@ class CardMerge {
         case ContactField::Adr:
             return address_value(raw, now);
         case ContactField::Org:
-            return joined_parts(split_at_commas(now.value));
+            return joined_parts(contact_split(now.value));
         default:
             return vcard_value_text(now);
         }

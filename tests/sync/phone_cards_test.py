@@ -10,13 +10,11 @@ import base64
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dav import Server, Vdirs  # noqa: E402
-from folders import data_and_set  # noqa: E402
+import dav  # noqa: E402
 
 ORVA = os.path.abspath(sys.argv[1])
 CLOCK = "2026-12-24T10:00"
@@ -108,20 +106,9 @@ CASES = {
 }
 
 
-class World:
+class World(dav.World):
     def __init__(self, folder):
-        self.folder = folder
-        self.data, self.set = data_and_set(folder)
-        self.server = Server(folder)
-        self.desk = Vdirs(os.path.join(folder, "desk"), self.server)
-        self.phone = Vdirs(os.path.join(folder, "phone"), self.server)
-
-    def orva(self, *args, status=0):
-        done = subprocess.run([ORVA, *args], capture_output=True, text=True, timeout=120)
-        if status is not None and done.returncode != status:
-            raise AssertionError(f"orva {' '.join(args)} ended with {done.returncode}:\n"
-                                 f"{done.stdout}{done.stderr}")
-        return done
+        super().__init__(folder, ORVA)
 
     def orva_sync(self, status=0):
         return self.orva("sync", "--data", self.data, "--clock", CLOCK, "--contacts",

@@ -8,7 +8,6 @@ import errno
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import uuid
@@ -17,8 +16,7 @@ from zoneinfo import ZoneInfo
 import vobject
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dav import Server, Vdirs  # noqa: E402
-from folders import data_and_set  # noqa: E402
+import dav  # noqa: E402
 
 ORVA = os.path.abspath(sys.argv[1])
 KILL_LIBRARY = os.path.abspath(sys.argv[3])
@@ -29,21 +27,9 @@ DAY = "2026-12-28"
 os.environ["TZ"] = "Europe/Berlin"
 
 
-class World:
+class World(dav.World):
     def __init__(self, folder):
-        self.folder = folder
-        self.data, self.set = data_and_set(folder)
-        self.server = Server(folder)
-        self.desk = Vdirs(os.path.join(folder, "desk"), self.server)
-        self.phone = Vdirs(os.path.join(folder, "phone"), self.server)
-
-    def orva(self, *args, status=0, env=None):
-        done = subprocess.run([ORVA, *args], capture_output=True, text=True, timeout=120,
-                              env=dict(os.environ, **(env or {})))
-        if status is not None and done.returncode != status:
-            raise AssertionError(f"orva {' '.join(args)} ended with {done.returncode}:\n"
-                                 f"{done.stdout}{done.stderr}")
-        return done
+        super().__init__(folder, ORVA)
 
     def orva_sync(self, status=0, env=None, dry_run=False, pairs=None):
         """pairs: a list makes it the round with vdirsyncer, for those pairs."""
