@@ -724,6 +724,16 @@ std::vector<VcardLine> vcard_lines(std::string_view text) {
     return out;
 }
 
+std::string vcard_chat_address(const VcardLine& line) {
+    if (line.colon == std::string::npos)
+        return "";
+    std::string value = trimmed(vcard_unescape(std::string_view(line.text).substr(line.colon + 1)));
+    if (line.name == "IMPP")
+        return value;
+    std::string scheme = messenger_scheme(line.name);
+    return scheme.empty() || value.empty() ? "" : scheme + ":" + value;
+}
+
 std::vector<std::string> vcard_parts(std::string_view value) {
     return parts_of(value);
 }

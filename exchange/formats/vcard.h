@@ -64,6 +64,10 @@ std::string vcard_fold(std::string_view line, std::string_view line_break);
 std::string vcard_property_line(const ContactProperty& property);
 std::string vcard_value_text(const ContactProperty& property);
 
+// The chat address a content line gives ("skype:ann.lee"): an IMPP's, or a messenger's own
+// property's (X-SKYPE) with the messenger's scheme; "" for any other line.
+std::string vcard_chat_address(const VcardLine& line);
+
 // The unescaped parts of a structured value (N, ADR, ORG), split at unescaped semicolons.
 std::vector<std::string> vcard_parts(std::string_view value);
 

@@ -265,6 +265,8 @@ class CardMerge {
                 text += (text.empty() ? "" : ", ") + card_.lines[i];
         size_t k = line_of(property);
         const ContactProperty& old = contact_.properties[property];
+        if (old.field == ContactField::Impp)
+            remove_repeated_address(k, old.value);
         if (text.empty()) {
             remove(k);
             return;
@@ -315,6 +317,14 @@ class CardMerge {
         }
         for (size_t j : labels)
             edits_.remove(j);
+    }
+
+    // A chat address that phones write twice (as IMPP and in the messenger's own property) is
+    // one line of the card: the other goes with the one changed.
+    void remove_repeated_address(size_t k, const std::string& address) {
+        for (size_t j = 0; j < edits_.lines().size(); ++j)
+            if (j != k && text_upper(vcard_chat_address(edits_.lines()[j])) == text_upper(address))
+                remove(j);
     }
 
     // The lines waiting to be added that are in a property's form go in as properties, after

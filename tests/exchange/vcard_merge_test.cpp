@@ -149,6 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
              kV4,
              {{3, "70180 Stuttgart, BW, Germany"}},
              {{";70173;", ";70180;"}, {"END:VCARD", std::string("REV:") + kRev + "\nEND:VCARD"}}},
+        Case{"a chat address written twice: both go with the line",
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nIMPP;X-SERVICE-TYPE=Skype:skype:ann.lee\r\n"
+             "X-SKYPE:ann.lee\r\nEND:VCARD\r\n",
+             {{0, ""}},
+             {{"IMPP;X-SERVICE-TYPE=Skype:skype:ann.lee\r\nX-SKYPE:ann.lee\r\n", ""},
+              {"END:VCARD", std::string("REV:") + kRev + "\r\nEND:VCARD"}}},
         Case{"larger than a card: a line changed changes its property alone",
              larger(),
              {{2, "Tel 0711 33"}},
