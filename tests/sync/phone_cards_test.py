@@ -219,8 +219,8 @@ def run_case(w, vcard, first, first_changes, phone_change, second, second_change
             line.rstrip("\r\n") not in gone and not line.startswith("REV")], [],
            "the desk's lines that changed without a change here")
 
-    # A change on the phone to what the card does not show, and meanwhile one here: both come
-    # through, and no conflict.
+    # A change on the phone (to what the card does not show, or to another line than ours), and
+    # meanwhile one here: both come through, and no conflict.
     write(w.phone_file(), after.replace(*phone_change))
     w.phone.sync()
     w.desk_change(*second)
