@@ -323,7 +323,16 @@ void contact_name_from_org(Contact* contact) {
         }
 }
 
-ContactCard contact_card(const Contact& contact, bool truncate) {
+// "" when a set can store the candidate's text (an address's two halves both), else why not.
+std::string unstorable(const std::vector<Candidate>& candidates, size_t k) {
+    std::string problem;
+    for (size_t j = k; j <= k + candidates[k].continued; ++j)
+        if (!card_text_from_utf8(candidates[j].text, TextPolicy{}, &problem))
+            return problem;
+    return "";
+}
+
+ContactCard contact_card(const Contact& contact, bool truncate, bool storable) {
     ContactCard result;
     result.card.title = contact.name;
     std::vector<Candidate> candidates = candidates_of(contact);
@@ -342,6 +351,11 @@ ContactCard contact_card(const Contact& contact, bool truncate) {
         }
         // An address on two lines goes whole, or (truncated) on the one line left, or not at all.
         std::string text = c.continued ? c.text + ", " + candidates[k + 1].text : c.text;
+        if (std::string why = storable ? unstorable(candidates, k) : ""; !why.empty()) {
+            result.left_out.push_back({c.line, what + why + ": " + text_quoted(text)});
+            k += c.continued;
+            continue;
+        }
         bool one_left = filled + 1 == kCardLines;
         if (filled == kCardLines || (c.continued && one_left && !truncate)) {
             result.left_out.push_back(
@@ -370,7 +384,7 @@ ContactCard contact_card(const Contact& contact, bool truncate) {
 std::optional<std::string> contact_layout(const Contact& contact, const Card& card) {
     Contact plain = contact;
     plain.layout.clear();
-    if (contact_card(plain, false).card.lines == card.lines)
+    if (contact_card(plain, false, true).card.lines == card.lines)
         return "";
     std::vector<Candidate> candidates = candidates_of(contact);
     if (candidates.size() > kCardLines)

@@ -57,9 +57,12 @@ struct ContactCard {
 // each as its line, as many as fit in seven lines of 30 characters; a note longer than a line
 // is broken at blanks. A longer line is shortened when truncate is set, else left out, as is
 // everything after the seventh line. A layout that fits the lines puts them back where they were.
-ContactCard contact_card(const Contact& contact, bool truncate);
+// With storable, a line a card file set cannot store (a character outside code page 437) is
+// left out as well.
+ContactCard contact_card(const Contact& contact, bool truncate, bool storable = false);
 
-// The layout (as Contact::layout) that gives the contact's lines in the places card has them:
+// The layout (as Contact::layout) that gives the contact's lines in the places card has them
+// (as contact_card(contact, false, true) makes them):
 // "" when contact_card puts them there without one, nullopt when no layout can (the lines are
 // not the contact's, or it has more than a card shows).
 std::optional<std::string> contact_layout(const Contact& contact, const Card& card);

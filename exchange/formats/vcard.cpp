@@ -826,7 +826,7 @@ VcardCard vcard_to_card(std::string_view text) {
         out.error = "it holds " + std::to_string(read.contacts.size()) + " vCards, not one";
         return out;
     }
-    out.card = contact_card(read.contacts[0], false);
+    out.card = contact_card(read.contacts[0], false, true);
     out.uid = uuid_checked(read.contacts[0].uid).value_or(read.contacts[0].uid);
     out.not_kept = read.contacts[0].not_kept;
     return out;

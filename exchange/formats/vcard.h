@@ -36,7 +36,7 @@ struct VcardContacts {
 VcardContacts vcard_read(std::string_view text, TextEncoding default_encoding);
 
 // The card of one vCard's text (UTF-8), for a program that keeps cards beside vCards: its
-// lines as contact_card makes them, and its UID ("" without one).
+// lines as contact_card makes them, those a set can store, and its UID ("" without one).
 struct VcardCard {
     ContactCard card;
     std::string uid;                   // a UUID without "urn:uuid:"

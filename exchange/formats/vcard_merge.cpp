@@ -421,7 +421,7 @@ void keep_places(const Card& card, std::string* text, VcardMerged* merged) {
     std::optional<Contact> contact = one_contact(*text);
     if (!contact)
         return;
-    ContactCard shown = contact_card(*contact, false);
+    ContactCard shown = contact_card(*contact, false, true);
     Edits edits(*text);
     bool ours = edits.find("X-ORVA-LAYOUT") != std::string::npos ||
                 text->find(std::string(kVcardOwnProdid) + "\r\n") != std::string::npos;
@@ -434,7 +434,7 @@ void keep_places(const Card& card, std::string* text, VcardMerged* merged) {
             std::string placed = edits.text();
             if (std::optional<Contact> again = one_contact(placed)) {
                 *text = std::move(placed);
-                shown = contact_card(*again, false);
+                shown = contact_card(*again, false, true);
             }
         }
     }
@@ -449,7 +449,7 @@ std::optional<VcardMerged> vcard_merge(std::string_view seen, const Card& card,
     std::optional<Contact> contact = one_contact(seen);
     if (!contact)
         return std::nullopt;
-    ContactCard shown = contact_card(*contact, false);
+    ContactCard shown = contact_card(*contact, false, true);
     VcardMerged merged{std::string(seen), shown.card, !shown.left_out.empty()};
     std::string text = CardMerge(seen, *contact, shown, card).run(rev);
     if (text.empty())

@@ -155,6 +155,12 @@ INSTANTIATE_TEST_SUITE_P(
              {{0, ""}},
              {{"IMPP;X-SERVICE-TYPE=Skype:skype:ann.lee\r\nX-SKYPE:ann.lee\r\n", ""},
               {"END:VCARD", std::string("REV:") + kRev + "\r\nEND:VCARD"}}},
+        Case{"a line a set cannot store stays off the card and in the note",
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nTEL:0711 1\r\n"
+             "NOTE:Likes \xF0\x9F\x8E\x82\\nCall her\r\nEND:VCARD\r\n",
+             {{1, "Call him"}},
+             {{"Call her", "Call him"},
+              {"END:VCARD", std::string("REV:") + kRev + "\r\nEND:VCARD"}}},
         Case{"larger than a card: a line changed changes its property alone",
              larger(),
              {{2, "Tel 0711 33"}},
