@@ -324,7 +324,7 @@ void contact_name_from_org(Contact* contact) {
 }
 
 // "" when a set can store the candidate's text (an address's two halves both), else why not.
-std::string unstorable(const std::vector<Candidate>& candidates, size_t k) {
+static std::string unstorable(const std::vector<Candidate>& candidates, size_t k) {
     std::string problem;
     for (size_t j = k; j <= k + candidates[k].continued; ++j)
         if (!card_text_from_utf8(candidates[j].text, TextPolicy{}, &problem))
