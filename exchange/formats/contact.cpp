@@ -64,7 +64,7 @@ bool plausible(ContactField field, std::string_view value) {
 }
 
 // The property a non-empty line is in the form of, if any.
-std::optional<ContactProperty> property_of_line(const std::string& line) {
+std::optional<ContactProperty> line_property(const std::string& line) {
     for (const FieldForm& form : kForms) {
         if (form.field == ContactField::Note)
             continue;
@@ -89,16 +89,20 @@ std::optional<ContactProperty> property_of_line(const std::string& line) {
     return std::nullopt;
 }
 
-// A note's lines, each broken at blanks to fit a card's line; empty lines at its end dropped.
-// Each piece is measured by its first characters only, so a long note takes time in its length.
-std::vector<std::string> note_lines(const std::string& note) {
-    std::vector<std::string> out;
+// A note's lines, each broken at blanks to fit a card's line, with what follows each; empty
+// lines at its end go into the separator of the last line before them. Each piece is measured
+// by its first characters only, so a long note takes time in its length.
+std::vector<NotePiece> note_pieces(const std::string& note) {
+    std::vector<NotePiece> out;
     std::string_view rest = note;
     for (;;) {
         size_t end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
-        if (!line.empty() && line.back() == '\r')
+        std::string line_end = end == std::string_view::npos ? "" : "\n";
+        if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+            line_end = "\r" + line_end;
+        }
         for (;;) {
             std::string head = text_first_characters(line, kCardTextMax + 1);
             if (text_characters(head) <= kCardTextMax)
@@ -106,20 +110,24 @@ std::vector<std::string> note_lines(const std::string& note) {
             size_t blank = head.rfind(' ');
             if (blank == std::string::npos || blank == 0) {
                 head = text_first_characters(line, kCardTextMax);
-                out.push_back(head);
+                out.push_back({head, ""});
                 line.remove_prefix(head.size());
             } else {
-                out.emplace_back(head.substr(0, blank));
+                out.push_back({head.substr(0, blank), " "});
                 line.remove_prefix(blank + 1);
             }
         }
-        out.emplace_back(line);
+        out.push_back({std::string(line), line_end});
         if (end == std::string_view::npos)
             break;
         rest.remove_prefix(end + 1);
     }
-    while (!out.empty() && out.back().empty())
+    while (!out.empty() && out.back().text.empty()) {
+        std::string tail = out.back().after;
         out.pop_back();
+        if (!out.empty())
+            out.back().after += tail;
+    }
     return out;
 }
 
@@ -141,27 +149,30 @@ struct Candidate {
     ContactField field;
     std::string text;
     size_t line;
+    LineSource from;
     bool continued = false; // the next candidate is the rest of this one's property
 };
 
 std::vector<Candidate> candidates_of(const Contact& contact) {
     std::vector<Candidate> out;
     for (const FieldForm& form : kForms) {
-        for (const ContactProperty& p : contact.properties) {
+        for (size_t k = 0; k < contact.properties.size(); ++k) {
+            const ContactProperty& p = contact.properties[k];
             if (p.field != form.field || p.value.empty())
                 continue;
             std::string line = contact_line(p);
             if (auto halves = p.field == ContactField::Adr ? address_halves(line) : std::nullopt) {
-                out.push_back({p.field, halves->first, p.line, true});
-                out.push_back({p.field, halves->second, p.line});
+                out.push_back({p.field, halves->first, p.line, {k, 0}, true});
+                out.push_back({p.field, halves->second, p.line, {k, 1}});
                 continue;
             }
             if (p.field != ContactField::Note) {
-                out.push_back({p.field, line, p.line});
+                out.push_back({p.field, line, p.line, {k, 0}});
                 continue;
             }
-            for (std::string& text : note_lines(p.value))
-                out.push_back({p.field, std::move(text), p.line});
+            std::vector<NotePiece> pieces = note_pieces(p.value);
+            for (size_t j = 0; j < pieces.size(); ++j)
+                out.push_back({p.field, std::move(pieces[j].text), p.line, {k, j}});
         }
     }
     return out;
@@ -169,7 +180,8 @@ std::vector<Candidate> candidates_of(const Contact& contact) {
 
 // The lines as a layout places them: seven words, each "-" for an empty line or the number of
 // a candidate, every candidate once. false when the layout does not fit the candidates.
-bool apply_layout(const std::string& layout, const std::vector<Candidate>& candidates, Card* card) {
+bool apply_layout(const std::string& layout, const std::vector<Candidate>& candidates,
+                  ContactCard* card) {
     std::vector<std::string> words;
     for (size_t start = 0; start <= layout.size();) {
         size_t blank = std::min(layout.find(' ', start), layout.size());
@@ -180,6 +192,7 @@ bool apply_layout(const std::string& layout, const std::vector<Candidate>& candi
         return false;
     std::vector<bool> used(candidates.size(), false);
     std::array<std::string, kCardLines> lines;
+    std::array<LineSource, kCardLines> from;
     for (int i = 0; i < kCardLines; ++i) {
         if (words[i] == "-")
             continue;
@@ -190,10 +203,12 @@ bool apply_layout(const std::string& layout, const std::vector<Candidate>& candi
             return false;
         used[k] = true;
         lines[i] = candidates[k].text;
+        from[i] = candidates[k].from;
     }
     if (std::find(used.begin(), used.end(), false) != used.end())
         return false;
-    card->lines = lines;
+    card->card.lines = lines;
+    card->from = from;
     return true;
 }
 
@@ -205,6 +220,14 @@ std::string characters_text(size_t n) {
 
 const char* contact_field_name(ContactField field) {
     return form_of(field).vcard_name;
+}
+
+std::optional<ContactProperty> contact_property_of_line(const std::string& line) {
+    return line_property(line);
+}
+
+std::vector<NotePiece> contact_note_pieces(const std::string& note) {
+    return note_pieces(note);
 }
 
 std::string contact_line(const ContactProperty& property) {
@@ -268,6 +291,17 @@ std::string contact_joined(const std::vector<std::string>& texts) {
     return out;
 }
 
+std::vector<std::string> contact_split(const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t start = 0;;) {
+        size_t comma = text.find(", ", start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (comma == std::string::npos)
+            return parts;
+        start = comma + 2;
+    }
+}
+
 std::string contact_address_text(const std::vector<std::string>& a) {
     auto part = [&](size_t i) { return i < a.size() ? contact_trimmed(a[i]) : std::string(); };
     return contact_joined(
@@ -289,11 +323,20 @@ void contact_name_from_org(Contact* contact) {
         }
 }
 
-ContactCard contact_card(const Contact& contact, bool truncate) {
+// "" when a set can store the candidate's text (an address's two halves both), else why not.
+static std::string unstorable(const std::vector<Candidate>& candidates, size_t k) {
+    std::string problem;
+    for (size_t j = k; j <= k + candidates[k].continued; ++j)
+        if (!card_text_from_utf8(candidates[j].text, TextPolicy{}, &problem))
+            return problem;
+    return "";
+}
+
+ContactCard contact_card(const Contact& contact, bool truncate, bool storable) {
     ContactCard result;
     result.card.title = contact.name;
     std::vector<Candidate> candidates = candidates_of(contact);
-    if (!contact.layout.empty() && apply_layout(contact.layout, candidates, &result.card))
+    if (!contact.layout.empty() && apply_layout(contact.layout, candidates, &result))
         return result;
     int filled = 0;
     for (size_t k = 0; k < candidates.size(); ++k) {
@@ -308,6 +351,11 @@ ContactCard contact_card(const Contact& contact, bool truncate) {
         }
         // An address on two lines goes whole, or (truncated) on the one line left, or not at all.
         std::string text = c.continued ? c.text + ", " + candidates[k + 1].text : c.text;
+        if (std::string why = storable ? unstorable(candidates, k) : ""; !why.empty()) {
+            result.left_out.push_back({c.line, what + why + ": " + text_quoted(text)});
+            k += c.continued;
+            continue;
+        }
         bool one_left = filled + 1 == kCardLines;
         if (filled == kCardLines || (c.continued && one_left && !truncate)) {
             result.left_out.push_back(
@@ -316,6 +364,7 @@ ContactCard contact_card(const Contact& contact, bool truncate) {
             continue;
         }
         if (c.continued && !one_left) {
+            result.from[filled] = c.from;
             result.card.lines[filled++] = c.text;
             continue; // its rest is the next candidate
         }
@@ -326,9 +375,46 @@ ContactCard contact_card(const Contact& contact, bool truncate) {
                 {c.line, "line " + std::to_string(filled + 1) + " (" + contact_field_name(c.field) +
                              ") cut to " + characters_text(kCardTextMax) + ": " +
                              text_quoted(text) + " became " + text_quoted(kept)});
+        result.from[filled] = c.from;
         result.card.lines[filled++] = kept;
     }
     return result;
+}
+
+std::optional<std::string> contact_layout(const Contact& contact, const Card& card) {
+    Contact plain = contact;
+    plain.layout.clear();
+    if (contact_card(plain, false, true).card.lines == card.lines)
+        return "";
+    std::vector<Candidate> candidates = candidates_of(contact);
+    if (candidates.size() > kCardLines)
+        return std::nullopt;
+    std::vector<bool> used(candidates.size(), false);
+    std::array<std::string, kCardLines> words;
+    auto place = [&](int line, bool empty) {
+        for (size_t k = 0; k < candidates.size(); ++k)
+            if (!used[k] &&
+                (empty ? candidates[k].text.empty() : candidates[k].text == card.lines[line])) {
+                used[k] = true;
+                words[line] = std::to_string(k + 1);
+                return;
+            }
+    };
+    for (int i = 0; i < kCardLines; ++i)
+        if (!card.lines[i].empty())
+            place(i, false);
+    for (int i = 0; i < kCardLines; ++i)
+        if (card.lines[i].empty())
+            place(i, true); // a note's empty line in the middle has a place too
+    if (std::find(used.begin(), used.end(), false) != used.end())
+        return std::nullopt;
+    std::string layout;
+    for (int i = 0; i < kCardLines; ++i) {
+        if (!card.lines[i].empty() && words[i].empty())
+            return std::nullopt;
+        layout += (i ? " " : "") + (words[i].empty() ? "-" : words[i]);
+    }
+    return layout;
 }
 
 Contact card_contact(const Card& card) {
@@ -346,10 +432,10 @@ Contact card_contact(const Card& card) {
         const std::string& line = card.lines[i];
         if (line.empty())
             continue;
-        if (std::optional<ContactProperty> p = property_of_line(line)) {
+        if (std::optional<ContactProperty> p = line_property(line)) {
             // The line after an address is its rest when contact_card would break it so.
             if (i + 1 < kCardLines && p->field == ContactField::Adr && !card.lines[i + 1].empty() &&
-                !property_of_line(card.lines[i + 1]) &&
+                !line_property(card.lines[i + 1]) &&
                 address_halves(line + ", " + card.lines[i + 1]) ==
                     std::make_pair(line, card.lines[i + 1])) {
                 p->value += ", " + card.lines[i + 1];

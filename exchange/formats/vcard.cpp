@@ -32,20 +32,8 @@ size_t whole_characters(std::string_view line, size_t limit) {
     }
 }
 
-// A content line with its CRLF, folded so that no physical line has more than 75 octets.
 std::string fold(std::string_view line) {
-    std::string out;
-    size_t limit = kFoldOctets;
-    while (line.size() > limit) {
-        size_t fold_at = whole_characters(line, limit);
-        out.append(line.substr(0, fold_at));
-        out += "\r\n ";
-        line.remove_prefix(fold_at);
-        limit = kFoldOctets - 1; // the leading blank counts
-    }
-    out.append(line);
-    out += "\r\n";
-    return out;
+    return vcard_fold(line, "\r\n");
 }
 
 // N from a title: "Family, Given" gives both names, any other title is the family name.
@@ -60,14 +48,7 @@ std::string name_of_title(const std::string& title) {
 // The parts of an address line as the import makes it ("street, code locality, country"),
 // when they give that line back; else the whole line is the street.
 std::vector<std::string> address_parts(const std::string& text) {
-    std::vector<std::string> parts;
-    for (size_t start = 0;;) {
-        size_t comma = text.find(", ", start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? comma : comma - start));
-        if (comma == std::string::npos)
-            break;
-        start = comma + 2;
-    }
+    std::vector<std::string> parts = contact_split(text);
     std::vector<std::string> a(7);
     if (parts.size() == 2 || parts.size() == 3) {
         a[2] = parts[0];
@@ -92,23 +73,13 @@ std::string type_parameter(const ContactProperty& p) {
     return out;
 }
 
+bool has_types(ContactField field) {
+    return field != ContactField::Url && field != ContactField::Impp && field != ContactField::Bday;
+}
+
 std::string property_text(const ContactProperty& p) {
-    std::string name = contact_field_name(p.field);
-    switch (p.field) {
-    case ContactField::Adr: {
-        std::string value;
-        for (const std::string& part : address_parts(p.value))
-            value += vcard_escape(part) + ";";
-        value.pop_back();
-        return name + type_parameter(p) + ":" + value;
-    }
-    case ContactField::Url:
-    case ContactField::Impp:
-    case ContactField::Bday:
-        return name + ":" + p.value;
-    default:
-        return name + type_parameter(p) + ":" + vcard_escape(p.value);
-    }
+    return contact_field_name(p.field) + (has_types(p.field) ? type_parameter(p) : "") + ":" +
+           vcard_value_text(p);
 }
 
 // ---- reading: content lines ----
@@ -116,6 +87,7 @@ std::string property_text(const ContactProperty& p) {
 struct PhysicalLine {
     std::string_view text; // without its line break
     size_t number;         // from 1
+    size_t begin, end;     // its octets in the text, its line break included
 };
 
 std::vector<PhysicalLine> physical_lines(std::string_view text) {
@@ -127,10 +99,9 @@ std::vector<PhysicalLine> physical_lines(std::string_view text) {
             start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back({line, number++});
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
+        size_t after = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back({line, number++, start, after});
+        start = after;
     }
     return lines;
 }
@@ -156,7 +127,8 @@ bool encoded_as(std::string_view line, std::string_view encoding) {
 
 struct RawLine {
     std::string text;
-    size_t number; // of its first physical line
+    size_t number;     // of its first physical line
+    size_t begin, end; // its octets in the text, folds and line break included
 };
 
 // How a content line being joined is encoded, found once its colon has come (the colon may
@@ -184,7 +156,8 @@ std::vector<RawLine> content_lines(std::string_view text) {
     std::vector<PhysicalLine> physical = physical_lines(text);
     std::vector<RawLine> out;
     for (size_t i = 0; i < physical.size();) {
-        RawLine line{std::string(physical[i].text), physical[i].number};
+        RawLine line{std::string(physical[i].text), physical[i].number, physical[i].begin,
+                     physical[i].end};
         LineEncoding encoding;
         ++i;
         while (i < physical.size()) {
@@ -201,6 +174,7 @@ std::vector<RawLine> content_lines(std::string_view text) {
             } else {
                 break;
             }
+            line.end = physical[i].end;
             ++i;
         }
         out.push_back(std::move(line));
@@ -698,6 +672,72 @@ std::string vcard_unescape(std::string_view value) {
     return out;
 }
 
+std::string vcard_fold(std::string_view line, std::string_view line_break) {
+    std::string out;
+    size_t limit = kFoldOctets;
+    while (line.size() > limit) {
+        size_t fold_at = whole_characters(line, limit);
+        out.append(line.substr(0, fold_at));
+        out.append(line_break);
+        out += ' ';
+        line.remove_prefix(fold_at);
+        limit = kFoldOctets - 1; // the leading blank counts
+    }
+    out.append(line);
+    out.append(line_break);
+    return out;
+}
+
+std::string vcard_value_text(const ContactProperty& p) {
+    switch (p.field) {
+    case ContactField::Adr: {
+        std::string value;
+        for (const std::string& part : address_parts(p.value))
+            value += vcard_escape(part) + ";";
+        value.pop_back();
+        return value;
+    }
+    case ContactField::Url:
+    case ContactField::Impp:
+    case ContactField::Bday:
+        return p.value;
+    default:
+        return vcard_escape(p.value);
+    }
+}
+
+std::string vcard_property_line(const ContactProperty& property) {
+    return property_text(property);
+}
+
+std::vector<VcardLine> vcard_lines(std::string_view text) {
+    std::vector<VcardLine> out;
+    for (RawLine& raw : content_lines(text)) {
+        VcardLine line{raw.number, raw.begin, raw.end, std::move(raw.text), "", "", 0};
+        line.colon = value_colon(line.text);
+        if (std::optional<Property> p = split_property(line.text)) {
+            line.group = text_upper(p->group);
+            line.name = p->name;
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+std::string vcard_chat_address(const VcardLine& line) {
+    if (line.colon == std::string::npos)
+        return "";
+    std::string value = trimmed(vcard_unescape(std::string_view(line.text).substr(line.colon + 1)));
+    if (line.name == "IMPP")
+        return value;
+    std::string scheme = messenger_scheme(line.name);
+    return scheme.empty() || value.empty() ? "" : scheme + ":" + value;
+}
+
+std::vector<std::string> vcard_parts(std::string_view value) {
+    return parts_of(value);
+}
+
 std::string vcard_of_card(const Card& card, std::string_view uid, VcardVersion version) {
     Contact contact = card_contact(card);
     bool v4 = version == VcardVersion::V4;
@@ -786,7 +826,7 @@ VcardCard vcard_to_card(std::string_view text) {
         out.error = "it holds " + std::to_string(read.contacts.size()) + " vCards, not one";
         return out;
     }
-    out.card = contact_card(read.contacts[0], false);
+    out.card = contact_card(read.contacts[0], false, true);
     out.uid = uuid_checked(read.contacts[0].uid).value_or(read.contacts[0].uid);
     out.not_kept = read.contacts[0].not_kept;
     return out;

@@ -36,7 +36,7 @@ struct VcardContacts {
 VcardContacts vcard_read(std::string_view text, TextEncoding default_encoding);
 
 // The card of one vCard's text (UTF-8), for a program that keeps cards beside vCards: its
-// lines as contact_card makes them, and its UID ("" without one).
+// lines as contact_card makes them, those a set can store, and its UID ("" without one).
 struct VcardCard {
     ContactCard card;
     std::string uid;                   // a UUID without "urn:uuid:"
@@ -44,6 +44,32 @@ struct VcardCard {
     std::string error;                 // not exactly one vCard, or one that cannot be read
 };
 VcardCard vcard_to_card(std::string_view text);
+
+// A content line of a vCard's text where it stands in it.
+struct VcardLine {
+    size_t number;           // of its first physical line, from 1
+    size_t begin, end;       // its octets in the text, its folds and its line break included
+    std::string text;        // unfolded, without its line break
+    std::string group, name; // upper case; "" for a line without a colon
+    size_t colon;            // the colon its value follows; npos without one
+};
+// The content lines of text, in order, as the reading joins them.
+std::vector<VcardLine> vcard_lines(std::string_view text);
+
+// A content line folded after 75 octets (never inside a UTF-8 character), each physical line
+// ending in line_break.
+std::string vcard_fold(std::string_view line, std::string_view line_break);
+
+// The content line (unfolded) of a property as a card's vCard gives it, and its value alone.
+std::string vcard_property_line(const ContactProperty& property);
+std::string vcard_value_text(const ContactProperty& property);
+
+// The chat address a content line gives ("skype:ann.lee"): an IMPP's, or a messenger's own
+// property's (X-SKYPE) with the messenger's scheme; "" for any other line.
+std::string vcard_chat_address(const VcardLine& line);
+
+// The unescaped parts of a structured value (N, ADR, ORG), split at unescaped semicolons.
+std::vector<std::string> vcard_parts(std::string_view value);
 
 // The escaped form of a text value, and back; unescape leaves an unknown escape as it stands.
 std::string vcard_escape(std::string_view text);

@@ -7,6 +7,7 @@
 #include "exchange/base/card_text.h"
 #include "exchange/base/uuid.h"
 #include "exchange/formats/vcard.h"
+#include "exchange/formats/vcard_merge.h"
 #include "exchange/set/card_identity.h"
 #include "exchange/sync/sync_cards.h"
 #include "exchange/sync/sync_files.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -33,19 +35,42 @@ std::string card_vcard(const Card& stored, const std::string& uid) {
     return vcard_of_card(cards_to_utf8({stored}).front(), uid, VcardVersion::V4);
 }
 
-// The stored card a parsed vCard file gives, or nullopt with *why; a contact with more than
-// its card can hold is left alone, since writing the card back would drop the rest.
-std::optional<Card> vcard_card(const VcardCard& parsed, std::string* why) {
-    if (!parsed.error.empty() || !parsed.card.left_out.empty()) {
-        *why = parsed.error.empty() ? parsed.card.left_out.front().text : parsed.error;
-        return std::nullopt;
-    }
-    CardsResult stored = cards_from_utf8({parsed.card.card}, TextPolicy{});
+// The stored form of a card (UTF-8), or nullopt with *why.
+std::optional<Card> stored_card(const Card& card, std::string* why) {
+    CardsResult stored = cards_from_utf8({card}, TextPolicy{});
     if (!stored.problems.empty()) {
         *why = stored.problems.front();
         return std::nullopt;
     }
     return stored.cards.front();
+}
+
+// The stored card a parsed vCard file gives, or nullopt with *why. A contact with more than its
+// card holds comes with what fits: the card is written back into the file, which keeps the rest.
+std::optional<Card> vcard_card(const VcardCard& parsed, std::string* why) {
+    if (!parsed.error.empty()) {
+        *why = parsed.error;
+        return std::nullopt;
+    }
+    return stored_card(parsed.card.card, why);
+}
+
+// What a card shown in part leaves in its file, "" for a card that shows all of it.
+std::string left_in_file(const VcardCard& parsed) {
+    std::string text;
+    for (const LeftOut& left : parsed.card.left_out)
+        text += (text.empty() ? "" : "; ") + left.text;
+    return text;
+}
+
+// REV of a vCard changed now: the time in UTC.
+std::string rev_now() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[24];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
 }
 
 // The other side's version of a conflict, marked in its text: in its first empty line, else
@@ -60,6 +85,42 @@ Card marked(Card card) {
     return card;
 }
 
+// The card with both sides' changes when no line changed on both: the card of the last sync
+// (whose hash is base) then has on each line ours or theirs, and that is found by trying them.
+std::optional<Card> merged_lines(const Card& ours, const Card& theirs, const std::string& base) {
+    if (ours.title != theirs.title)
+        return std::nullopt;
+    std::vector<int> differ;
+    for (int i = 0; i < kCardLines; ++i)
+        if (ours.lines[i] != theirs.lines[i])
+            differ.push_back(i);
+    for (unsigned mask = 0; mask < (1u << differ.size()); ++mask) {
+        Card last = ours, both = theirs;
+        for (size_t k = 0; k < differ.size(); ++k)
+            if (mask & (1u << k)) {
+                last.lines[differ[k]] = theirs.lines[differ[k]];
+                both.lines[differ[k]] = ours.lines[differ[k]];
+            }
+        if (sync_hash(sync_card_text(last)) == base)
+            return both;
+    }
+    return std::nullopt;
+}
+
+// Whether theirs has ours' title and each of its lines (as often as ours has it), in any places.
+bool holds_every_line(const Card& theirs, const Card& ours) {
+    std::multiset<std::string> lines(theirs.lines.begin(), theirs.lines.end());
+    for (const std::string& line : ours.lines) {
+        auto it = lines.find(line);
+        if (line.empty())
+            continue;
+        if (it == lines.end())
+            return false;
+        lines.erase(it);
+    }
+    return theirs.title == ours.title;
+}
+
 std::string card_name(const Card& stored) {
     return "card '" + card_text_to_utf8(stored.title) + "'";
 }
@@ -71,6 +132,7 @@ struct Inputs {
     std::vector<SyncFile> files;
     std::vector<std::optional<Card>> file_cards;
     std::vector<std::optional<std::string>> file_uids; // none for a file read as no vCard
+    std::vector<std::string> file_left_in;             // as left_in_file
     std::vector<SyncEntry> state;
     std::vector<LocalItem> local;
     std::vector<RemoteItem> remote;
@@ -115,6 +177,7 @@ std::string read_inputs(const CardSync& s, const std::string& pair, Inputs* in) 
         in->file_cards.push_back(f.unread.empty() ? vcard_card(parsed, &item.why) : std::nullopt);
         in->file_uids.push_back(f.unread.empty() && parsed.error.empty() ? std::optional(parsed.uid)
                                                                          : std::nullopt);
+        in->file_left_in.push_back(left_in_file(parsed));
         if (in->file_cards.back())
             item.local_hash = sync_hash(sync_card_text(*in->file_cards.back()));
         in->remote.push_back(std::move(item));
@@ -148,7 +211,8 @@ class CardRun {
         SyncCounts& n = report_.counts;
         switch (st.action) {
         case SyncAction::InStep:
-            keep(l->record, r->name, e ? e->uid : uid_of(*st.remote), l->card, r->bytes);
+            keep(l->record, r->name, e ? e->uid : uid_of(*st.remote), l->card, r->bytes,
+                 taken_in(*st.remote, e));
             break;
         case SyncAction::ToRemote:
         case SyncAction::RemoteDeleted:
@@ -160,13 +224,13 @@ class CardRun {
                          "goes back to the vdir");
             break;
         case SyncAction::ToLocal:
-            if (to_local(**rc, *st.remote, l))
+            if (to_local(**rc, *st.remote, l, e))
                 n.to_local++;
             else
                 set_full(r->name, e);
             break;
         case SyncAction::LocalDeleted:
-            if (to_local(**rc, *st.remote, nullptr))
+            if (to_local(**rc, *st.remote, nullptr, e))
                 conflict(card_name(**rc) + " was deleted here and changed in the vdir (" + r->name +
                          "); it comes back");
             else
@@ -183,7 +247,7 @@ class CardRun {
         case SyncAction::Forget:
             break;
         case SyncAction::BothChanged:
-            both_changed(*l, *e, **rc, *r);
+            changed_on_both(*l, *e, **rc, *st.remote);
             break;
         case SyncAction::CannotHold:
             if (e)
@@ -216,9 +280,19 @@ class CardRun {
 
   private:
     void keep(int16_t record, const std::string& file, const std::string& uid, const Card& card,
-              const std::string& bytes) {
-        entries_.push_back(
-            {std::to_string(record), file, uid, sync_hash(sync_card_text(card)), sync_hash(bytes)});
+              const std::string& bytes, bool in_part = false) {
+        entries_.push_back({std::to_string(record), file, uid, sync_hash(sync_card_text(card)),
+                            sync_hash(bytes), in_part});
+    }
+
+    // Whether the card of file k shows part of it; said at the first sync that takes it so.
+    bool taken_in(size_t k, const SyncEntry* e) {
+        const std::string& left_in = in_.file_left_in[k];
+        if (!left_in.empty() && !(e && e->in_part) && in_.file_cards[k])
+            report_.named.push_back("in part: " + card_name(*in_.file_cards[k]) +
+                                    " shows part of " + in_.files[k].name +
+                                    ", whose rest stays in the vdir as it is (" + left_in + ")");
+        return !left_in.empty();
     }
 
     void write_file(const std::string& name, const std::string& bytes) {
@@ -243,22 +317,66 @@ class CardRun {
         return report_.error.empty();
     }
 
-    void to_remote(const SetCard& l, const SyncEntry* e) {
+    // A conflict only where the same line changed on both sides: a change there to what the
+    // card does not show takes ours into it; lines changed on one side each go to the other;
+    // a card there that holds every line of ours (as one written back, whose lines then moved
+    // up into a line cleared here) is taken.
+    void changed_on_both(const SetCard& l, const SyncEntry& e, const Card& theirs, size_t k) {
+        SyncCounts& n = report_.counts;
+        if (std::optional<Card> both = merged_lines(l.card, theirs, e.local_hash)) {
+            to_remote(l, &e, &*both);
+            n.to_remote++;
+            n.to_local += in_.remote[k].local_hash != e.local_hash;
+        } else if (holds_every_line(theirs, l.card)) {
+            to_local(theirs, k, &l, &e);
+            n.to_local++;
+        } else {
+            both_changed(l, e, theirs, in_.files[k]);
+        }
+    }
+
+    // Into its file as the vdir holds it, when it is there, changing only what the card shows;
+    // else as a vCard of its own. card: what goes there, when not l's own card; the set then
+    // takes it too.
+    void to_remote(const SetCard& l, const SyncEntry* e, const Card* card = nullptr) {
         std::string uid =
             e ? e->uid : card_uid(s_.installation, s_.set_scope, {l.record, l.card.title});
         std::string file = e ? e->file : sync_file_name(uid, ".vcf");
-        std::string bytes = card_vcard(l.card, uid);
-        write_file(file, bytes);
-        keep(l.record, file, uid, l.card, bytes);
+        const Card& out = card ? *card : l.card;
+        const std::string* was = e ? seen(file) : nullptr;
+        std::optional<VcardMerged> merged =
+            was ? vcard_merge(*was, cards_to_utf8({out}).front(), rev_) : std::nullopt;
+        if (!merged) {
+            std::string bytes = card_vcard(out, uid);
+            write_file(file, bytes);
+            place(l, out, file, uid, bytes, false);
+            return;
+        }
+        if (merged->text != *was)
+            write_file(file, merged->text);
+        // The card is the one its file gives: lines that move up into a line cleared here (a
+        // contact larger than its card) come onto it now.
+        std::string why;
+        place(l, stored_card(merged->card, &why).value_or(out), file, uid, merged->text,
+              merged->in_part);
+    }
+
+    // The card of l as it is to be, kept with its file: rewritten in the set when it changes.
+    void place(const SetCard& l, const Card& card, const std::string& file, const std::string& uid,
+               const std::string& bytes, bool in_part) {
+        if (sync_card_text(card) != sync_card_text(l.card))
+            add_to_set(card, file, uid, bytes, &l, in_part);
+        else
+            keep(l.record, file, uid, l.card, bytes, in_part);
     }
 
     // The card goes into the set, in place of the card of l when there is one; false when it
     // is a new card and the set has no room left for it.
     bool add_to_set(const Card& card, const std::string& file, const std::string& uid,
-                    const std::string& bytes, const SetCard* l) {
+                    const std::string& bytes, const SetCard* l, bool in_part = false) {
         if (!l && room_ == 0)
             return false;
-        keep(0, file, uid, card, bytes);
+        keep(0, file, uid, card, bytes, in_part);
         if (l) {
             waiting_.push_back({entries_.size() - 1, false, changes_.rewrite.size()});
             changes_.rewrite.push_back({l->record, card});
@@ -271,9 +389,11 @@ class CardRun {
     }
 
     // The card of file k of the vdir into the set.
-    bool to_local(const Card& card, size_t k, const SetCard* l) {
+    bool to_local(const Card& card, size_t k, const SetCard* l, const SyncEntry* e) {
         const SyncFile& r = in_.files[k];
-        return add_to_set(card, r.name, uid_of(k), r.bytes, l);
+        if (!l && room_ == 0)
+            return false;
+        return add_to_set(card, r.name, uid_of(k), r.bytes, l, taken_in(k, e));
     }
 
     std::string uid_of(size_t file) const { return in_.file_uids[file].value_or(""); }
@@ -326,6 +446,7 @@ class CardRun {
     VdirChanges vdir_;                // made at the end of the run
     std::set<std::string> meanwhile_; // files changed by someone else while the run went on
     size_t room_;
+    std::string rev_ = rev_now(); // of every vCard the run changes
 };
 
 } // namespace

@@ -16,6 +16,7 @@ struct SyncEntry {
     std::string uid;
     std::string local_hash;  // of our side's content
     std::string remote_hash; // of the file's bytes
+    bool in_part = false;    // our side shows part of the file's item, and the run said so
 };
 
 // An item on our side now: hash is of its content, which is what a file converts to when

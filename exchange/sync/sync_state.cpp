@@ -1,4 +1,6 @@
-// {"version": 1, "pairs": {PAIR: [{"key", "file", "uid", "local", "remote"}, ...]}}
+// {"version": 1, "pairs": {PAIR: [{"key", "file", "uid", "local", "remote"}, ...]}}; an entry
+// whose item our side shows in part has "part": true besides (a state without it is one of
+// an earlier version, which showed no item in part).
 #include "exchange/sync/sync_state.h"
 
 #include "exchange/base/files.h"
@@ -30,7 +32,8 @@ bool well_formed(const json& state) {
         for (const json& e : entries)
             if (!e.is_object() ||
                 !std::all_of(std::begin(kFields), std::end(kFields),
-                             [&](const char* f) { return e.contains(f) && e[f].is_string(); }))
+                             [&](const char* f) { return e.contains(f) && e[f].is_string(); }) ||
+                (e.contains("part") && !e["part"].is_boolean()))
                 return false;
     }
     return true;
@@ -83,7 +86,8 @@ std::string sync_state_read(const fs::path& file, const std::string& pair,
     if (!pairs.contains(pair))
         return "";
     for (const json& e : pairs[pair])
-        entries->push_back({e["key"], e["file"], e["uid"], e["local"], e["remote"]});
+        entries->push_back(
+            {e["key"], e["file"], e["uid"], e["local"], e["remote"], e.value("part", false)});
     return "";
 }
 
@@ -93,15 +97,23 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
     if (std::string error = read_all(file, &state); !error.empty())
         return error;
     json list = json::array();
-    for (const SyncEntry& e : entries)
+    for (const SyncEntry& e : entries) {
         list.push_back({{"key", e.local_key},
                         {"file", e.file},
                         {"uid", e.uid},
                         {"local", e.local_hash},
                         {"remote", e.remote_hash}});
+        if (e.in_part)
+            list.back()["part"] = true;
+    }
     state["pairs"][pair] = std::move(list);
     // Names and keys are UTF-8; a UID that is not gets stand-ins for its bad bytes.
-    return sync_file_write(file, state.dump(1, ' ', false, json::error_handler_t::replace) + "\n");
+    std::string text = state.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+    // A run that changed nothing leaves the file as it was.
+    std::string was;
+    if (file_read(file, &was) == 0 && was == text)
+        return "";
+    return sync_file_write(file, text);
 }
 
 std::string sync_uids_match(const std::vector<SyncEntry>& entries,

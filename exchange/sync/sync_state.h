@@ -25,7 +25,8 @@ std::string sync_state_read(const std::filesystem::path& file, const std::string
                             std::vector<SyncEntry>* entries);
 
 // Keeps entries for pair, the other pairs as they were; the file is replaced whole
-// (sync_file_write). "" or what went wrong.
+// (sync_file_write), and not written at all when it holds just that already. "" or what went
+// wrong.
 std::string sync_state_write(const std::filesystem::path& file, const std::string& pair,
                              const std::vector<SyncEntry>& entries);
 

@@ -20,11 +20,12 @@ struct SyncStateTest : ::testing::Test {
 
 bool same(const SyncEntry& a, const SyncEntry& b) {
     return a.local_key == b.local_key && a.file == b.file && a.uid == b.uid &&
-           a.local_hash == b.local_hash && a.remote_hash == b.remote_hash;
+           a.local_hash == b.local_hash && a.remote_hash == b.remote_hash && a.in_part == b.in_part;
 }
 
 TEST_F(SyncStateTest, EachPairKeepsItsEntries) {
-    std::vector<SyncEntry> cards{{"3", "a.vcf", "a", "11", "22"}, {"0", "b.vcf", "b", "33", "44"}};
+    std::vector<SyncEntry> cards{{"3", "a.vcf", "a", "11", "22"},
+                                 {"0", "b.vcf", "b", "33", "44", true}};
     std::vector<SyncEntry> days{{"2026-12-28#1", "x.ics", "x@y", "55", "66"}};
     ASSERT_EQ(sync_state_write(file, "cards", cards), "");
     ASSERT_EQ(sync_state_write(file, "days", days), "");
@@ -43,7 +44,9 @@ TEST_F(SyncStateTest, ADamagedFileIsRefusedAndKept) {
     for (const char* text :
          {"{\"version\": 1, \"pairs\": {\"cards\": [", "[]", "{\"version\": 2, \"pairs\": {}}",
           "{\"version\": 1, \"pairs\": {\"cards\": 5}}", "{\"version\": \"1\", \"pairs\": {}}",
-          "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": 3}]}}"}) {
+          "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": 3}]}}",
+          "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": \"3\", \"file\": \"a.vcf\", \"uid\": "
+          "\"a\", \"local\": \"1\", \"remote\": \"2\", \"part\": \"yes\"}]}}"}) {
         kit::host_write(file, text);
         std::vector<SyncEntry> entries;
         EXPECT_NE(sync_state_read(file, "cards", &entries).find("damaged"), std::string::npos)
@@ -51,6 +54,23 @@ TEST_F(SyncStateTest, ADamagedFileIsRefusedAndKept) {
         EXPECT_NE(sync_state_write(file, "cards", {}), "") << text;
         EXPECT_EQ(kit::host_read(file), text);
     }
+}
+
+TEST_F(SyncStateTest, AnEarlierStateIsReadAndTheSameStateNotWrittenAgain) {
+    // An entry as the earlier form wrote it, without "part".
+    kit::host_write(file, "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": \"3\", \"file\": "
+                          "\"a.vcf\", \"uid\": \"a\", \"local\": \"1\", \"remote\": \"2\"}]}}");
+    std::vector<SyncEntry> entries;
+    ASSERT_EQ(sync_state_read(file, "cards", &entries), "");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(same(entries[0], {"3", "a.vcf", "a", "1", "2", false}));
+    ASSERT_EQ(sync_state_write(file, "cards", entries), "");
+    std::string written = kit::host_read(file);
+    fs::file_time_type time = fs::last_write_time(file);
+    fs::last_write_time(file, time - std::chrono::hours(1));
+    ASSERT_EQ(sync_state_write(file, "cards", entries), "");
+    EXPECT_EQ(kit::host_read(file), written);
+    EXPECT_EQ(fs::last_write_time(file), time - std::chrono::hours(1));
 }
 
 TEST_F(SyncStateTest, OnlyFilesWhoseNamesTheStateGivesBackAreItems) {

@@ -8,7 +8,6 @@ import errno
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import uuid
@@ -17,8 +16,7 @@ from zoneinfo import ZoneInfo
 import vobject
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dav import Server, Vdirs  # noqa: E402
-from folders import data_and_set  # noqa: E402
+import dav  # noqa: E402
 
 ORVA = os.path.abspath(sys.argv[1])
 KILL_LIBRARY = os.path.abspath(sys.argv[3])
@@ -29,21 +27,9 @@ DAY = "2026-12-28"
 os.environ["TZ"] = "Europe/Berlin"
 
 
-class World:
+class World(dav.World):
     def __init__(self, folder):
-        self.folder = folder
-        self.data, self.set = data_and_set(folder)
-        self.server = Server(folder)
-        self.desk = Vdirs(os.path.join(folder, "desk"), self.server)
-        self.phone = Vdirs(os.path.join(folder, "phone"), self.server)
-
-    def orva(self, *args, status=0, env=None):
-        done = subprocess.run([ORVA, *args], capture_output=True, text=True, timeout=120,
-                              env=dict(os.environ, **(env or {})))
-        if status is not None and done.returncode != status:
-            raise AssertionError(f"orva {' '.join(args)} ended with {done.returncode}:\n"
-                                 f"{done.stdout}{done.stderr}")
-        return done
+        super().__init__(folder, ORVA)
 
     def orva_sync(self, status=0, env=None, dry_run=False, pairs=None):
         """pairs: a list makes it the round with vdirsyncer, for those pairs."""
@@ -512,6 +498,34 @@ def a_change_made_while_the_sync_runs_is_never_written_over(w):
     kill_walk(w, check, change=os.path.realpath(ann) + "=" + theirs)
 
 
+def a_write_back_killed_anywhere_keeps_the_phones_properties(w):
+    # A phone's contact with what a card does not show; its first number cleared here, so the
+    # lines below it move up on the card the vCard then gives.
+    with open(os.path.join(w.phone.contacts, "rene.vcf"), "w", newline="") as f:
+        f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:rene-dupont\r\nN:Dupont;Rene;;;\r\n"
+                "FN:Rene Dupont\r\nNICKNAME:Nene\r\nitem1.TEL;type=CELL:+33 6 12 34 56 78\r\n"
+                "item1.X-ABLabel:_$!<Mobile>!$_\r\nTEL;type=WORK:+33 1 23 45 67 89\r\n"
+                "NOTE:Met at the fair\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQ\r\n"
+                " ABAAD/2wBDAAgGBgcGBQgHBwcJ\r\nEND:VCARD\r\n")
+    w.from_phone()
+    script = os.path.join(w.folder, "change.orva")
+    with open(script, "w") as f:
+        f.write("wait 1s\nmenu Desk Cardfile\nwait 500ms\nkey Return\nkey Esc\nkey Return\n"
+                "wait 500ms\nquit\n")
+    w.orva("--headless", "--script", script, "--data", w.data)
+
+    def check(after):
+        expect(w.cards(), {"Rene Dupont": [["Tel work +33 1 23 45 67 89", "Met at the fair"]]},
+               "the set " + after)
+        for name in [n for n in os.listdir(w.desk.contacts) if n.endswith(".vcf")]:
+            with open(os.path.join(w.desk.contacts, name)) as f:
+                card = vobject.readOne(f.read())
+            expect((card.nickname.value, "photo" in card.contents, len(card.contents["tel"])),
+                   ("Nene", True, 1), "the vdir's contact " + after)
+
+    kill_walk(w, check)
+
+
 def appointments_made_here_reach_the_phone(w):
     w.import_events([("0930", "Dentist"), ("1400", "Team")])
     w.to_phone()
@@ -579,6 +593,7 @@ CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   an_appointment_moved_killed_anywhere_is_on_its_new_day,
                                   an_appointment_conflict_killed_anywhere_keeps_both,
                                   a_change_made_while_the_sync_runs_is_never_written_over,
+                                  a_write_back_killed_anywhere_keeps_the_phones_properties,
                                   appointments_made_here_reach_the_phone,
                                   appointments_from_the_phone_reach_the_day_files,
                                   appointment_deletions_go_both_ways,
