@@ -27,6 +27,10 @@ struct DayEvent {
     std::string summary;
     std::optional<DayAlarm> alarm;
     int row = -1; // the page's row 0..10 it belongs to, -1 when none is known
+    // A time of a repeating event: the start it stands for (its RECURRENCE-ID) as the
+    // series' DTSTART writes it, "20270111T100000" ("...Z" in UTC, "20270111" for a day);
+    // "" for an event that does not repeat.
+    std::string occurrence;
     // Where it comes from, for messages: "event 3" and its line in the file; "" and 0 if none.
     std::string source;
     size_t line = 0;

@@ -350,6 +350,7 @@ struct Reader {
     IcalItems* out;
     Outline outline;
     std::map<std::string, std::vector<icaltimetype>> overridden; // UID: RECURRENCE-IDs
+    std::map<std::string, icaltimetype> firsts;                  // UID: the series' DTSTART
     int events = 0, todos = 0;
 
     void problem(size_t line, const std::string& name, const std::string& what) {
@@ -643,6 +644,50 @@ struct Occurrence {
     icaltimetype start, end; // end null: as long as the first
 };
 
+// The start a time of a series stands for, in the form of the series' first start.
+std::string occurrence_id(icaltimetype t, const icaltimetype& first) {
+    if (!t.is_date && t.zone && first.zone && t.zone != first.zone)
+        t = icaltime_convert_to_zone(t, const_cast<icaltimezone*>(first.zone));
+    char* text = icaltime_as_ical_string_r(t);
+    std::string id = text ? text : "";
+    std::free(text);
+    return id;
+}
+
+DayDate day_shifted(const DayDate& d, int days) {
+    icaltimetype t = date_of(d);
+    icaltime_adjust(&t, days, 0, 0, 0);
+    return DayDate{t.year, t.month, t.day};
+}
+
+// Whether a repeating event's time t (at the wall time of its zone) may fall on a day of the
+// window once it is at the host's time: a zone moves it by a day at most.
+bool near_window(const IcalReadOptions& o, const icaltimetype& t) {
+    DayDate d{t.year, t.month, t.day};
+    return !(o.from && d < day_shifted(*o.from, -2)) && !(o.to && day_shifted(*o.to, 2) < d);
+}
+
+bool in_window(const IcalReadOptions& o, const DayDate& d) {
+    return !(o.from && d < *o.from) && !(o.to && *o.to < d);
+}
+
+// The rule's iterator, started near the window's first day where the rule allows it (a rule
+// that counts its times starts at its first).
+icalrecur_iterator* rule_iterator(const IcalReadOptions& o, const icalrecurrencetype& rule,
+                                  icaltimetype first) {
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, first);
+    if (it && o.from && rule.count == 0) {
+        DayDate near = day_shifted(*o.from, -2);
+        icaltimetype start = first;
+        start.year = near.year;
+        start.month = near.month;
+        start.day = near.day;
+        if (icaltime_compare(start, first) > 0)
+            icalrecur_iterator_set_start(it, start);
+    }
+    return it;
+}
+
 // The times of a repeating event after its first, within the stated span; a repetition beyond
 // it is named. An RDATE's period gives its occurrence its own end.
 std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype first, size_t line,
@@ -656,6 +701,8 @@ std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype fi
     if (uid && r->overridden.count(uid))
         for (const icaltimetype& t : r->overridden[uid])
             excluded.push_back(t);
+    const IcalReadOptions& o = r->options;
+    bool windowed = o.from || o.to;
     icaltimetype limit = first;
     limit.is_date = 0;
     limit.hour = limit.minute = limit.second = 0;
@@ -667,7 +714,12 @@ std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype fi
         for (const icaltimetype& x : excluded)
             if (same_start(t, x, first))
                 return;
-        if (icaltime_compare(t, limit) >= 0 ||
+        if (windowed && !near_window(o, t)) {
+            DayDate d{t.year, t.month, t.day};
+            beyond = beyond || (o.to && *o.to < d);
+            return;
+        }
+        if ((!windowed && icaltime_compare(t, limit) >= 0) ||
             static_cast<int>(starts.size()) + 1 >= r->options.repeat_most) {
             beyond = true;
             return;
@@ -680,8 +732,10 @@ std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype fi
             r->problem(line, name, "repeats more often than hourly; only its first time is taken");
             return {};
         }
-        icalrecur_iterator* it = icalrecur_iterator_new(rule, first);
-        for (int seen = 0; it && !beyond && seen < r->options.repeat_most * 4; ++seen) {
+        icalrecur_iterator* it = rule_iterator(o, rule, first);
+        // In a window, the times before it are passed over one by one when the rule counts.
+        int most_seen = r->options.repeat_most * (windowed ? 100 : 4);
+        for (int seen = 0; it && !beyond && seen < most_seen; ++seen) {
             icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t))
                 break;
@@ -706,7 +760,7 @@ std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype fi
                                : listed_time(r, p, rdate.period.end, first);
         take(start, end);
     }
-    if (beyond)
+    if (beyond && !windowed)
         r->problem(line, name,
                    "repeats beyond " + std::to_string(r->options.repeat_days) +
                        " days from its first day or more than " +
@@ -721,7 +775,9 @@ struct EventShape {
     size_t line = 0;
     icalcomponent* alarm = nullptr; // the one its row takes
     bool end_given = false;
-    int days_taken = 0; // whole days taken so far
+    int days_taken = 0;     // whole days taken so far
+    bool repeating = false; // it repeats or is a changed time of a repetition
+    std::string occurrence; // the time of the series it stands for, see DayEvent
 };
 
 void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icaltimetype start_time,
@@ -737,6 +793,9 @@ void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icalt
     }
     e.date = start->date;
     e.start = start->minutes;
+    e.occurrence = shape.occurrence;
+    if (shape.repeating && !in_window(r->options, e.date))
+        return;
     std::string name = day_event_name(e);
     if (!day_file_can_name(*r, e.date)) {
         r->left_out(shape.line, name,
@@ -805,6 +864,23 @@ bool overridden_first(Reader* r, icalcomponent* ev, icaltimetype first) {
     return false;
 }
 
+// Whether the event repeats, is a changed time of a repetition (id its RECURRENCE-ID) or has
+// one; then the first time it gives stands for the start id names, or its own start.
+void mark_repeating(Reader* r, icalcomponent* ev, icalproperty* id, icaltimetype start,
+                    EventShape* shape) {
+    const char* uid = icalcomponent_get_uid(ev);
+    shape->repeating = id || icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY) ||
+                       icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY) ||
+                       (uid && r->overridden.count(uid));
+    if (!shape->repeating)
+        return;
+    r->out->repeats = true;
+    auto first = uid ? r->firsts.find(uid) : r->firsts.end();
+    icaltimetype series = first != r->firsts.end() ? first->second : start;
+    shape->occurrence = occurrence_id(
+        id ? listed_time(r, id, icalproperty_get_recurrenceid(id), series) : start, series);
+}
+
 void read_event(Reader* r, icalcomponent* ev) {
     EventShape shape;
     shape.number = "event " + std::to_string(++r->events);
@@ -827,7 +903,9 @@ void read_event(Reader* r, icalcomponent* ev) {
     name_unkept_properties(r, ev, false, shape.line, shape.name);
     std::vector<icalcomponent*> alarms = alarms_taken(r, ev, true, shape.line, shape.name);
     shape.alarm = alarms.empty() ? nullptr : alarms.front();
-    bool master = !icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+    icalproperty* id = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+    bool master = !id;
+    mark_repeating(r, ev, id, start, &shape);
     // An override of the first time stands in its place.
     if (!(master && usable(start) && overridden_first(r, ev, start)))
         read_occurrence(r, ev, &shape, start, end);
@@ -835,9 +913,11 @@ void read_event(Reader* r, icalcomponent* ev) {
         return;
     struct icaldurationtype length =
         usable(end) ? icaltime_subtract(end, start) : icaldurationtype_null_duration();
-    for (const Occurrence& o : repeats_of(r, ev, start, shape.line, shape.name))
+    for (const Occurrence& o : repeats_of(r, ev, start, shape.line, shape.name)) {
+        shape.occurrence = occurrence_id(o.start, start);
         read_occurrence(r, ev, &shape, o.start,
                         icaltime_is_null_time(o.end) ? icaltime_add(o.start, length) : o.end);
+    }
 }
 
 bool completed(icalcomponent* c) {
@@ -943,6 +1023,9 @@ void read_calendar(Reader* r, icalcomponent* cal) {
         if (id && uid)
             r->overridden[uid].push_back(
                 time_with_zone(cal, id, icalproperty_get_recurrenceid(id), nullptr));
+        icalproperty* start = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+        if (!id && uid && start)
+            r->firsts[uid] = time_with_zone(cal, start, icalproperty_get_dtstart(start), nullptr);
     }
     for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
@@ -1020,6 +1103,34 @@ IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& optio
     return out;
 }
 
+std::string ical_wall_time(const std::string& calendar, const std::string& tzid, bool utc,
+                           const DayDate& date, int minutes) {
+    icaltimetype wall = time_of(date, minutes);
+    std::tm tm{};
+    tm.tm_year = date.year - 1900;
+    tm.tm_mon = date.month - 1;
+    tm.tm_mday = date.day;
+    tm.tm_hour = minutes / 60;
+    tm.tm_min = minutes % 60;
+    tm.tm_isdst = -1;
+    std::time_t moment = std::mktime(&tm);
+    icalerror_set_errors_are_fatal(0);
+    QuietStderr quiet;
+    icalcomponent* cal = tzid.empty() ? nullptr : icalparser_parse_string(calendar.c_str());
+    if (utc) {
+        wall = icaltime_from_timet_with_zone(moment, 0, icaltimezone_get_utc_timezone());
+    } else if (icaltimezone* zone = cal ? zone_of(cal, tzid.c_str()) : nullptr) {
+        wall = icaltime_from_timet_with_zone(moment, 0, zone);
+        wall.zone = nullptr; // the wall time alone: the zone is the calendar's, freed below
+    }
+    if (cal)
+        icalcomponent_free(cal);
+    char* text = icaltime_as_ical_string_r(wall);
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
+
 IcalItems ical_read(const std::string& text, const IcalReadOptions& options) {
     IcalItems out;
     if (std::string encoding = text_unreadable_encoding(text); !encoding.empty()) {
@@ -1043,7 +1154,7 @@ IcalItems ical_read(const std::string& text, const IcalReadOptions& options) {
                               " begun at line " + std::to_string(outline.open_line);
         return out;
     }
-    Reader reader{nullptr, options, &out, std::move(outline), {}, 0, 0};
+    Reader reader{nullptr, options, &out, std::move(outline), {}, {}, 0, 0};
     int calendars = 0;
     if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
         read_calendar(&reader, root);

@@ -9,6 +9,7 @@
 #include "exchange/days.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct IcalReadOptions {
     int repeat_most = 1000; // and at most this many times
     bool completed = false; // a completed to-do is taken too, else left out
     bool partial = false;   // a calendar cut short gives what it holds whole, else nothing
+    // When given, a repeating event gives the times whose day lies from `from` to `to` (its
+    // first one too), however far from its first start, and repeat_days does not bound them.
+    std::optional<DayDate> from, to;
 };
 
 struct IcalItems {
@@ -57,6 +61,7 @@ struct IcalItems {
     int left_out = 0;                // items (and times of repeating ones) left out
     std::string error;               // "" unless the text is no iCalendar that can be read
     int event_components = 0;        // the VEVENTs, without a repetition's changed times
+    bool repeats = false;            // an event repeats (RRULE, RDATE or RECURRENCE-ID)
 };
 
 // The events and to-dos of text, their times at the local time of the host's zone (the one the
@@ -67,5 +72,11 @@ struct IcalItems {
 // descriptions and the other texts of an item, its attendees, the alarms a row or work list
 // does not take, the completion of a to-do taken and a DUE on another day than its DTSTART.
 IcalItems ical_read(const std::string& text, const IcalReadOptions& options);
+
+// The host's local time minutes on date as calendar's items write it with TZID tzid: the wall
+// time of that zone (the calendar's own VTIMEZONE, else libical's), "20270111T100000"; in UTC
+// with utc ("...Z"); as it stands when tzid is "" or names no zone known.
+std::string ical_wall_time(const std::string& calendar, const std::string& tzid, bool utc,
+                           const DayDate& date, int minutes);
 
 } // namespace exchange

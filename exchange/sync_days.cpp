@@ -5,6 +5,7 @@
 
 #include "exchange/card_text.h"
 #include "exchange/day_events.h"
+#include "exchange/day_series.h"
 #include "exchange/sync_files.h"
 #include "exchange/sync_plan.h"
 #include "exchange/sync_state.h"
@@ -118,15 +119,31 @@ std::optional<DayEvent> row_event(const DayPage& page, int row) {
     return std::nullopt;
 }
 
+// The event on an empty page of its day, as the page holds it; none when it does not fit whole.
+std::optional<DayEvent> as_placed(const DayEvent& event, std::string* why) {
+    DayPage empty;
+    empty.date = event.date;
+    for (int k = 0; k < kPageRows; ++k)
+        clear_row(&empty, k);
+    int row = 0;
+    if (!place(&empty, event, &row, why))
+        return std::nullopt;
+    return row_event(empty, row);
+}
+
 struct File {
     SyncFile file;
     std::optional<DayEvent> event; // nullopt: cannot be held
     std::string why;
+    std::optional<std::vector<DayEvent>> series; // the times of a repeating event
 };
 
 struct Inputs {
     std::vector<SyncEntry> state, kept; // kept: entries of days outside the range
     std::vector<File> files;
+    std::vector<SeriesFile> series;      // files of a repeating event
+    std::vector<SyncEntry> series_state; // the entries of their times in the window
+    std::set<std::string> unsettled;     // files there that were not read whole
     std::map<DayDate, DayPage> pages;
     std::vector<std::pair<DayDate, int>> rows; // of the local items
     std::vector<LocalItem> local;
@@ -137,9 +154,13 @@ bool in_range(const DaySync& s, const DayDate& d) {
     return (!s.from || !(d < *s.from)) && (!s.to || !(*s.to < d));
 }
 
-// The event a file holds, when it is one our pages can hold: one event (not a repeating one)
-// that goes onto an empty page of its day whole. A file of to-dos only is no appointment and
-// left out (false).
+SeriesWindow window_of(const DaySync& s) {
+    return series_window(s.from, s.to, days_today());
+}
+
+// The event a file holds, when it is one our pages can hold: one event that goes onto an empty
+// page of its day whole, or one repeating event (with its times in the window). A file of to-dos
+// only is no appointment and left out (false).
 bool read_event(const DaySync& s, const SyncFile& f, File* out) {
     out->file = f;
     if (!f.unread.empty()) {
@@ -148,7 +169,14 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
     }
     IcalReadOptions options;
     options.today = days_today();
+    SeriesWindow window = window_of(s);
+    options.from = window.from;
+    options.to = window.to;
     IcalItems items = ical_read(f.bytes, options);
+    if (items.error.empty() && items.repeats && items.event_components == 1) {
+        out->series = std::move(items.events);
+        return true;
+    }
     if (!items.error.empty()) {
         out->why = items.error;
     } else if (items.events.empty()) {
@@ -167,17 +195,51 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
         out->event = items.events.front();
         if (!in_range(s, out->event->date))
             return false;
-        DayPage empty;
-        empty.date = out->event->date;
-        for (int k = 0; k < kPageRows; ++k)
-            clear_row(&empty, k);
-        int row = 0;
-        if (!place(&empty, *out->event, &row, &out->why))
-            out->event.reset();
-        else
-            out->event = row_event(empty, row);
+        out->event = as_placed(*out->event, &out->why);
     }
     return true;
+}
+
+// What the series' times see of the pages read, before the run changes them.
+SeriesDesk desk_of_pages(const Inputs& in) {
+    SeriesDesk desk;
+    desk.row = [&in](const DayDate& d, int row) -> std::optional<DayEvent> {
+        auto it = in.pages.find(d);
+        return it == in.pages.end() ? std::nullopt : row_event(it->second, row);
+    };
+    desk.content = event_text;
+    desk.as_placed = [](const DayEvent& e) {
+        std::string why;
+        return as_placed(e, &why);
+    };
+    return desk;
+}
+
+// The series' files apart, and their entries in the window; the rows of those entries are no
+// items of the plan. A time a page already holds without an entry (a run stopped after it
+// stored the pages) is paired with its row first.
+void series_apart(const DaySync& s, Inputs* in, std::vector<SyncEntry>* all) {
+    SeriesWindow window = window_of(s);
+    std::vector<SyncEntry> others;
+    for (SyncEntry& e : *all) {
+        if (!series_entry(e))
+            others.push_back(std::move(e));
+        else if (std::optional<DayDate> d = key_date(e.local_key);
+                 d && series_window_holds(window, *d))
+            in->series_state.push_back(std::move(e));
+        else
+            in->kept.push_back(std::move(e));
+    }
+    *all = std::move(others);
+}
+
+std::set<std::string> series_rows(Inputs* in) {
+    for (SyncEntry& e : series_claim(in->series, in->series_state, desk_of_pages(*in)))
+        in->series_state.push_back(std::move(e));
+    std::set<std::string> rows;
+    for (const SyncEntry& e : in->series_state)
+        rows.insert(series_row_key(e));
+    return rows;
 }
 
 std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
@@ -191,6 +253,7 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
             sync_uids_match(all, files, [&](size_t k) { return readable_uid(files[k].bytes); });
         !error.empty())
         return s.state.string() + " " + error;
+    series_apart(s, in, &all);
     for (SyncEntry& e : all) {
         std::optional<DayDate> date = key_date(e.local_key);
         (date && in_range(s, *date) ? in->state : in->kept).push_back(std::move(e));
@@ -198,8 +261,16 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
     std::set<DayDate> dates;
     for (const SyncFile& f : files) {
         File file;
+        if (!f.unread.empty())
+            in->unsettled.insert(f.name);
         if (!read_event(s, f, &file))
             continue;
+        if (file.series) {
+            for (const DayEvent& t : *file.series)
+                dates.insert(t.date);
+            in->series.push_back({f, ical_uid(f.bytes), std::move(*file.series)});
+            continue;
+        }
         if (file.event)
             dates.insert(file.event->date);
         in->files.push_back(std::move(file));
@@ -210,16 +281,22 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
     for (const DayDate& d : with_files)
         if (in_range(s, d))
             dates.insert(d);
+    for (const SyncEntry& e : in->series_state)
+        if (std::optional<DayDate> d = key_date(e.local_key))
+            dates.insert(*d);
     std::vector<DayPage> pages;
     if (std::string error = days_read_all({dates.begin(), dates.end()}, &pages); !error.empty())
         return error;
-    for (DayPage& page : pages) {
-        std::vector<std::string> warnings;
-        for (const DayEvent& e : day_events(page, &warnings)) {
-            in->rows.emplace_back(page.date, e.row);
-            in->local.push_back({row_key(page.date, e.row), sync_hash(event_text(e))});
-        }
+    for (DayPage& page : pages)
         in->pages.emplace(page.date, std::move(page));
+    std::set<std::string> of_series = series_rows(in);
+    for (const auto& [date, page] : in->pages) {
+        std::vector<std::string> warnings;
+        for (const DayEvent& e : day_events(page, &warnings))
+            if (in_range(s, date) && !of_series.count(row_key(date, e.row))) {
+                in->rows.emplace_back(date, e.row);
+                in->local.push_back({row_key(date, e.row), sync_hash(event_text(e))});
+            }
     }
     for (const File& f : in->files) {
         // A file that was not read has no hash: changed for every entry, it is left alone.
@@ -290,6 +367,29 @@ class DayRun {
         }
     }
 
+    // The times of the repeating events, onto the pages as the plan's steps left them.
+    void series() {
+        SeriesDesk desk = desk_of_pages(in_);
+        desk.row = [this](const DayDate& d, int row) { return row_event(page(d), row); };
+        desk.place = [this](const DayEvent& e, std::string* why) -> std::optional<int> {
+            int row = 0;
+            if (!place(&page(e.date), e, &row, why))
+                return std::nullopt;
+            changed_.insert(e.date);
+            return row;
+        };
+        desk.clear = [this](const DayDate& d, int row) {
+            clear_row(&page(d), row);
+            changed_.insert(d);
+        };
+        SeriesRun run;
+        series_sync(in_.series, in_.series_state, in_.unsettled, desk, std::time(nullptr), &report_,
+                    &run);
+        for (const auto& [name, bytes] : run.files)
+            write_file(name, bytes);
+        entries_.insert(entries_.end(), run.entries.begin(), run.entries.end());
+    }
+
     // Writes the vdir, then the day files, then the state.
     void finish(const std::string& pair) {
         if (!report_.error.empty() || s_.dry_run || !change_vdir())
@@ -306,8 +406,10 @@ class DayRun {
         }
         for (SyncEntry& e : in_.kept)
             entries_.push_back(std::move(e));
+        std::vector<SyncEntry> last = in_.state;
+        last.insert(last.end(), in_.series_state.begin(), in_.series_state.end());
         report_.error =
-            sync_state_write(s_.state, pair, sync_entries_left(entries_, in_.state, meanwhile_));
+            sync_state_write(s_.state, pair, sync_entries_left(entries_, last, meanwhile_));
     }
 
   private:
@@ -357,7 +459,12 @@ class DayRun {
         auto it =
             std::lower_bound(in_.files.begin(), in_.files.end(), name,
                              [](const File& f, const std::string& n) { return f.file.name < n; });
-        return it != in_.files.end() && it->file.name == name ? &it->file.bytes : nullptr;
+        if (it != in_.files.end() && it->file.name == name)
+            return &it->file.bytes;
+        for (const SeriesFile& f : in_.series)
+            if (f.file.name == name)
+                return &f.file.bytes;
+        return nullptr;
     }
 
     // The vdir's changes, before ours: a file someone else changed meanwhile is named and
@@ -493,6 +600,7 @@ SyncReport sync_days(const DaySync& sync) {
     DayRun run(sync, in, report);
     for (const SyncStep& step : sync_plan(in.state, in.local, in.remote))
         run.step(step);
+    run.series();
     run.finish(pair);
     return report;
 }
