@@ -104,14 +104,19 @@ icalproperty* start_property(const DayDate& d, int minutes, const IcalZone& zone
     return p;
 }
 
-icalcomponent* alarm(int offset_minutes, const std::string& description, bool went_off) {
+// An alarm offset_minutes after the item's start, or with from_due after its DUE.
+icalcomponent* alarm(int offset_minutes, const std::string& description, bool went_off,
+                     bool from_due = false) {
     icalcomponent* a = icalcomponent_new(ICAL_VALARM_COMPONENT);
     icalcomponent_add_property(a, icalproperty_new_action(ICAL_ACTION_DISPLAY));
     icalcomponent_add_property(a, icalproperty_new_description(description.c_str()));
     icaltriggertype trigger{};
     trigger.time = icaltime_null_time();
     trigger.duration = icaldurationtype_from_int(offset_minutes * kSecondsPerMinute);
-    icalcomponent_add_property(a, icalproperty_new_trigger(trigger));
+    icalproperty* t = icalproperty_new_trigger(trigger);
+    if (from_due)
+        icalproperty_add_parameter(t, icalparameter_new_related(ICAL_RELATED_END));
+    icalcomponent_add_property(a, t);
     if (went_off) {
         icalproperty* p = icalproperty_new_x("TRUE");
         icalproperty_set_x_name(p, "X-ORVA-GIVEN");
@@ -137,18 +142,34 @@ icalcomponent* event_component(const DayEvent& e, const IcalOptions& o, icaltime
     return ev;
 }
 
-icalcomponent* todo_component(const DayTodo& t, const IcalOptions& o, icaltimetype stamp) {
+// A to-do due on the day: one line of the work list (UID "...-workN@orva"), or with no line
+// the list's reminders alone ("...-worklist@orva"). The reminders ride with the list's first
+// line, their triggers from the start of the day it is due.
+icalcomponent* todo_component(const DayDate& date, int line, const std::string& summary,
+                              const std::vector<DayAlarm>& reminders, const IcalOptions& o,
+                              icaltimetype stamp) {
     icalcomponent* todo = icalcomponent_new(ICAL_VTODO_COMPONENT);
-    add_uid_and_stamp(todo, uid(o, t.date, "worklist"), stamp);
-    icalcomponent_add_property(todo, icalproperty_new_dtstart(date_of(t.date)));
-    icalcomponent_add_property(todo, icalproperty_new_summary("Work list"));
-    std::string lines;
-    for (size_t w = 0; w < t.lines.size(); ++w)
-        lines += (w ? "\n" : "") + t.lines[w];
-    icalcomponent_add_property(todo, icalproperty_new_description(lines.c_str()));
-    for (const DayAlarm& a : t.reminders)
-        icalcomponent_add_component(todo, alarm(a.minutes, "Work list", a.went_off));
+    add_uid_and_stamp(todo, uid(o, date, line < 0 ? "worklist" : "work" + std::to_string(line + 1)),
+                      stamp);
+    icalcomponent_add_property(todo, icalproperty_new_due(date_of(date)));
+    icalcomponent_add_property(todo, icalproperty_new_summary(summary.c_str()));
+    for (const DayAlarm& a : reminders)
+        icalcomponent_add_component(todo, alarm(a.minutes, "Work list", a.went_off, true));
     return todo;
+}
+
+void add_todos(const DayTodo& t, const IcalOptions& o, icaltimetype stamp,
+               std::vector<icalcomponent*>* items) {
+    bool first = true;
+    for (size_t w = 0; w < t.lines.size(); ++w)
+        if (!t.lines[w].empty()) {
+            items->push_back(todo_component(t.date, static_cast<int>(w), t.lines[w],
+                                            first ? t.reminders : std::vector<DayAlarm>{}, o,
+                                            stamp));
+            first = false;
+        }
+    if (first && !t.reminders.empty())
+        items->push_back(todo_component(t.date, -1, "Work list", t.reminders, o, stamp));
 }
 
 // The zone's definition under the name the start times give as their TZID.
@@ -470,9 +491,13 @@ bool made_of(std::string_view text, size_t size, std::string_view chars) {
     return text.size() == size && text.find_first_not_of(chars) == std::string_view::npos;
 }
 
-// Our own UID, "orva-[ID-]YYYYMMDD-rowN@orva" or "orva-[ID-]YYYYMMDD-worklist@orva" with the
-// installation's ID of 32 hex digits: the row (0..10) it names, or 11 for the work list; -1
-// for another UID, or when it names another day than date.
+constexpr int kFirstWorkLineNamed = 100;
+
+// Our own UID, "orva-[ID-]YYYYMMDD-rowN@orva", "orva-[ID-]YYYYMMDD-worklist@orva" or
+// "orva-[ID-]YYYYMMDD-workN@orva" with the installation's ID of 32 hex digits: the row (0..10)
+// it names, 11 for the work list, kFirstWorkLineNamed + 0..5 for a line of it; -1 for another
+// UID, or when it names another day than date.
+
 int row_named(icalcomponent* c, const DayDate& date) {
     constexpr std::string_view kHead = "orva-", kTail = "@orva", kDigits = "0123456789";
     const char* given = icalcomponent_get_uid(c);
@@ -489,6 +514,9 @@ int row_named(icalcomponent* c, const DayDate& date) {
     std::string_view what = uid.substr(9);
     if (what == "worklist")
         return kPageRows;
+    if (what.size() == 5 && what.starts_with("work") && what[4] >= '1' &&
+        what[4] < '1' + kPageWorkLines)
+        return kFirstWorkLineNamed + (what[4] - '1');
     std::string_view number = what.substr(std::min<size_t>(3, what.size()));
     if (!what.starts_with("row") || !(made_of(number, 1, kDigits) || made_of(number, 2, kDigits)))
         return -1;
@@ -971,7 +999,10 @@ void read_todo(Reader* r, icalcomponent* c) {
     todo.date = local->date;
     todo.source = number;
     todo.line = line;
-    todo.whole_list = row_named(c, local->date) == kPageRows;
+    int named = row_named(c, local->date);
+    todo.whole_list = named == kPageRows;
+    if (named >= kFirstWorkLineNamed)
+        todo.work_line = named - kFirstWorkLineNamed;
     std::string lines = description ? description : "";
     bool description_taken = todo.whole_list || (summary.empty() && !lines.empty());
     if (todo.whole_list) {
@@ -1089,7 +1120,7 @@ IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& optio
             items.push_back(event_component(e, options, stamp));
         }
         if (std::optional<DayTodo> todo = day_todo(page, &out.warnings))
-            items.push_back(todo_component(*todo, options, stamp));
+            add_todos(*todo, options, stamp, &items);
     }
     if (timed && options.zone.kind == IcalZone::Kind::Named)
         if (icalcomponent* zone = vtimezone(options.zone))
