@@ -7,6 +7,7 @@
 
 #include "exchange/card_text.h"
 #include "exchange/ical.h"
+#include "exchange/ical_lines.h"
 #include "exchange/text_encoding.h"
 
 #include <algorithm>
@@ -16,151 +17,6 @@
 
 namespace exchange {
 namespace {
-
-// ----- the file as lines -----
-
-// A content line: its bytes in the text (folds and line end included) and, unfolded, its name
-// in upper case, the parameters after it and its value.
-struct Line {
-    size_t begin = 0, end = 0;
-    size_t number = 0; // the physical line it begins on, from 1
-    std::string name, params, value;
-};
-
-void split_line(const std::string& logical, Line* line) {
-    bool quoted = false;
-    size_t colon = std::string::npos;
-    for (size_t k = 0; k < logical.size() && colon == std::string::npos; ++k) {
-        if (logical[k] == '"')
-            quoted = !quoted;
-        else if (logical[k] == ':' && !quoted)
-            colon = k;
-    }
-    std::string head = logical.substr(0, colon);
-    line->value = colon == std::string::npos ? "" : logical.substr(colon + 1);
-    size_t semi = head.find(';');
-    line->name = text_upper(head.substr(0, semi));
-    line->params = semi == std::string::npos ? "" : head.substr(semi);
-}
-
-std::vector<Line> lines_of(const std::string& text) {
-    std::vector<Line> lines;
-    size_t number = 0;
-    for (size_t at = 0; at < text.size();) {
-        Line line;
-        line.begin = at;
-        line.number = ++number;
-        std::string logical;
-        for (;;) {
-            size_t end = std::min(text.find('\n', at), text.size());
-            std::string part = text.substr(at, end - at);
-            if (!part.empty() && part.back() == '\r')
-                part.pop_back();
-            logical += part;
-            at = std::min(end + 1, text.size());
-            if (at >= text.size() || (text[at] != ' ' && text[at] != '\t'))
-                break;
-            ++at; // a fold: the blank that begins the next line is no part of the value
-            ++number;
-        }
-        line.end = at;
-        split_line(logical, &line);
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-// A component: the indexes of its BEGIN and END lines.
-struct Block {
-    size_t first = 0, last = 0;
-};
-
-// The components named kind directly inside the lines first..last.
-std::vector<Block> blocks_in(const std::vector<Line>& lines, size_t first, size_t last,
-                             const std::string& kind) {
-    std::vector<Block> blocks;
-    int depth = 0;
-    size_t begun = 0;
-    for (size_t k = first; k <= last && k < lines.size(); ++k) {
-        const Line& l = lines[k];
-        if (l.name == "BEGIN" && depth++ == 0)
-            begun = k;
-        else if (l.name == "END" && depth > 0 && --depth == 0 &&
-                 text_upper(lines[begun].value) == kind)
-            blocks.push_back({begun, k});
-    }
-    return blocks;
-}
-
-std::vector<Block> events_of(const std::vector<Line>& lines) {
-    std::vector<Block> events;
-    for (const Block& cal : blocks_in(lines, 0, lines.size(), "VCALENDAR"))
-        for (const Block& b : blocks_in(lines, cal.first + 1, cal.last - 1, "VEVENT"))
-            events.push_back(b);
-    return events;
-}
-
-// The index of the property name among the block's own lines (not those of its alarms).
-std::optional<size_t> own_line(const std::vector<Line>& lines, const Block& b,
-                               const std::string& name) {
-    int depth = 0;
-    for (size_t k = b.first + 1; k < b.last; ++k) {
-        if (lines[k].name == "BEGIN")
-            ++depth;
-        else if (lines[k].name == "END")
-            --depth;
-        else if (depth == 0 && lines[k].name == name)
-            return k;
-    }
-    return std::nullopt;
-}
-
-// The value of parameter name ("TZID") in params (";TZID=Europe/Berlin"), quotes taken off.
-std::string param(const std::string& params, const std::string& name) {
-    std::string upper = text_upper(params);
-    size_t at = upper.find(";" + name + "=");
-    if (at == std::string::npos)
-        return "";
-    at += name.size() + 2;
-    std::string value = params.substr(at, params.find(';', at) - at);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
-    return value;
-}
-
-// ----- writing lines -----
-
-// A content line folded at 75 octets, never inside a UTF-8 character, with CRLF.
-std::string folded_line(const std::string& logical) {
-    std::string out;
-    size_t octets = 0;
-    for (char c : logical) {
-        if (octets >= 75 && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            out += "\r\n ";
-            octets = 1;
-        }
-        out += c;
-        ++octets;
-    }
-    return out + "\r\n";
-}
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == ';' || c == ',')
-            out += '\\';
-        if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string raw(const std::string& text, const Line& l) {
-    return text.substr(l.begin, l.end - l.begin);
-}
 
 std::string time_text(icaltimetype t) {
     char* s = icaltime_as_ical_string_r(t);
@@ -187,15 +43,11 @@ std::string duration_text(int minutes) {
     return out;
 }
 
-std::string stamp_text(std::time_t now) {
-    return time_text(icaltime_from_timet_with_zone(now, 0, icaltimezone_get_utc_timezone()));
-}
-
 // ----- an override written -----
 
 struct Writing {
     const std::string& text;
-    const std::vector<Line>& lines;
+    const std::vector<IcalLine>& lines;
     const DayEvent& time; // as the file gives it
     const DayEvent& row;  // as the desk holds it
     std::time_t now;
@@ -210,22 +62,22 @@ std::optional<int> alarm_offset(const DayEvent& e) {
 
 // The alarm the row takes (the first display alarm, else the first audio alarm) among the
 // block's, none when it has neither.
-std::optional<Block> alarm_taken(const std::vector<Line>& lines, const Block& b) {
-    std::vector<Block> alarms = blocks_in(lines, b.first + 1, b.last - 1, "VALARM");
+std::optional<IcalBlock> alarm_taken(const std::vector<IcalLine>& lines, const IcalBlock& b) {
+    std::vector<IcalBlock> alarms = ical_blocks(lines, b.first + 1, b.last - 1, "VALARM");
     for (const char* action : {"DISPLAY", "AUDIO"})
-        for (const Block& a : alarms)
-            if (std::optional<size_t> k = own_line(lines, a, "ACTION");
+        for (const IcalBlock& a : alarms)
+            if (std::optional<size_t> k = ical_own_line(lines, a, "ACTION");
                 k && text_upper(lines[*k].value) == action)
                 return a;
     return std::nullopt;
 }
 
 // The block's alarms as the row wants them: the taken one's trigger set, removed, or one added.
-std::string alarm_lines(const Writing& w, const Block& alarm, bool taken) {
+std::string alarm_lines(const Writing& w, const IcalBlock& alarm, bool taken) {
     std::optional<int> offset = alarm_offset(w.row);
     if (!taken)
         return offset ? "BEGIN:VALARM\r\nACTION:DISPLAY\r\n" +
-                            folded_line("DESCRIPTION:" + escaped(w.row.summary)) +
+                            ical_folded("DESCRIPTION:" + ical_escaped(w.row.summary)) +
                             "TRIGGER:" + duration_text(*offset) + "\r\nEND:VALARM\r\n"
                       : "";
     if (!offset)
@@ -233,43 +85,43 @@ std::string alarm_lines(const Writing& w, const Block& alarm, bool taken) {
     std::string out;
     int depth = 0;
     for (size_t k = alarm.first; k <= alarm.last; ++k) {
-        const Line& l = w.lines[k];
+        const IcalLine& l = w.lines[k];
         bool own = depth == 1;
         depth += l.name == "BEGIN" ? 1 : l.name == "END" ? -1 : 0;
         out += own && l.name == "TRIGGER" ? "TRIGGER:" + duration_text(*offset) + "\r\n"
-                                          : raw(w.text, l);
+                                          : ical_raw(w.text, l);
     }
     return out;
 }
 
 // The start's line: the row's time at the wall time of the line's own zone.
-std::string start_line(const Writing& w, const Line& l, const std::string& base) {
+std::string start_line(const Writing& w, const IcalLine& l, const std::string& base) {
     if (!w.row.start || w.row.start == w.time.start || base.find('T') == std::string::npos)
         return l.name + l.params + ":" + base;
-    std::string value = ical_wall_time(w.text, param(l.params, "TZID"), base.ends_with("Z"),
+    std::string value = ical_wall_time(w.text, ical_param(l.params, "TZID"), base.ends_with("Z"),
                                        w.row.date, *w.row.start);
     return l.name + l.params + ":" + value;
 }
 
-std::string written_block(const Writing& w, const Block& b) {
-    const std::vector<Line>& lines = w.lines;
-    std::optional<size_t> dtstart = own_line(lines, b, "DTSTART");
+std::string written_block(const Writing& w, const IcalBlock& b) {
+    const std::vector<IcalLine>& lines = w.lines;
+    std::optional<size_t> dtstart = ical_own_line(lines, b, "DTSTART");
     std::string base = w.fresh ? w.time.occurrence : dtstart ? lines[*dtstart].value : "";
     std::string start = dtstart ? start_line(w, lines[*dtstart], base) : "";
     std::string start_value = start.substr(start.rfind(':') + 1);
     std::string from = dtstart ? lines[*dtstart].value : "";
     bool alarm_changed =
         alarm_offset(w.row) != alarm_offset(w.time) || (w.row.start != w.time.start && w.row.alarm);
-    std::optional<Block> taken = alarm_taken(lines, b);
+    std::optional<IcalBlock> taken = alarm_taken(lines, b);
     std::string out;
     int depth = 0;
     for (size_t k = b.first; k <= b.last; ++k) {
-        const Line& l = lines[k];
+        const IcalLine& l = lines[k];
         if (taken && k >= taken->first && k <= taken->last) {
             if (k == taken->first)
-                out += alarm_changed ? alarm_lines(w, *taken, true) : raw(w.text, l);
+                out += alarm_changed ? alarm_lines(w, *taken, true) : ical_raw(w.text, l);
             else if (!alarm_changed)
-                out += raw(w.text, l);
+                out += ical_raw(w.text, l);
             continue;
         }
         bool own = depth == 1;
@@ -277,23 +129,23 @@ std::string written_block(const Writing& w, const Block& b) {
         if (k == b.last && alarm_changed && !taken)
             out += alarm_lines(w, b, false);
         if (!own) {
-            out += raw(w.text, l);
+            out += ical_raw(w.text, l);
         } else if (w.fresh && (l.name == "RRULE" || l.name == "RDATE" || l.name == "EXDATE" ||
                                l.name == "EXRULE")) {
         } else if (l.name == "DTSTAMP") {
-            out += "DTSTAMP:" + stamp_text(w.now) + "\r\n";
+            out += "DTSTAMP:" + ical_stamp(w.now) + "\r\n";
         } else if (l.name == "DTSTART") {
-            out += folded_line(start);
+            out += ical_folded(start);
             if (w.fresh)
-                out += folded_line("RECURRENCE-ID" + l.params + ":" + w.time.occurrence);
+                out += ical_folded("RECURRENCE-ID" + l.params + ":" + w.time.occurrence);
         } else if (l.name == "DTEND" && (w.fresh || start_value != from)) {
-            out += folded_line(l.name + l.params + ":" + shifted(l.value, from, start_value));
+            out += ical_folded(l.name + l.params + ":" + shifted(l.value, from, start_value));
         } else if (l.name == "SUMMARY" && w.row.summary != w.time.summary) {
-            out += folded_line("SUMMARY" + l.params + ":" + escaped(w.row.summary));
+            out += ical_folded("SUMMARY" + l.params + ":" + ical_escaped(w.row.summary));
         } else if (l.name == "SEQUENCE" && !w.fresh) {
             out += "SEQUENCE:" + std::to_string(std::atoi(l.value.c_str()) + 1) + "\r\n";
         } else {
-            out += raw(w.text, l);
+            out += ical_raw(w.text, l);
         }
     }
     return out;
@@ -301,35 +153,16 @@ std::string written_block(const Writing& w, const Block& b) {
 
 // ----- the file's changes -----
 
-struct Edit {
-    size_t begin, end; // the bytes of the text replaced
-    std::string text;
-};
-
-std::string applied(const std::string& text, std::vector<Edit> edits) {
-    std::stable_sort(edits.begin(), edits.end(),
-                     [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
-    std::string out;
-    size_t at = 0;
-    for (const Edit& e : edits) {
-        if (e.begin < at)
-            continue; // a second change of one component: the first stands
-        out += text.substr(at, e.begin - at) + e.text;
-        at = e.end;
-    }
-    return out + text.substr(at);
-}
-
-const Block* block_on(const std::vector<Block>& events, const std::vector<Line>& lines,
-                      size_t number) {
-    for (const Block& b : events)
+const IcalBlock* block_on(const std::vector<IcalBlock>& events, const std::vector<IcalLine>& lines,
+                          size_t number) {
+    for (const IcalBlock& b : events)
         if (lines[b.first].number == number)
             return &b;
     return nullptr;
 }
 
 // Where an EXDATE goes into the series: after its last line of repetition.
-size_t exdate_at(const std::vector<Line>& lines, const Block& master) {
+size_t exdate_at(const std::vector<IcalLine>& lines, const IcalBlock& master) {
     size_t at = lines[master.first].end;
     for (const char* name : {"RRULE", "RDATE", "EXDATE"})
         for (size_t k = master.first + 1; k < master.last; ++k)
@@ -338,21 +171,22 @@ size_t exdate_at(const std::vector<Line>& lines, const Block& master) {
     return at;
 }
 
-void change_edits(const std::string& text, const std::vector<Line>& lines,
-                  const std::vector<Block>& events, const Block* master, const SeriesChange& c,
-                  std::time_t now, std::vector<Edit>* edits) {
-    const Block* own = block_on(events, lines, c.time.line);
+void change_edits(const std::string& text, const std::vector<IcalLine>& lines,
+                  const std::vector<IcalBlock>& events, const IcalBlock* master,
+                  const SeriesChange& c, std::time_t now, std::vector<IcalEdit>* edits) {
+    const IcalBlock* own = block_on(events, lines, c.time.line);
     if (!own)
         return;
-    bool overridden = own_line(lines, *own, "RECURRENCE-ID").has_value();
+    bool overridden = ical_own_line(lines, *own, "RECURRENCE-ID").has_value();
     if (!c.row) {
         if (overridden)
             edits->push_back({lines[own->first].begin, lines[own->last].end, ""});
-        std::optional<size_t> start = master ? own_line(lines, *master, "DTSTART") : std::nullopt;
+        std::optional<size_t> start =
+            master ? ical_own_line(lines, *master, "DTSTART") : std::nullopt;
         if (start) {
             size_t at = exdate_at(lines, *master);
             edits->push_back(
-                {at, at, folded_line("EXDATE" + lines[*start].params + ":" + c.time.occurrence)});
+                {at, at, ical_folded("EXDATE" + lines[*start].params + ":" + c.time.occurrence)});
         }
         return;
     }
@@ -578,16 +412,16 @@ std::string series_row_key(const SyncEntry& e) {
 
 std::string series_changed(const std::string& text, const std::vector<SeriesChange>& changes,
                            std::time_t now) {
-    std::vector<Line> lines = lines_of(text);
-    std::vector<Block> events = events_of(lines);
-    const Block* master = nullptr;
-    for (const Block& b : events)
-        if (!own_line(lines, b, "RECURRENCE-ID") && !master)
+    std::vector<IcalLine> lines = ical_lines(text);
+    std::vector<IcalBlock> events = ical_components(lines, "VEVENT");
+    const IcalBlock* master = nullptr;
+    for (const IcalBlock& b : events)
+        if (!ical_own_line(lines, b, "RECURRENCE-ID") && !master)
             master = &b;
-    std::vector<Edit> edits;
+    std::vector<IcalEdit> edits;
     for (const SeriesChange& c : changes)
         change_edits(text, lines, events, master, c, now, &edits);
-    return applied(text, edits);
+    return ical_edited(text, edits);
 }
 
 std::vector<SyncEntry> series_claim(const std::vector<SeriesFile>& files,
