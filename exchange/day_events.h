@@ -42,6 +42,7 @@ struct DayTodo {
     std::vector<DayAlarm> reminders;
     bool whole_list = false; // the page's whole work list, as exported, not one task
     int work_line = -1;      // the line of the list (0..5) it names as its own, -1 when none
+    bool completed = false;  // done (taken only when the reading asks for completed ones)
     std::string source;      // as for DayEvent
     size_t line = 0;
 };

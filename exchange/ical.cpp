@@ -997,6 +997,7 @@ void read_todo(Reader* r, icalcomponent* c) {
                           " is not kept: it goes onto the page of its DTSTART");
     DayTodo todo;
     todo.date = local->date;
+    todo.completed = completed(c);
     todo.source = number;
     todo.line = line;
     int named = row_named(c, local->date);
@@ -1064,6 +1065,8 @@ void read_calendar(Reader* r, icalcomponent* cal) {
         if (kind == ICAL_VEVENT_COMPONENT &&
             !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
             r->out->event_components++;
+        if (kind == ICAL_VTODO_COMPONENT)
+            r->out->todo_components++;
         if (kind == ICAL_VEVENT_COMPONENT && cancelled(c))
             leave_out_cancelled(r, c, "event ", &r->events, r->outline.events);
         else if (kind == ICAL_VEVENT_COMPONENT)

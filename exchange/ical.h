@@ -62,6 +62,7 @@ struct IcalItems {
     std::string error;               // "" unless the text is no iCalendar that can be read
     int event_components = 0;        // the VEVENTs, without a repetition's changed times
     bool repeats = false;            // an event repeats (RRULE, RDATE or RECURRENCE-ID)
+    int todo_components = 0;         // the VTODOs
 };
 
 // The events and to-dos of text, their times at the local time of the host's zone (the one the

@@ -6,7 +6,9 @@
 #include "exchange/card_text.h"
 #include "exchange/day_events.h"
 #include "exchange/day_series.h"
+#include "exchange/day_todos.h"
 #include "exchange/sync_files.h"
+#include "exchange/sync_named.h"
 #include "exchange/sync_plan.h"
 #include "exchange/sync_state.h"
 
@@ -136,14 +138,17 @@ struct File {
     std::optional<DayEvent> event; // nullopt: cannot be held
     std::string why;
     std::optional<std::vector<DayEvent>> series; // the times of a repeating event
+    std::optional<TodoFile> todos;               // a file of to-dos
 };
 
 struct Inputs {
     std::vector<SyncEntry> state, kept; // kept: entries of days outside the range
     std::vector<File> files;
-    std::vector<SeriesFile> series;      // files of a repeating event
-    std::vector<SyncEntry> series_state; // the entries of their times in the window
-    std::set<std::string> unsettled;     // files there that were not read whole
+    std::vector<SeriesFile> series;           // files of a repeating event
+    std::vector<SyncEntry> series_state;      // the entries of their times in the window
+    std::set<std::string> unsettled;          // files there that were not read whole
+    std::vector<TodoFile> todo_files;         // files of to-dos
+    std::vector<SyncEntry> todo_state, named; // of the work lines in range, of what was named
     std::map<DayDate, DayPage> pages;
     std::vector<std::pair<DayDate, int>> rows; // of the local items
     std::vector<LocalItem> local;
@@ -172,7 +177,16 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
     SeriesWindow window = window_of(s);
     options.from = window.from;
     options.to = window.to;
+    options.completed = true;
     IcalItems items = ical_read(f.bytes, options);
+    if (items.error.empty() && items.event_components == 0 && items.todo_components > 0) {
+        TodoFile todos;
+        if (!todo_file_read(
+                f, items, [&](const DayDate& d) { return in_range(s, d); }, &todos))
+            return false;
+        out->todos = std::move(todos);
+        return true;
+    }
     if (items.error.empty() && items.repeats && items.event_components == 1) {
         out->series = std::move(items.events);
         return true;
@@ -180,8 +194,6 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
     if (!items.error.empty()) {
         out->why = items.error;
     } else if (items.events.empty()) {
-        if (!items.todos.empty())
-            return false;
         out->why = "it holds no event";
     } else if (items.event_components > 1) {
         out->why = "it holds " + std::to_string(items.event_components) +
@@ -222,7 +234,12 @@ void series_apart(const DaySync& s, Inputs* in, std::vector<SyncEntry>* all) {
     SeriesWindow window = window_of(s);
     std::vector<SyncEntry> others;
     for (SyncEntry& e : *all) {
-        if (!series_entry(e))
+        std::optional<DayDate> date = key_date(e.local_key);
+        if (sync_named_entry(e))
+            in->named.push_back(std::move(e));
+        else if (todo_entry(e))
+            (date && in_range(s, *date) ? in->todo_state : in->kept).push_back(std::move(e));
+        else if (!series_entry(e))
             others.push_back(std::move(e));
         else if (std::optional<DayDate> d = key_date(e.local_key);
                  d && series_window_holds(window, *d))
@@ -265,6 +282,12 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
             in->unsettled.insert(f.name);
         if (!read_event(s, f, &file))
             continue;
+        if (file.todos) {
+            if (file.todos->todo)
+                dates.insert(file.todos->todo->date);
+            in->todo_files.push_back(std::move(*file.todos));
+            continue;
+        }
         if (file.series) {
             for (const DayEvent& t : *file.series)
                 dates.insert(t.date);
@@ -281,9 +304,10 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
     for (const DayDate& d : with_files)
         if (in_range(s, d))
             dates.insert(d);
-    for (const SyncEntry& e : in->series_state)
-        if (std::optional<DayDate> d = key_date(e.local_key))
-            dates.insert(*d);
+    for (const std::vector<SyncEntry>* entries : {&in->series_state, &in->todo_state})
+        for (const SyncEntry& e : *entries)
+            if (std::optional<DayDate> d = key_date(e.local_key))
+                dates.insert(*d);
     std::vector<DayPage> pages;
     if (std::string error = days_read_all({dates.begin(), dates.end()}, &pages); !error.empty())
         return error;
@@ -359,10 +383,13 @@ class DayRun {
         case SyncAction::CannotHold:
             if (e)
                 entries_.push_back(*e);
-            if (r->file.unread.empty())
-                left_alone(r->file.name, in_.remote[*st.remote].why);
-            else
+            if (r->file.unread.empty()) {
+                if (sync_name_once(in_.named, r->file.name, ical_uid(r->file.bytes),
+                                   in_.remote[*st.remote].hash, &entries_))
+                    left_alone(r->file.name, in_.remote[*st.remote].why);
+            } else {
                 not_read(r->file.name, r->file.unread);
+            }
             break;
         }
     }
@@ -390,6 +417,25 @@ class DayRun {
         entries_.insert(entries_.end(), run.entries.begin(), run.entries.end());
     }
 
+    // The lines of the work lists, with the to-dos of the vdir.
+    void todos() {
+        TodoDesk desk;
+        desk.page = [this](const DayDate& d) -> DayPage& { return page(d); };
+        desk.changed = [this](const DayDate& d) { changed_.insert(d); };
+        desk.write = [this](const std::string& name, const std::string& bytes) {
+            write_file(name, bytes);
+        };
+        desk.in_vdir = [this](const std::string& name) { return in_vdir(name); };
+        desk.options.stamp = std::time(nullptr);
+        desk.options.installation = s_.installation;
+        desk.options.zone = s_.zone;
+        std::vector<DayPage*> pages;
+        for (auto& [date, p] : in_.pages)
+            if (in_range(s_, date))
+                pages.push_back(&p);
+        todos_sync(pages, in_.todo_files, in_.todo_state, in_.named, desk, &entries_, &report_);
+    }
+
     // Writes the vdir, then the day files, then the state.
     void finish(const std::string& pair) {
         if (!report_.error.empty() || s_.dry_run || !change_vdir())
@@ -407,7 +453,8 @@ class DayRun {
         for (SyncEntry& e : in_.kept)
             entries_.push_back(std::move(e));
         std::vector<SyncEntry> last = in_.state;
-        last.insert(last.end(), in_.series_state.begin(), in_.series_state.end());
+        for (const std::vector<SyncEntry>* more : {&in_.series_state, &in_.todo_state, &in_.named})
+            last.insert(last.end(), more->begin(), more->end());
         report_.error =
             sync_state_write(s_.state, pair, sync_entries_left(entries_, last, meanwhile_));
     }
@@ -462,6 +509,9 @@ class DayRun {
         if (it != in_.files.end() && it->file.name == name)
             return &it->file.bytes;
         for (const SeriesFile& f : in_.series)
+            if (f.file.name == name)
+                return &f.file.bytes;
+        for (const TodoFile& f : in_.todo_files)
             if (f.file.name == name)
                 return &f.file.bytes;
         return nullptr;
@@ -601,6 +651,7 @@ SyncReport sync_days(const DaySync& sync) {
     for (const SyncStep& step : sync_plan(in.state, in.local, in.remote))
         run.step(step);
     run.series();
+    run.todos();
     run.finish(pair);
     return report;
 }
