@@ -224,13 +224,15 @@ bool changes_at_most_yearly(icaltimezone* zone) {
     return true;
 }
 
-// The zone a TZID names: the calendar's own VTIMEZONE first, unless it is damaged, then
-// libical's built-in zones.
+// The zone a TZID names: libical's built-in zone of that name, else the calendar's own
+// VTIMEZONE, unless it is damaged. A zone's name goes first because clients write a
+// VTIMEZONE of the observances around an event's first time alone (khal writes the one change
+// before and the one after), which gives a repeating event's later times the wrong offset.
 icaltimezone* zone_of(icalcomponent* calendar, const char* tzid) {
+    if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid))
+        return z;
     if (icaltimezone* z = icalcomponent_get_timezone(calendar, tzid);
         z && changes_at_most_yearly(z))
-        return z;
-    if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid))
         return z;
     return icaltimezone_get_builtin_timezone_from_tzid(tzid);
 }

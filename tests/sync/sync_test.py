@@ -143,17 +143,31 @@ def ical(events):
 
 
 def events(folder):
-    """The events of a calendar vdir, read by vobject: {SUMMARY: local start "HH:MM"}."""
+    """The events of a calendar vdir, read by vobject: {SUMMARY: local start "HH:MM"} (its files
+    of to-dos left out)."""
     out = {}
     for name in sorted(os.listdir(folder)):
         if name.endswith(".ics"):
             with open(os.path.join(folder, name)) as f:
-                event = vobject.readOne(f.read()).vevent
+                calendar = vobject.readOne(f.read())
+            if "vevent" not in calendar.contents:
+                continue
+            event = calendar.vevent
             start = event.dtstart.value
             if start.tzinfo:
                 start = start.astimezone(ZoneInfo("Europe/Berlin"))
             out[event.summary.value] = start.strftime("%H:%M")
     return out
+
+
+def todos(folder):
+    """The SUMMARYs of the to-dos of a calendar vdir, read by vobject, sorted."""
+    out = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".ics"):
+            with open(os.path.join(folder, name)) as f:
+                out += [t.summary.value for t in vobject.readOne(f.read()).contents.get("vtodo", [])]
+    return sorted(out)
 
 
 def phone_event(world, start, summary, file=None):
@@ -363,6 +377,7 @@ def a_sync_killed_anywhere_gives_every_item_once(w):
         expect(w.work_list(), ["Buy milk"], "the work list " + after)
         expect(sorted(events(w.desk.calendar)), ["Dentist", "Plumber", "Tea", "Team"],
                "the calendar " + after)
+        expect(todos(w.desk.calendar), ["Buy milk"], "the calendar's to-dos " + after)
 
     kill_walk(w, check)
 
