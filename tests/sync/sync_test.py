@@ -4,6 +4,7 @@ step by vdirsyncer, and the card set kept in step with this computer's vdirs by 
 sync_test.py ORVA CASE KILL_LIBRARY: each case starts its own server in a fresh folder and
 stops it; the kill library (tests/reliability/kill_preload.c) ends a sync at a chosen call.
 """
+import datetime
 import errno
 import json
 import os
@@ -157,6 +158,16 @@ def events(folder):
             if start.tzinfo:
                 start = start.astimezone(ZoneInfo("Europe/Berlin"))
             out[event.summary.value] = start.strftime("%H:%M")
+    return out
+
+
+def texts_of(folder):
+    """The texts of a calendar vdir's files."""
+    out = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".ics"):
+            with open(os.path.join(folder, name)) as f:
+                out.append(f.read())
     return out
 
 
@@ -451,6 +462,54 @@ def an_appointment_moved_killed_anywhere_is_on_its_new_day(w):
     kill_walk(w, check)
 
 
+def a_series_changed_here_killed_anywhere_goes_back_whole(w):
+    """A weekly series of the phone's on the pages; here one time changed and one cleared, on
+    the phone a time added."""
+    with open(os.path.join(w.phone.calendar, "choir.ics"), "w") as f:
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\nBEGIN:VEVENT\r\n"
+                "UID:choir-1\r\nDTSTAMP:20261201T000000Z\r\n"
+                "DTSTART;TZID=Europe/Berlin:20261228T090000\r\n"
+                "DTEND;TZID=Europe/Berlin:20261228T100000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                "SUMMARY:Choir\r\nLOCATION:Hall\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    w.from_phone()
+    # 28 December (four days after the clock's) and 4 January in the planner; the 9:00 row.
+    script = os.path.join(w.folder, "change.orva")
+    with open(script, "w") as f:
+        f.write("wait 1s\nmenu Desk Calender\nwait 1s\nclick 336 248\nwait 1s\n" +
+                "click 543 249\nwait 300ms\n" * 4 + "click 270 129\nkey Esc\ntype Choir, altos\n" +
+                "click 543 249\nwait 300ms\n" * 7 + "click 270 129\nkey Esc\n"
+                "button EXIT\nwait 1s\nquit\n")
+    w.orva("--headless", "--script", script, "--data", w.data, "--clock", CLOCK)
+    expect(w.appointments(), {"Choir, altos": "9:00"}, "the page before")
+    # Meanwhile the phone gives the series a fourth time, which the sync places.
+    (name,) = [n for n in os.listdir(w.phone.calendar) if n.endswith(".ics")]
+    with open(os.path.join(w.phone.calendar, name)) as f:
+        text = f.read()
+    with open(os.path.join(w.phone.calendar, name), "w") as f:
+        f.write(text.replace("COUNT=3", "COUNT=4"))
+    w.phone.sync()
+    w.desk.sync()
+
+    def check(after):
+        for day, want in ((DAY, {"Choir, altos": "9:00"}), ("2027-01-04", {}),
+                          ("2027-01-11", {"Choir": "9:00"}), ("2027-01-18", {"Choir": "9:00"})):
+            expect(w.appointments(day), want, day + " " + after)
+            listed = w.orva("days", "list", day, "--data", w.data, "--clock", CLOCK).stdout
+            expect(listed.count("Choir"), len(want), "the rows of " + day + " " + after)
+        expect(len(texts_of(w.desk.calendar)), 1, "the calendar's files " + after)
+        (cal,) = [vobject.readOne(text) for text in texts_of(w.desk.calendar)
+                  if "UID:choir-1" in text]
+        series = [e for e in cal.vevent_list if not hasattr(e, "recurrence_id")]
+        changed = [e for e in cal.vevent_list if hasattr(e, "recurrence_id")]
+        expect([e.summary.value for e in changed], ["Choir, altos"], "the override " + after)
+        expect([d.value for d in series[0].contents.get("exdate", [])],
+               [[datetime.datetime(2027, 1, 4, 9, 0, tzinfo=ZoneInfo("Europe/Berlin"))]],
+               "the series' EXDATE " + after)
+        expect(series[0].location.value, "Hall", "the series' place " + after)
+
+    kill_walk(w, check)
+
+
 def an_appointment_conflict_killed_anywhere_keeps_both(w):
     both = appointment_changed_on_both_sides(w)
 
@@ -560,6 +619,7 @@ CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   a_record_reused_killed_anywhere_stays_one_card,
                                   an_appointment_moved_killed_anywhere_is_on_its_new_day,
                                   an_appointment_conflict_killed_anywhere_keeps_both,
+                                  a_series_changed_here_killed_anywhere_goes_back_whole,
                                   a_change_made_while_the_sync_runs_is_never_written_over,
                                   appointments_made_here_reach_the_phone,
                                   appointments_from_the_phone_reach_the_day_files,
