@@ -173,12 +173,8 @@ def texts_of(folder):
 
 def todos(folder):
     """The SUMMARYs of the to-dos of a calendar vdir, read by vobject, sorted."""
-    out = []
-    for name in sorted(os.listdir(folder)):
-        if name.endswith(".ics"):
-            with open(os.path.join(folder, name)) as f:
-                out += [t.summary.value for t in vobject.readOne(f.read()).contents.get("vtodo", [])]
-    return sorted(out)
+    return sorted(t.summary.value for text in texts_of(folder)
+                  for t in vobject.readOne(text).contents.get("vtodo", []))
 
 
 def phone_event(world, start, summary, file=None):
