@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <libical/ical.h>
 #include <map>
+#include <set>
 
 namespace exchange {
 namespace {
@@ -419,8 +420,10 @@ std::string series_changed(const std::string& text, const std::vector<SeriesChan
         if (!ical_own_line(lines, b, "RECURRENCE-ID") && !master)
             master = &b;
     std::vector<IcalEdit> edits;
+    std::set<std::string> done; // a time of whole days has a row on each day: one change
     for (const SeriesChange& c : changes)
-        change_edits(text, lines, events, master, c, now, &edits);
+        if (done.insert(c.time.occurrence).second)
+            change_edits(text, lines, events, master, c, now, &edits);
     return ical_edited(text, edits);
 }
 
