@@ -2,8 +2,8 @@
 server, this computer's vdirs and a phone's, both kept in step by vdirsyncer, and the day files
 kept in step with this computer's calendar vdir by orva sync.
 
-Each case puts the phone's item onto the phone in the shape a client writes it (khal, or
-python3-icalendar as the phone's apps write it), brings it to the desk, changes the desk through
+Each case puts the phone's item onto the phone in the shape a client writes it (khal, calcurse,
+or python3-icalendar as the phone's apps write it), brings it to the desk, changes the desk through
 the planner (a headless script), syncs back to the phone, and compares the phone's item with
 what it held before: only what the desk changed differs, besides DTSTAMP, SEQUENCE and
 LAST-MODIFIED. A sync with nothing new then writes nothing on either side.
@@ -273,6 +273,18 @@ def todo(summary, due=None, completed=False):
     return cal.to_ical().decode()
 
 
+def todo_by_calcurse(w, summary):
+    """A to-do without a day, as calcurse exports it."""
+    store = os.path.join(w.folder, "calcurse")
+    os.makedirs(store)
+    for name, text in (("todo", f"[5] {summary}\n"), ("apts", "")):
+        with open(os.path.join(store, name), "w") as f:
+            f.write(text)
+    return subprocess.run(["calcurse", "-D", store, "--export=ical", "--export-uid"],
+                          env=dict(os.environ, HOME=store), check=True, capture_output=True,
+                          text=True, timeout=60).stdout
+
+
 def override_of(master, occurrence, changed):
     """The lines of a new override of the series master's time occurrence ("YYYYMMDDTHHMMSS",
     at the series' wall time): the master's own without its repetition, the time moved to
@@ -390,7 +402,7 @@ def todos_with_a_due_date_come_and_go_back_as_lines(w):
 
 
 def a_todo_without_a_date_is_named_once(w):
-    w.on_phone("someday.ics", todo("Learn Italian"))
+    w.on_phone("someday.ics", todo_by_calcurse(w, "Learn Italian"))
     before = w.phone_item("someday.ics")
     out = w.from_phone(status=1)
     expect(out.count("cannot be held in a work list: has no day"), 1, out)
