@@ -565,7 +565,8 @@ class DayRun {
                 page(l->first) = *other_day;
             if (e)
                 entries_.push_back(*e);
-            left_alone(r.file.name, why);
+            if (sync_name_once(in_.named, r.file.name, uid, sync_hash(r.file.bytes), &entries_))
+                left_alone(r.file.name, why);
             return false;
         }
         if (other_day)

@@ -604,6 +604,13 @@ def what_a_page_cannot_hold_is_left_alone(w):
     expect(out.count("left alone: "), 2, out)
     expect(len(w.appointments()), 11, "the full page")
     expect("A twelfth" in events(w.desk.calendar), True, "the vdir keeps what was left alone")
+    # Said once: the next run is silent about it, until the phone changes it.
+    out = w.orva_sync().stdout
+    expect("left alone: " in out, False, "a second sync: " + out)
+    phone_event(w, DAY.replace("-", "") + "T200000", "A twelfth",
+                file=phone_event_file(w, "A twelfth"))
+    out = w.from_phone(status=1).stdout
+    expect(out.count("left alone: "), 1, "after the phone changed it: " + out)
 
 
 CASES = {f.__name__: f for f in (made_here_reach_the_phone,
