@@ -348,6 +348,29 @@ def a_weekly_series_with_an_override_and_an_exdate(w):
     expect_quiet(w)
 
 
+def a_time_changed_on_both_sides_keeps_both(w):
+    w.on_phone("weekly.ics", WEEKLY)
+    w.from_phone()
+    w.planner({"2027-01-18": [("text", "Yoga class", "Yoga here")]})
+    theirs = ("BEGIN:VEVENT\r\nUID:weekly-yoga-7f3a\r\nDTSTAMP:20261220T090000Z\r\n"
+              "RECURRENCE-ID;TZID=America/New_York:20270118T040000\r\n"
+              "DTSTART;TZID=America/New_York:20270118T040000\r\n"
+              "DTEND;TZID=America/New_York:20270118T053000\r\nSUMMARY:Yoga there\r\n"
+              "END:VEVENT\r\nEND:VCALENDAR")
+    w.on_phone("weekly.ics", w.phone_item("weekly.ics").replace("END:VCALENDAR", theirs))
+    out = w.from_phone(status=1)
+    expect("1 conflict" in out, True, out)
+    expect(sorted(w.appointments("2027-01-18")), ["!Yoga there", "Yoga here"], "both versions")
+    w.to_phone()
+    series = shape(w.phone_item("weekly.ics"))
+    expect([l for l in series["VEVENT@20270118T040000"] if l.startswith("SUMMARY")],
+           ["SUMMARY:Yoga here"], "ours in the phone's series")
+    # Theirs reaches the phone again as an appointment of its own.
+    kept = [n for n in os.listdir(w.phone.calendar) if "Yoga there" in w.phone_item(n)]
+    expect(len(kept) == 1 and kept != ["weekly.ics"], True, "theirs on the phone: %r" % kept)
+    expect_quiet(w)
+
+
 def a_monthly_series_made_by_khal(w):
     name = monthly_by_khal(w)
     w.phone.sync()
@@ -412,7 +435,8 @@ def a_todo_without_a_date_is_named_once(w):
 
 
 CASES = {f.__name__: f for f in (
-    a_weekly_series_with_an_override_and_an_exdate, a_monthly_series_made_by_khal,
+    a_weekly_series_with_an_override_and_an_exdate, a_time_changed_on_both_sides_keeps_both,
+    a_monthly_series_made_by_khal,
     todos_with_a_due_date_come_and_go_back_as_lines, a_todo_without_a_date_is_named_once)}
 
 if __name__ == "__main__":
