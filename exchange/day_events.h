@@ -1,6 +1,7 @@
 // A day page as the calendar items other programs keep, and those items put back onto pages as
 // the planner holds them: an appointment row is an event of its day, the work list with its
-// three reminder times a to-do of the day. Texts here are UTF-8; the page's are code page 437.
+// three reminder times the to-do of the day (each line a to-do of its own in iCalendar). Texts here
+// are UTF-8; the page's are code page 437.
 #pragma once
 
 #include "exchange/days.h"

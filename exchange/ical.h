@@ -1,8 +1,9 @@
 // Day pages as iCalendar (RFC 5545), written and read with libical. Out: a VEVENT for every
 // appointment row with a text or an alarm time, lasting up to the next row's time (at most an
-// hour), a VALARM for its alarm time, and the work list as a VTODO of the day with a VALARM for
-// each reminder time; times in the host's time zone (TZID and its VTIMEZONE), in UTC, or
-// floating. In: the events and to-dos of a calendar as the items day_events puts onto pages.
+// hour), a VALARM for its alarm time, and each line of the work list as a VTODO due that day,
+// the first with a VALARM for each reminder time; times in the host's time zone (TZID and its
+// VTIMEZONE), in UTC, or floating. In: the events and to-dos of a calendar as the items
+// day_events puts onto pages.
 #pragma once
 
 #include "exchange/day_events.h"
@@ -67,7 +68,9 @@ struct IcalItems {
 
 // The events and to-dos of text, their times at the local time of the host's zone (the one the
 // C library's localtime gives) when they carry a zone or are in UTC, as they stand when
-// floating. An event of one of our exports names its row again. An event of whole days is one
+// floating. An event of one of our exports names its row again, a to-do its line of the work
+// list. A zone's name is taken as libical's zones know it before the calendar's own VTIMEZONE,
+// which clients often write for the first time of a series alone. An event of whole days is one
 // on each day it spans; an override (RECURRENCE-ID) stands in the place of the time it names,
 // the first one too; an RDATE or EXDATE is read in its own zone. Named as not kept: places,
 // descriptions and the other texts of an item, its attendees, the alarms a row or work list
