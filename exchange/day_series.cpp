@@ -111,13 +111,19 @@ std::string written_block(const Writing& w, const IcalBlock& b) {
     std::string start = dtstart ? start_line(w, lines[*dtstart], base) : "";
     std::string start_value = start.substr(start.rfind(':') + 1);
     std::string from = dtstart ? lines[*dtstart].value : "";
+    // A moved start writes the trigger anew too: the phone's may be a moment or from the end.
     bool alarm_changed =
         alarm_offset(w.row) != alarm_offset(w.time) || (w.row.start != w.time.start && w.row.alarm);
     std::optional<IcalBlock> taken = alarm_taken(lines, b);
+    bool add_summary = !ical_own_line(lines, b, "SUMMARY") && w.row.summary != w.time.summary;
     std::string out;
     int depth = 0;
     for (size_t k = b.first; k <= b.last; ++k) {
         const IcalLine& l = lines[k];
+        if (add_summary && depth == 1 && (l.name == "BEGIN" || k == b.last)) {
+            out += ical_folded("SUMMARY:" + ical_escaped(w.row.summary));
+            add_summary = false;
+        }
         if (taken && k >= taken->first && k <= taken->last) {
             if (k == taken->first)
                 out += alarm_changed ? alarm_lines(w, *taken, true) : ical_raw(w.text, l);
@@ -133,6 +139,7 @@ std::string written_block(const Writing& w, const IcalBlock& b) {
             out += ical_raw(w.text, l);
         } else if (w.fresh && (l.name == "RRULE" || l.name == "RDATE" || l.name == "EXDATE" ||
                                l.name == "EXRULE")) {
+            // a changed time repeats nothing
         } else if (l.name == "DTSTAMP") {
             out += "DTSTAMP:" + ical_stamp(w.now) + "\r\n";
         } else if (l.name == "DTSTART") {

@@ -31,7 +31,7 @@ std::string content(const DayDate& date, const std::string& utf8) {
     return "todo|" + day_date_text(date) + "|" + utf8;
 }
 
-// The to-do's line as the page holds it (code page 437); "" when it does not fit whole.
+// The to-do's line as the page holds it (code page 437); *problem says what did not fit.
 std::string held(const DayTodo& todo, std::string* problem) {
     return page_text(todo.lines.front(), kWorkLineMax, problem);
 }
