@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 namespace exchange {
 namespace {
@@ -198,12 +199,11 @@ class TodoRun {
 
     void write(const std::string& file, const std::string& bytes) {
         desk_.write(file, bytes);
-        written_.push_back(file);
+        written_.insert(file);
     }
 
     bool taken(const std::string& file) const {
-        return desk_.in_vdir(file) ||
-               std::find(written_.begin(), written_.end(), file) != written_.end();
+        return desk_.in_vdir(file) || written_.count(file) != 0;
     }
 
     // The line as a to-do of its own: its text into the file it came from, else a new file as
@@ -311,7 +311,7 @@ class TodoRun {
     std::vector<LocalItem> local_;
     std::vector<RemoteItem> remote_;
     std::vector<size_t> of_remote_; // the file of each remote item
-    std::vector<std::string> written_;
+    std::set<std::string> written_;
 };
 
 } // namespace

@@ -149,6 +149,7 @@ struct Inputs {
     std::set<std::string> unsettled;          // files there that were not read whole
     std::vector<TodoFile> todo_files;         // files of to-dos
     std::vector<SyncEntry> todo_state, named; // of the work lines in range, of what was named
+    std::map<std::string, const std::string*> apart; // the bytes of series and to-do files
     std::map<DayDate, DayPage> pages;
     std::vector<std::pair<DayDate, int>> rows; // of the local items
     std::vector<LocalItem> local;
@@ -322,6 +323,10 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
                 in->local.push_back({row_key(date, e.row), sync_hash(event_text(e))});
             }
     }
+    for (const SeriesFile& f : in->series)
+        in->apart.emplace(f.file.name, &f.file.bytes);
+    for (const TodoFile& f : in->todo_files)
+        in->apart.emplace(f.file.name, &f.file.bytes);
     for (const File& f : in->files) {
         // A file that was not read has no hash: changed for every entry, it is left alone.
         RemoteItem item{f.file.name, f.file.unread.empty() ? sync_hash(f.file.bytes) : "",
@@ -508,13 +513,8 @@ class DayRun {
                              [](const File& f, const std::string& n) { return f.file.name < n; });
         if (it != in_.files.end() && it->file.name == name)
             return &it->file.bytes;
-        for (const SeriesFile& f : in_.series)
-            if (f.file.name == name)
-                return &f.file.bytes;
-        for (const TodoFile& f : in_.todo_files)
-            if (f.file.name == name)
-                return &f.file.bytes;
-        return nullptr;
+        auto apart = in_.apart.find(name);
+        return apart != in_.apart.end() ? apart->second : nullptr;
     }
 
     // The vdir's changes, before ours: a file someone else changed meanwhile is named and
