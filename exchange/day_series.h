@@ -80,7 +80,7 @@ struct SeriesRun {
 // Keeps the times of the files in step with their rows, from the entries of the last run (those
 // of the window): new times onto the pages, a time changed in the file onto its row, a row
 // changed or cleared here into the file, a time gone from the file off its row. The entries of
-// files in unsettled (there but not read whole) are kept as they were.
+// files in unsettled (there, but not read or not held) are kept as they were.
 void series_sync(const std::vector<SeriesFile>& files, const std::vector<SyncEntry>& entries,
                  const std::set<std::string>& unsettled, const SeriesDesk& desk, std::time_t now,
                  SyncReport* report, SeriesRun* run);

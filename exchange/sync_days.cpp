@@ -146,7 +146,7 @@ struct Inputs {
     std::vector<File> files;
     std::vector<SeriesFile> series;           // files of a repeating event
     std::vector<SyncEntry> series_state;      // the entries of their times in the window
-    std::set<std::string> unsettled;          // files there that were not read whole
+    std::set<std::string> unsettled;          // files there that were not read or not held
     std::vector<TodoFile> todo_files;         // files of to-dos
     std::vector<SyncEntry> todo_state, named; // of the work lines in range, of what was named
     std::map<std::string, const std::string*> apart; // the bytes of series and to-do files
@@ -279,10 +279,11 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
     std::set<DayDate> dates;
     for (const SyncFile& f : files) {
         File file;
-        if (!f.unread.empty())
-            in->unsettled.insert(f.name);
         if (!read_event(s, f, &file))
             continue;
+        // A series' file that is not read whole now keeps the times it gave on their rows.
+        if (!file.event && !file.series && !file.todos)
+            in->unsettled.insert(f.name);
         if (file.todos) {
             if (file.todos->todo)
                 dates.insert(file.todos->todo->date);
