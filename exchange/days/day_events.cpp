@@ -207,6 +207,13 @@ std::string todo_name(const DayTodo& todo) {
     return todo.source + " (" + day_date_text(todo.date) + " " + text_quoted(first) + ")";
 }
 
+// The line of the list the to-do's line k goes into when it is free, -1 for any free one.
+int line_of(const DayTodo& todo, size_t k, bool in_place) {
+    if (todo.work_line >= 0 && todo.lines.size() == 1)
+        return todo.work_line;
+    return in_place && k < kPageWorkLines ? static_cast<int>(k) : -1;
+}
+
 void place_todo(Placing* p, const DayTodo& todo) {
     std::string name = todo_name(todo);
     bool list_empty = std::all_of(p->page->work.begin(), p->page->work.end(),
@@ -220,8 +227,7 @@ void place_todo(Placing* p, const DayTodo& todo) {
     };
     for (size_t k = 0; k < todo.lines.size(); ++k)
         if (!todo.lines[k].empty())
-            count(place_line(p, todo.line, name, todo.lines[k],
-                             in_place && k < kPageWorkLines ? static_cast<int>(k) : -1));
+            count(place_line(p, todo.line, name, todo.lines[k], line_of(todo, k, in_place)));
     for (const DayAlarm& a : todo.reminders)
         count(place_reminder(p, todo.line, name, a));
     p->placed += placed;

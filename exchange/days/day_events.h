@@ -1,6 +1,7 @@
 // A day page as the calendar items other programs keep, and those items put back onto pages as
 // the planner holds them: an appointment row is an event of its day, the work list with its
-// three reminder times a to-do of the day. Texts here are UTF-8; the page's are code page 437.
+// three reminder times the to-do of the day (each line a to-do of its own in iCalendar). Texts here
+// are UTF-8; the page's are code page 437.
 #pragma once
 
 #include "exchange/days/days.h"
@@ -27,6 +28,10 @@ struct DayEvent {
     std::string summary;
     std::optional<DayAlarm> alarm;
     int row = -1; // the page's row 0..10 it belongs to, -1 when none is known
+    // A time of a repeating event: the start it stands for (its RECURRENCE-ID) as the
+    // series' DTSTART writes it, "20270111T100000" ("...Z" in UTC, "20270111" for a day);
+    // "" for an event that does not repeat.
+    std::string occurrence;
     // Where it comes from, for messages: "event 3" and its line in the file; "" and 0 if none.
     std::string source;
     size_t line = 0;
@@ -37,6 +42,8 @@ struct DayTodo {
     std::vector<std::string> lines; // work-list lines in order, empty ones between kept
     std::vector<DayAlarm> reminders;
     bool whole_list = false; // the page's whole work list, as exported, not one task
+    int work_line = -1;      // the line of the list (0..5) it names as its own, -1 when none
+    bool completed = false;  // done (taken only when the reading asks for completed ones)
     std::string source;      // as for DayEvent
     size_t line = 0;
 };

@@ -104,14 +104,19 @@ icalproperty* start_property(const DayDate& d, int minutes, const IcalZone& zone
     return p;
 }
 
-icalcomponent* alarm(int offset_minutes, const std::string& description, bool went_off) {
+// An alarm offset_minutes after the item's start, or with from_due after its DUE.
+icalcomponent* alarm(int offset_minutes, const std::string& description, bool went_off,
+                     bool from_due = false) {
     icalcomponent* a = icalcomponent_new(ICAL_VALARM_COMPONENT);
     icalcomponent_add_property(a, icalproperty_new_action(ICAL_ACTION_DISPLAY));
     icalcomponent_add_property(a, icalproperty_new_description(description.c_str()));
     icaltriggertype trigger{};
     trigger.time = icaltime_null_time();
     trigger.duration = icaldurationtype_from_int(offset_minutes * kSecondsPerMinute);
-    icalcomponent_add_property(a, icalproperty_new_trigger(trigger));
+    icalproperty* t = icalproperty_new_trigger(trigger);
+    if (from_due)
+        icalproperty_add_parameter(t, icalparameter_new_related(ICAL_RELATED_END));
+    icalcomponent_add_property(a, t);
     if (went_off) {
         icalproperty* p = icalproperty_new_x("TRUE");
         icalproperty_set_x_name(p, "X-ORVA-GIVEN");
@@ -137,18 +142,34 @@ icalcomponent* event_component(const DayEvent& e, const IcalOptions& o, icaltime
     return ev;
 }
 
-icalcomponent* todo_component(const DayTodo& t, const IcalOptions& o, icaltimetype stamp) {
+// A to-do due on the day: one line of the work list (UID "...-workN@orva"), or with no line
+// the list's reminders alone ("...-worklist@orva"). The reminders ride with the list's first
+// line, their triggers from the start of the day it is due.
+icalcomponent* todo_component(const DayDate& date, int line, const std::string& summary,
+                              const std::vector<DayAlarm>& reminders, const IcalOptions& o,
+                              icaltimetype stamp) {
     icalcomponent* todo = icalcomponent_new(ICAL_VTODO_COMPONENT);
-    add_uid_and_stamp(todo, uid(o, t.date, "worklist"), stamp);
-    icalcomponent_add_property(todo, icalproperty_new_dtstart(date_of(t.date)));
-    icalcomponent_add_property(todo, icalproperty_new_summary("Work list"));
-    std::string lines;
-    for (size_t w = 0; w < t.lines.size(); ++w)
-        lines += (w ? "\n" : "") + t.lines[w];
-    icalcomponent_add_property(todo, icalproperty_new_description(lines.c_str()));
-    for (const DayAlarm& a : t.reminders)
-        icalcomponent_add_component(todo, alarm(a.minutes, "Work list", a.went_off));
+    add_uid_and_stamp(todo, uid(o, date, line < 0 ? "worklist" : "work" + std::to_string(line + 1)),
+                      stamp);
+    icalcomponent_add_property(todo, icalproperty_new_due(date_of(date)));
+    icalcomponent_add_property(todo, icalproperty_new_summary(summary.c_str()));
+    for (const DayAlarm& a : reminders)
+        icalcomponent_add_component(todo, alarm(a.minutes, "Work list", a.went_off, true));
     return todo;
+}
+
+void add_todos(const DayTodo& t, const IcalOptions& o, icaltimetype stamp,
+               std::vector<icalcomponent*>* items) {
+    bool first = true;
+    for (size_t w = 0; w < t.lines.size(); ++w)
+        if (!t.lines[w].empty()) {
+            items->push_back(todo_component(t.date, static_cast<int>(w), t.lines[w],
+                                            first ? t.reminders : std::vector<DayAlarm>{}, o,
+                                            stamp));
+            first = false;
+        }
+    if (first && !t.reminders.empty())
+        items->push_back(todo_component(t.date, -1, "Work list", t.reminders, o, stamp));
 }
 
 // The zone's definition under the name the start times give as their TZID.
@@ -203,13 +224,15 @@ bool changes_at_most_yearly(icaltimezone* zone) {
     return true;
 }
 
-// The zone a TZID names: the calendar's own VTIMEZONE first, unless it is damaged, then
-// libical's built-in zones.
+// The zone a TZID names: libical's built-in zone of that name, else the calendar's own
+// VTIMEZONE, unless it is damaged. A zone's name goes first because clients write a
+// VTIMEZONE of the observances around an event's first time alone (khal writes the one change
+// before and the one after), which gives a repeating event's later times the wrong offset.
 icaltimezone* zone_of(icalcomponent* calendar, const char* tzid) {
+    if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid))
+        return z;
     if (icaltimezone* z = icalcomponent_get_timezone(calendar, tzid);
         z && changes_at_most_yearly(z))
-        return z;
-    if (icaltimezone* z = icaltimezone_get_builtin_timezone(tzid))
         return z;
     return icaltimezone_get_builtin_timezone_from_tzid(tzid);
 }
@@ -350,6 +373,7 @@ struct Reader {
     IcalItems* out;
     Outline outline;
     std::map<std::string, std::vector<icaltimetype>> overridden; // UID: RECURRENCE-IDs
+    std::map<std::string, icaltimetype> firsts;                  // UID: the series' DTSTART
     int events = 0, todos = 0;
 
     void problem(size_t line, const std::string& name, const std::string& what) {
@@ -469,9 +493,13 @@ bool made_of(std::string_view text, size_t size, std::string_view chars) {
     return text.size() == size && text.find_first_not_of(chars) == std::string_view::npos;
 }
 
-// Our own UID, "orva-[ID-]YYYYMMDD-rowN@orva" or "orva-[ID-]YYYYMMDD-worklist@orva" with the
-// installation's ID of 32 hex digits: the row (0..10) it names, or 11 for the work list; -1
-// for another UID, or when it names another day than date.
+constexpr int kFirstWorkLineNamed = 100;
+
+// Our own UID, "orva-[ID-]YYYYMMDD-rowN@orva", "orva-[ID-]YYYYMMDD-worklist@orva" or
+// "orva-[ID-]YYYYMMDD-workN@orva" with the installation's ID of 32 hex digits: the row (0..10)
+// it names, 11 for the work list, kFirstWorkLineNamed + 0..5 for a line of it; -1 for another
+// UID, or when it names another day than date.
+
 int row_named(icalcomponent* c, const DayDate& date) {
     constexpr std::string_view kHead = "orva-", kTail = "@orva", kDigits = "0123456789";
     const char* given = icalcomponent_get_uid(c);
@@ -488,6 +516,9 @@ int row_named(icalcomponent* c, const DayDate& date) {
     std::string_view what = uid.substr(9);
     if (what == "worklist")
         return kPageRows;
+    if (what.size() == 5 && what.starts_with("work") && what[4] >= '1' &&
+        what[4] < '1' + kPageWorkLines)
+        return kFirstWorkLineNamed + (what[4] - '1');
     std::string_view number = what.substr(std::min<size_t>(3, what.size()));
     if (!what.starts_with("row") || !(made_of(number, 1, kDigits) || made_of(number, 2, kDigits)))
         return -1;
@@ -643,6 +674,50 @@ struct Occurrence {
     icaltimetype start, end; // end null: as long as the first
 };
 
+// The start a time of a series stands for, in the form of the series' first start.
+std::string occurrence_id(icaltimetype t, const icaltimetype& first) {
+    if (!t.is_date && t.zone && first.zone && t.zone != first.zone)
+        t = icaltime_convert_to_zone(t, const_cast<icaltimezone*>(first.zone));
+    char* text = icaltime_as_ical_string_r(t);
+    std::string id = text ? text : "";
+    std::free(text);
+    return id;
+}
+
+DayDate day_shifted(const DayDate& d, int days) {
+    icaltimetype t = date_of(d);
+    icaltime_adjust(&t, days, 0, 0, 0);
+    return DayDate{t.year, t.month, t.day};
+}
+
+// Whether a repeating event's time t (at the wall time of its zone) may fall on a day of the
+// window once it is at the host's time: a zone moves it by a day at most.
+bool near_window(const IcalReadOptions& o, const icaltimetype& t) {
+    DayDate d{t.year, t.month, t.day};
+    return !(o.from && d < day_shifted(*o.from, -2)) && !(o.to && day_shifted(*o.to, 2) < d);
+}
+
+bool in_window(const IcalReadOptions& o, const DayDate& d) {
+    return !(o.from && d < *o.from) && !(o.to && *o.to < d);
+}
+
+// The rule's iterator, started near the window's first day where the rule allows it (a rule
+// that counts its times starts at its first).
+icalrecur_iterator* rule_iterator(const IcalReadOptions& o, const icalrecurrencetype& rule,
+                                  icaltimetype first) {
+    icalrecur_iterator* it = icalrecur_iterator_new(rule, first);
+    if (it && o.from && rule.count == 0) {
+        DayDate near = day_shifted(*o.from, -2);
+        icaltimetype start = first;
+        start.year = near.year;
+        start.month = near.month;
+        start.day = near.day;
+        if (icaltime_compare(start, first) > 0)
+            icalrecur_iterator_set_start(it, start);
+    }
+    return it;
+}
+
 // The times of a repeating event after its first, within the stated span; a repetition beyond
 // it is named. An RDATE's period gives its occurrence its own end.
 std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype first, size_t line,
@@ -656,6 +731,8 @@ std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype fi
     if (uid && r->overridden.count(uid))
         for (const icaltimetype& t : r->overridden[uid])
             excluded.push_back(t);
+    const IcalReadOptions& o = r->options;
+    bool windowed = o.from || o.to;
     icaltimetype limit = first;
     limit.is_date = 0;
     limit.hour = limit.minute = limit.second = 0;
@@ -667,7 +744,12 @@ std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype fi
         for (const icaltimetype& x : excluded)
             if (same_start(t, x, first))
                 return;
-        if (icaltime_compare(t, limit) >= 0 ||
+        if (windowed && !near_window(o, t)) {
+            DayDate d{t.year, t.month, t.day};
+            beyond = beyond || (o.to && *o.to < d);
+            return;
+        }
+        if ((!windowed && icaltime_compare(t, limit) >= 0) ||
             static_cast<int>(starts.size()) + 1 >= r->options.repeat_most) {
             beyond = true;
             return;
@@ -680,8 +762,10 @@ std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype fi
             r->problem(line, name, "repeats more often than hourly; only its first time is taken");
             return {};
         }
-        icalrecur_iterator* it = icalrecur_iterator_new(rule, first);
-        for (int seen = 0; it && !beyond && seen < r->options.repeat_most * 4; ++seen) {
+        icalrecur_iterator* it = rule_iterator(o, rule, first);
+        // In a window, the times before it are passed over one by one when the rule counts.
+        int most_seen = r->options.repeat_most * (windowed ? 100 : 4);
+        for (int seen = 0; it && !beyond && seen < most_seen; ++seen) {
             icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t))
                 break;
@@ -706,7 +790,7 @@ std::vector<Occurrence> repeats_of(Reader* r, icalcomponent* ev, icaltimetype fi
                                : listed_time(r, p, rdate.period.end, first);
         take(start, end);
     }
-    if (beyond)
+    if (beyond && !windowed)
         r->problem(line, name,
                    "repeats beyond " + std::to_string(r->options.repeat_days) +
                        " days from its first day or more than " +
@@ -721,7 +805,9 @@ struct EventShape {
     size_t line = 0;
     icalcomponent* alarm = nullptr; // the one its row takes
     bool end_given = false;
-    int days_taken = 0; // whole days taken so far
+    int days_taken = 0;     // whole days taken so far
+    bool repeating = false; // it repeats or is a changed time of a repetition
+    std::string occurrence; // the time of the series it stands for, see DayEvent
 };
 
 void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icaltimetype start_time,
@@ -737,6 +823,9 @@ void read_one_event(Reader* r, icalcomponent* ev, const EventShape& shape, icalt
     }
     e.date = start->date;
     e.start = start->minutes;
+    e.occurrence = shape.occurrence;
+    if (shape.repeating && !in_window(r->options, e.date))
+        return;
     std::string name = day_event_name(e);
     if (!day_file_can_name(*r, e.date)) {
         r->left_out(shape.line, name,
@@ -805,6 +894,23 @@ bool overridden_first(Reader* r, icalcomponent* ev, icaltimetype first) {
     return false;
 }
 
+// Whether the event repeats, is a changed time of a repetition (id its RECURRENCE-ID) or has
+// one; then the first time it gives stands for the start id names, or its own start.
+void mark_repeating(Reader* r, icalcomponent* ev, icalproperty* id, icaltimetype start,
+                    EventShape* shape) {
+    const char* uid = icalcomponent_get_uid(ev);
+    shape->repeating = id || icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY) ||
+                       icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY) ||
+                       (uid && r->overridden.count(uid));
+    if (!shape->repeating)
+        return;
+    r->out->repeats = true;
+    auto first = uid ? r->firsts.find(uid) : r->firsts.end();
+    icaltimetype series = first != r->firsts.end() ? first->second : start;
+    shape->occurrence = occurrence_id(
+        id ? listed_time(r, id, icalproperty_get_recurrenceid(id), series) : start, series);
+}
+
 void read_event(Reader* r, icalcomponent* ev) {
     EventShape shape;
     shape.number = "event " + std::to_string(++r->events);
@@ -827,7 +933,9 @@ void read_event(Reader* r, icalcomponent* ev) {
     name_unkept_properties(r, ev, false, shape.line, shape.name);
     std::vector<icalcomponent*> alarms = alarms_taken(r, ev, true, shape.line, shape.name);
     shape.alarm = alarms.empty() ? nullptr : alarms.front();
-    bool master = !icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+    icalproperty* id = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+    bool master = !id;
+    mark_repeating(r, ev, id, start, &shape);
     // An override of the first time stands in its place.
     if (!(master && usable(start) && overridden_first(r, ev, start)))
         read_occurrence(r, ev, &shape, start, end);
@@ -835,9 +943,11 @@ void read_event(Reader* r, icalcomponent* ev) {
         return;
     struct icaldurationtype length =
         usable(end) ? icaltime_subtract(end, start) : icaldurationtype_null_duration();
-    for (const Occurrence& o : repeats_of(r, ev, start, shape.line, shape.name))
+    for (const Occurrence& o : repeats_of(r, ev, start, shape.line, shape.name)) {
+        shape.occurrence = occurrence_id(o.start, start);
         read_occurrence(r, ev, &shape, o.start,
                         icaltime_is_null_time(o.end) ? icaltime_add(o.start, length) : o.end);
+    }
 }
 
 bool completed(icalcomponent* c) {
@@ -889,9 +999,13 @@ void read_todo(Reader* r, icalcomponent* c) {
                           " is not kept: it goes onto the page of its DTSTART");
     DayTodo todo;
     todo.date = local->date;
+    todo.completed = completed(c);
     todo.source = number;
     todo.line = line;
-    todo.whole_list = row_named(c, local->date) == kPageRows;
+    int named = row_named(c, local->date);
+    todo.whole_list = named == kPageRows;
+    if (named >= kFirstWorkLineNamed)
+        todo.work_line = named - kFirstWorkLineNamed;
     std::string lines = description ? description : "";
     bool description_taken = todo.whole_list || (summary.empty() && !lines.empty());
     if (todo.whole_list) {
@@ -943,6 +1057,9 @@ void read_calendar(Reader* r, icalcomponent* cal) {
         if (id && uid)
             r->overridden[uid].push_back(
                 time_with_zone(cal, id, icalproperty_get_recurrenceid(id), nullptr));
+        icalproperty* start = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
+        if (!id && uid && start)
+            r->firsts[uid] = time_with_zone(cal, start, icalproperty_get_dtstart(start), nullptr);
     }
     for (icalcomponent* c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
@@ -950,6 +1067,8 @@ void read_calendar(Reader* r, icalcomponent* cal) {
         if (kind == ICAL_VEVENT_COMPONENT &&
             !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
             r->out->event_components++;
+        if (kind == ICAL_VTODO_COMPONENT)
+            r->out->todo_components++;
         if (kind == ICAL_VEVENT_COMPONENT && cancelled(c))
             leave_out_cancelled(r, c, "event ", &r->events, r->outline.events);
         else if (kind == ICAL_VEVENT_COMPONENT)
@@ -1006,7 +1125,7 @@ IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& optio
             items.push_back(event_component(e, options, stamp));
         }
         if (std::optional<DayTodo> todo = day_todo(page, &out.warnings))
-            items.push_back(todo_component(*todo, options, stamp));
+            add_todos(*todo, options, stamp, &items);
     }
     if (timed && options.zone.kind == IcalZone::Kind::Named)
         if (icalcomponent* zone = vtimezone(options.zone))
@@ -1017,6 +1136,34 @@ IcalText ical_format(const std::vector<DayPage>& pages, const IcalOptions& optio
     out.text = text ? text : "";
     std::free(text);
     icalcomponent_free(cal);
+    return out;
+}
+
+std::string ical_wall_time(const std::string& calendar, const std::string& tzid, bool utc,
+                           const DayDate& date, int minutes) {
+    icaltimetype wall = time_of(date, minutes);
+    std::tm tm{};
+    tm.tm_year = date.year - 1900;
+    tm.tm_mon = date.month - 1;
+    tm.tm_mday = date.day;
+    tm.tm_hour = minutes / 60;
+    tm.tm_min = minutes % 60;
+    tm.tm_isdst = -1;
+    std::time_t moment = std::mktime(&tm);
+    icalerror_set_errors_are_fatal(0);
+    QuietStderr quiet;
+    icalcomponent* cal = tzid.empty() ? nullptr : icalparser_parse_string(calendar.c_str());
+    if (utc) {
+        wall = icaltime_from_timet_with_zone(moment, 0, icaltimezone_get_utc_timezone());
+    } else if (icaltimezone* zone = cal ? zone_of(cal, tzid.c_str()) : nullptr) {
+        wall = icaltime_from_timet_with_zone(moment, 0, zone);
+        wall.zone = nullptr; // the wall time alone: the zone is the calendar's, freed below
+    }
+    if (cal)
+        icalcomponent_free(cal);
+    char* text = icaltime_as_ical_string_r(wall);
+    std::string out = text ? text : "";
+    std::free(text);
     return out;
 }
 
@@ -1043,7 +1190,7 @@ IcalItems ical_read(const std::string& text, const IcalReadOptions& options) {
                               " begun at line " + std::to_string(outline.open_line);
         return out;
     }
-    Reader reader{nullptr, options, &out, std::move(outline), {}, 0, 0};
+    Reader reader{nullptr, options, &out, std::move(outline), {}, {}, 0, 0};
     int calendars = 0;
     if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) {
         read_calendar(&reader, root);

@@ -1,14 +1,16 @@
 // Day pages as iCalendar (RFC 5545), written and read with libical. Out: a VEVENT for every
 // appointment row with a text or an alarm time, lasting up to the next row's time (at most an
-// hour), a VALARM for its alarm time, and the work list as a VTODO of the day with a VALARM for
-// each reminder time; times in the host's time zone (TZID and its VTIMEZONE), in UTC, or
-// floating. In: the events and to-dos of a calendar as the items day_events puts onto pages.
+// hour), a VALARM for its alarm time, and each line of the work list as a VTODO due that day,
+// the first with a VALARM for each reminder time; times in the host's time zone (TZID and its
+// VTIMEZONE), in UTC, or floating. In: the events and to-dos of a calendar as the items
+// day_events puts onto pages.
 #pragma once
 
 #include "exchange/days/day_events.h"
 #include "exchange/days/days.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,9 @@ struct IcalReadOptions {
     int repeat_most = 1000; // and at most this many times
     bool completed = false; // a completed to-do is taken too, else left out
     bool partial = false;   // a calendar cut short gives what it holds whole, else nothing
+    // When given, a repeating event gives the times whose day lies from `from` to `to` (its
+    // first one too), however far from its first start, and repeat_days does not bound them.
+    std::optional<DayDate> from, to;
 };
 
 struct IcalItems {
@@ -57,15 +62,25 @@ struct IcalItems {
     int left_out = 0;                // items (and times of repeating ones) left out
     std::string error;               // "" unless the text is no iCalendar that can be read
     int event_components = 0;        // the VEVENTs, without a repetition's changed times
+    bool repeats = false;            // an event repeats (RRULE, RDATE or RECURRENCE-ID)
+    int todo_components = 0;         // the VTODOs
 };
 
 // The events and to-dos of text, their times at the local time of the host's zone (the one the
 // C library's localtime gives) when they carry a zone or are in UTC, as they stand when
-// floating. An event of one of our exports names its row again. An event of whole days is one
+// floating. An event of one of our exports names its row again, a to-do its line of the work
+// list. A zone's name is taken as libical's zones know it before the calendar's own VTIMEZONE,
+// which clients often write for the first time of a series alone. An event of whole days is one
 // on each day it spans; an override (RECURRENCE-ID) stands in the place of the time it names,
 // the first one too; an RDATE or EXDATE is read in its own zone. Named as not kept: places,
 // descriptions and the other texts of an item, its attendees, the alarms a row or work list
 // does not take, the completion of a to-do taken and a DUE on another day than its DTSTART.
 IcalItems ical_read(const std::string& text, const IcalReadOptions& options);
+
+// The host's local time minutes on date as calendar's items write it with TZID tzid: the wall
+// time of that zone (the calendar's own VTIMEZONE, else libical's), "20270111T100000"; in UTC
+// with utc ("...Z"); as it stands when tzid is "" or names no zone known.
+std::string ical_wall_time(const std::string& calendar, const std::string& tzid, bool utc,
+                           const DayDate& date, int minutes);
 
 } // namespace exchange

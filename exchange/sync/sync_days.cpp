@@ -5,7 +5,10 @@
 
 #include "exchange/base/card_text.h"
 #include "exchange/days/day_events.h"
+#include "exchange/sync/day_series.h"
+#include "exchange/sync/day_todos.h"
 #include "exchange/sync/sync_files.h"
+#include "exchange/sync/sync_named.h"
 #include "exchange/sync/sync_plan.h"
 #include "exchange/sync/sync_state.h"
 
@@ -118,15 +121,35 @@ std::optional<DayEvent> row_event(const DayPage& page, int row) {
     return std::nullopt;
 }
 
+// The event on an empty page of its day, as the page holds it; none when it does not fit whole.
+std::optional<DayEvent> as_placed(const DayEvent& event, std::string* why) {
+    DayPage empty;
+    empty.date = event.date;
+    for (int k = 0; k < kPageRows; ++k)
+        clear_row(&empty, k);
+    int row = 0;
+    if (!place(&empty, event, &row, why))
+        return std::nullopt;
+    return row_event(empty, row);
+}
+
 struct File {
     SyncFile file;
     std::optional<DayEvent> event; // nullopt: cannot be held
     std::string why;
+    std::optional<std::vector<DayEvent>> series; // the times of a repeating event
+    std::optional<TodoFile> todos;               // a file of to-dos
 };
 
 struct Inputs {
     std::vector<SyncEntry> state, kept; // kept: entries of days outside the range
     std::vector<File> files;
+    std::vector<SeriesFile> series;           // files of a repeating event
+    std::vector<SyncEntry> series_state;      // the entries of their times in the window
+    std::set<std::string> unsettled;          // files there that were not read or not held
+    std::vector<TodoFile> todo_files;         // files of to-dos
+    std::vector<SyncEntry> todo_state, named; // of the work lines in range, of what was named
+    std::map<std::string, const std::string*> apart; // the bytes of series and to-do files
     std::map<DayDate, DayPage> pages;
     std::vector<std::pair<DayDate, int>> rows; // of the local items
     std::vector<LocalItem> local;
@@ -137,9 +160,13 @@ bool in_range(const DaySync& s, const DayDate& d) {
     return (!s.from || !(d < *s.from)) && (!s.to || !(*s.to < d));
 }
 
-// The event a file holds, when it is one our pages can hold: one event (not a repeating one)
-// that goes onto an empty page of its day whole. A file of to-dos only is no appointment and
-// left out (false).
+SeriesWindow window_of(const DaySync& s) {
+    return series_window(s.from, s.to, days_today());
+}
+
+// The event a file holds, when it is one our pages can hold: one event that goes onto an empty
+// page of its day whole, or one repeating event (with its times in the window). A file of to-dos
+// only is no appointment and left out (false).
 bool read_event(const DaySync& s, const SyncFile& f, File* out) {
     out->file = f;
     if (!f.unread.empty()) {
@@ -148,12 +175,26 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
     }
     IcalReadOptions options;
     options.today = days_today();
+    SeriesWindow window = window_of(s);
+    options.from = window.from;
+    options.to = window.to;
+    options.completed = true;
     IcalItems items = ical_read(f.bytes, options);
+    if (items.error.empty() && items.event_components == 0 && items.todo_components > 0) {
+        TodoFile todos;
+        if (!todo_file_read(
+                f, items, [&](const DayDate& d) { return in_range(s, d); }, &todos))
+            return false;
+        out->todos = std::move(todos);
+        return true;
+    }
+    if (items.error.empty() && items.repeats && items.event_components == 1) {
+        out->series = std::move(items.events);
+        return true;
+    }
     if (!items.error.empty()) {
         out->why = items.error;
     } else if (items.events.empty()) {
-        if (!items.todos.empty())
-            return false;
         out->why = "it holds no event";
     } else if (items.event_components > 1) {
         out->why = "it holds " + std::to_string(items.event_components) +
@@ -167,17 +208,56 @@ bool read_event(const DaySync& s, const SyncFile& f, File* out) {
         out->event = items.events.front();
         if (!in_range(s, out->event->date))
             return false;
-        DayPage empty;
-        empty.date = out->event->date;
-        for (int k = 0; k < kPageRows; ++k)
-            clear_row(&empty, k);
-        int row = 0;
-        if (!place(&empty, *out->event, &row, &out->why))
-            out->event.reset();
-        else
-            out->event = row_event(empty, row);
+        out->event = as_placed(*out->event, &out->why);
     }
     return true;
+}
+
+// What the series' times see of the pages read, before the run changes them.
+SeriesDesk desk_of_pages(const Inputs& in) {
+    SeriesDesk desk;
+    desk.row = [&in](const DayDate& d, int row) -> std::optional<DayEvent> {
+        auto it = in.pages.find(d);
+        return it == in.pages.end() ? std::nullopt : row_event(it->second, row);
+    };
+    desk.content = event_text;
+    desk.as_placed = [](const DayEvent& e) {
+        std::string why;
+        return as_placed(e, &why);
+    };
+    return desk;
+}
+
+// The series' files apart, and their entries in the window; the rows of those entries are no
+// items of the plan. A time a page already holds without an entry (a run stopped after it
+// stored the pages) is paired with its row first.
+void series_apart(const DaySync& s, Inputs* in, std::vector<SyncEntry>* all) {
+    SeriesWindow window = window_of(s);
+    std::vector<SyncEntry> others;
+    for (SyncEntry& e : *all) {
+        std::optional<DayDate> date = key_date(e.local_key);
+        if (sync_named_entry(e))
+            in->named.push_back(std::move(e));
+        else if (todo_entry(e))
+            (date && in_range(s, *date) ? in->todo_state : in->kept).push_back(std::move(e));
+        else if (!series_entry(e))
+            others.push_back(std::move(e));
+        else if (std::optional<DayDate> d = key_date(e.local_key);
+                 d && series_window_holds(window, *d))
+            in->series_state.push_back(std::move(e));
+        else
+            in->kept.push_back(std::move(e));
+    }
+    *all = std::move(others);
+}
+
+std::set<std::string> series_rows(Inputs* in) {
+    for (SyncEntry& e : series_claim(in->series, in->series_state, desk_of_pages(*in)))
+        in->series_state.push_back(std::move(e));
+    std::set<std::string> rows;
+    for (const SyncEntry& e : in->series_state)
+        rows.insert(series_row_key(e));
+    return rows;
 }
 
 std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
@@ -191,6 +271,7 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
             sync_uids_match(all, files, [&](size_t k) { return readable_uid(files[k].bytes); });
         !error.empty())
         return s.state.string() + " " + error;
+    series_apart(s, in, &all);
     for (SyncEntry& e : all) {
         std::optional<DayDate> date = key_date(e.local_key);
         (date && in_range(s, *date) ? in->state : in->kept).push_back(std::move(e));
@@ -200,6 +281,21 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
         File file;
         if (!read_event(s, f, &file))
             continue;
+        // A series' file that is not read whole now keeps the times it gave on their rows.
+        if (!file.event && !file.series && !file.todos)
+            in->unsettled.insert(f.name);
+        if (file.todos) {
+            if (file.todos->todo)
+                dates.insert(file.todos->todo->date);
+            in->todo_files.push_back(std::move(*file.todos));
+            continue;
+        }
+        if (file.series) {
+            for (const DayEvent& t : *file.series)
+                dates.insert(t.date);
+            in->series.push_back({f, ical_uid(f.bytes), std::move(*file.series)});
+            continue;
+        }
         if (file.event)
             dates.insert(file.event->date);
         in->files.push_back(std::move(file));
@@ -210,17 +306,28 @@ std::string read_inputs(const DaySync& s, const std::string& pair, Inputs* in) {
     for (const DayDate& d : with_files)
         if (in_range(s, d))
             dates.insert(d);
+    for (const std::vector<SyncEntry>* entries : {&in->series_state, &in->todo_state})
+        for (const SyncEntry& e : *entries)
+            if (std::optional<DayDate> d = key_date(e.local_key))
+                dates.insert(*d);
     std::vector<DayPage> pages;
     if (std::string error = days_read_all({dates.begin(), dates.end()}, &pages); !error.empty())
         return error;
-    for (DayPage& page : pages) {
-        std::vector<std::string> warnings;
-        for (const DayEvent& e : day_events(page, &warnings)) {
-            in->rows.emplace_back(page.date, e.row);
-            in->local.push_back({row_key(page.date, e.row), sync_hash(event_text(e))});
-        }
+    for (DayPage& page : pages)
         in->pages.emplace(page.date, std::move(page));
+    std::set<std::string> of_series = series_rows(in);
+    for (const auto& [date, page] : in->pages) {
+        std::vector<std::string> warnings;
+        for (const DayEvent& e : day_events(page, &warnings))
+            if (in_range(s, date) && !of_series.count(row_key(date, e.row))) {
+                in->rows.emplace_back(date, e.row);
+                in->local.push_back({row_key(date, e.row), sync_hash(event_text(e))});
+            }
     }
+    for (const SeriesFile& f : in->series)
+        in->apart.emplace(f.file.name, &f.file.bytes);
+    for (const TodoFile& f : in->todo_files)
+        in->apart.emplace(f.file.name, &f.file.bytes);
     for (const File& f : in->files) {
         // A file that was not read has no hash: changed for every entry, it is left alone.
         RemoteItem item{f.file.name, f.file.unread.empty() ? sync_hash(f.file.bytes) : "",
@@ -282,12 +389,57 @@ class DayRun {
         case SyncAction::CannotHold:
             if (e)
                 entries_.push_back(*e);
-            if (r->file.unread.empty())
-                left_alone(r->file.name, in_.remote[*st.remote].why);
-            else
+            if (r->file.unread.empty()) {
+                if (sync_name_once(in_.named, r->file.name, ical_uid(r->file.bytes),
+                                   in_.remote[*st.remote].hash, &entries_))
+                    left_alone(r->file.name, in_.remote[*st.remote].why);
+            } else {
                 not_read(r->file.name, r->file.unread);
+            }
             break;
         }
+    }
+
+    // The times of the repeating events, onto the pages as the plan's steps left them.
+    void series() {
+        SeriesDesk desk = desk_of_pages(in_);
+        desk.row = [this](const DayDate& d, int row) { return row_event(page(d), row); };
+        desk.place = [this](const DayEvent& e, std::string* why) -> std::optional<int> {
+            int row = 0;
+            if (!place(&page(e.date), e, &row, why))
+                return std::nullopt;
+            changed_.insert(e.date);
+            return row;
+        };
+        desk.clear = [this](const DayDate& d, int row) {
+            clear_row(&page(d), row);
+            changed_.insert(d);
+        };
+        SeriesRun run;
+        series_sync(in_.series, in_.series_state, in_.unsettled, desk, std::time(nullptr), &report_,
+                    &run);
+        for (const auto& [name, bytes] : run.files)
+            write_file(name, bytes);
+        entries_.insert(entries_.end(), run.entries.begin(), run.entries.end());
+    }
+
+    // The lines of the work lists, with the to-dos of the vdir.
+    void todos() {
+        TodoDesk desk;
+        desk.page = [this](const DayDate& d) -> DayPage& { return page(d); };
+        desk.changed = [this](const DayDate& d) { changed_.insert(d); };
+        desk.write = [this](const std::string& name, const std::string& bytes) {
+            write_file(name, bytes);
+        };
+        desk.in_vdir = [this](const std::string& name) { return in_vdir(name); };
+        desk.options.stamp = std::time(nullptr);
+        desk.options.installation = s_.installation;
+        desk.options.zone = s_.zone;
+        std::vector<DayPage*> pages;
+        for (auto& [date, p] : in_.pages)
+            if (in_range(s_, date))
+                pages.push_back(&p);
+        todos_sync(pages, in_.todo_files, in_.todo_state, in_.named, desk, &entries_, &report_);
     }
 
     // Writes the vdir, then the day files, then the state.
@@ -306,8 +458,11 @@ class DayRun {
         }
         for (SyncEntry& e : in_.kept)
             entries_.push_back(std::move(e));
+        std::vector<SyncEntry> last = in_.state;
+        for (const std::vector<SyncEntry>* more : {&in_.series_state, &in_.todo_state, &in_.named})
+            last.insert(last.end(), more->begin(), more->end());
         report_.error =
-            sync_state_write(s_.state, pair, sync_entries_left(entries_, in_.state, meanwhile_));
+            sync_state_write(s_.state, pair, sync_entries_left(entries_, last, meanwhile_));
     }
 
   private:
@@ -357,7 +512,10 @@ class DayRun {
         auto it =
             std::lower_bound(in_.files.begin(), in_.files.end(), name,
                              [](const File& f, const std::string& n) { return f.file.name < n; });
-        return it != in_.files.end() && it->file.name == name ? &it->file.bytes : nullptr;
+        if (it != in_.files.end() && it->file.name == name)
+            return &it->file.bytes;
+        auto apart = in_.apart.find(name);
+        return apart != in_.apart.end() ? apart->second : nullptr;
     }
 
     // The vdir's changes, before ours: a file someone else changed meanwhile is named and
@@ -408,7 +566,8 @@ class DayRun {
                 page(l->first) = *other_day;
             if (e)
                 entries_.push_back(*e);
-            left_alone(r.file.name, why);
+            if (sync_name_once(in_.named, r.file.name, uid, sync_hash(r.file.bytes), &entries_))
+                left_alone(r.file.name, why);
             return false;
         }
         if (other_day)
@@ -493,6 +652,8 @@ SyncReport sync_days(const DaySync& sync) {
     DayRun run(sync, in, report);
     for (const SyncStep& step : sync_plan(in.state, in.local, in.remote))
         run.step(step);
+    run.series();
+    run.todos();
     run.finish(pair);
     return report;
 }

@@ -1,6 +1,7 @@
 // The day files' side of a sync: each appointment row of a day page is an item, kept in step
 // with one .ics file of a calendar vdir. Rows go out as the days export writes them; events come
-// in as the days import puts them on the pages. To-dos and work lists are not synced.
+// in as the days import puts them on the pages. The times of a repeating event take a row each
+// (day_series), the lines of the work lists are to-dos (day_todos).
 #pragma once
 
 #include "exchange/days/days.h"

@@ -4,6 +4,7 @@ step by vdirsyncer, and the card set kept in step with this computer's vdirs by 
 sync_test.py ORVA CASE KILL_LIBRARY: each case starts its own server in a fresh folder and
 stops it; the kill library (tests/reliability/kill_preload.c) ends a sync at a chosen call.
 """
+import datetime
 import errno
 import json
 import os
@@ -132,17 +133,37 @@ def ical(events):
 
 
 def events(folder):
-    """The events of a calendar vdir, read by vobject: {SUMMARY: local start "HH:MM"}."""
+    """The events of a calendar vdir, read by vobject: {SUMMARY: local start "HH:MM"} (its files
+    of to-dos left out)."""
     out = {}
     for name in sorted(os.listdir(folder)):
         if name.endswith(".ics"):
             with open(os.path.join(folder, name)) as f:
-                event = vobject.readOne(f.read()).vevent
+                calendar = vobject.readOne(f.read())
+            if "vevent" not in calendar.contents:
+                continue
+            event = calendar.vevent
             start = event.dtstart.value
             if start.tzinfo:
                 start = start.astimezone(ZoneInfo("Europe/Berlin"))
             out[event.summary.value] = start.strftime("%H:%M")
     return out
+
+
+def texts_of(folder):
+    """The texts of a calendar vdir's files."""
+    out = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".ics"):
+            with open(os.path.join(folder, name)) as f:
+                out.append(f.read())
+    return out
+
+
+def todos(folder):
+    """The SUMMARYs of the to-dos of a calendar vdir, read by vobject, sorted."""
+    return sorted(t.summary.value for text in texts_of(folder)
+                  for t in vobject.readOne(text).contents.get("vtodo", []))
 
 
 def phone_event(world, start, summary, file=None):
@@ -381,6 +402,7 @@ def a_sync_killed_anywhere_gives_every_item_once(w):
         expect(w.work_list(), ["Buy milk"], "the work list " + after)
         expect(sorted(events(w.desk.calendar)), ["Dentist", "Plumber", "Tea", "Team"],
                "the calendar " + after)
+        expect(todos(w.desk.calendar), ["Buy milk"], "the calendar's to-dos " + after)
 
     kill_walk(w, check)
 
@@ -450,6 +472,54 @@ def an_appointment_moved_killed_anywhere_is_on_its_new_day(w):
         expect(w.appointments(), {"Plumber": "11:00"}, "the first day " + after)
         expect(w.appointments(next_day), {"Dentist": "10:00"}, "the next day " + after)
         expect(sorted(events(w.desk.calendar)), ["Dentist", "Plumber"], "the calendar " + after)
+
+    kill_walk(w, check)
+
+
+def a_series_changed_here_killed_anywhere_goes_back_whole(w):
+    """A weekly series of the phone's on the pages; here one time changed and one cleared, on
+    the phone a time added."""
+    with open(os.path.join(w.phone.calendar, "choir.ics"), "w") as f:
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\nBEGIN:VEVENT\r\n"
+                "UID:choir-1\r\nDTSTAMP:20261201T000000Z\r\n"
+                "DTSTART;TZID=Europe/Berlin:20261228T090000\r\n"
+                "DTEND;TZID=Europe/Berlin:20261228T100000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                "SUMMARY:Choir\r\nLOCATION:Hall\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    w.from_phone()
+    # 28 December (four days after the clock's) and 4 January in the planner; the 9:00 row.
+    script = os.path.join(w.folder, "change.orva")
+    with open(script, "w") as f:
+        f.write("wait 1s\nmenu Desk Calender\nwait 1s\nclick 336 248\nwait 1s\n" +
+                "click 543 249\nwait 300ms\n" * 4 + "click 270 129\nkey Esc\ntype Choir, altos\n" +
+                "click 543 249\nwait 300ms\n" * 7 + "click 270 129\nkey Esc\n"
+                "button EXIT\nwait 1s\nquit\n")
+    w.orva("--headless", "--script", script, "--data", w.data, "--clock", CLOCK)
+    expect(w.appointments(), {"Choir, altos": "9:00"}, "the page before")
+    # Meanwhile the phone gives the series a fourth time, which the sync places.
+    (name,) = [n for n in os.listdir(w.phone.calendar) if n.endswith(".ics")]
+    with open(os.path.join(w.phone.calendar, name)) as f:
+        text = f.read()
+    with open(os.path.join(w.phone.calendar, name), "w") as f:
+        f.write(text.replace("COUNT=3", "COUNT=4"))
+    w.phone.sync()
+    w.desk.sync()
+
+    def check(after):
+        for day, want in ((DAY, {"Choir, altos": "9:00"}), ("2027-01-04", {}),
+                          ("2027-01-11", {"Choir": "9:00"}), ("2027-01-18", {"Choir": "9:00"})):
+            expect(w.appointments(day), want, day + " " + after)
+            listed = w.orva("days", "list", day, "--data", w.data, "--clock", CLOCK).stdout
+            expect(listed.count("Choir"), len(want), "the rows of " + day + " " + after)
+        expect(len(texts_of(w.desk.calendar)), 1, "the calendar's files " + after)
+        (cal,) = [vobject.readOne(text) for text in texts_of(w.desk.calendar)
+                  if "UID:choir-1" in text]
+        series = [e for e in cal.vevent_list if not hasattr(e, "recurrence_id")]
+        changed = [e for e in cal.vevent_list if hasattr(e, "recurrence_id")]
+        expect([e.summary.value for e in changed], ["Choir, altos"], "the override " + after)
+        expect([d.value for d in series[0].contents.get("exdate", [])],
+               [[datetime.datetime(2027, 1, 4, 9, 0, tzinfo=ZoneInfo("Europe/Berlin"))]],
+               "the series' EXDATE " + after)
+        expect(series[0].location.value, "Hall", "the series' place " + after)
 
     kill_walk(w, check)
 
@@ -580,6 +650,13 @@ def what_a_page_cannot_hold_is_left_alone(w):
     expect(out.count("left alone: "), 2, out)
     expect(len(w.appointments()), 11, "the full page")
     expect("A twelfth" in events(w.desk.calendar), True, "the vdir keeps what was left alone")
+    # Said once: the next run is silent about it, until the phone changes it.
+    out = w.orva_sync().stdout
+    expect("left alone: " in out, False, "a second sync: " + out)
+    phone_event(w, DAY.replace("-", "") + "T200000", "A twelfth",
+                file=phone_event_file(w, "A twelfth"))
+    out = w.from_phone(status=1).stdout
+    expect(out.count("left alone: "), 1, "after the phone changed it: " + out)
 
 
 CASES = {f.__name__: f for f in (made_here_reach_the_phone,
@@ -592,6 +669,7 @@ CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   a_record_reused_killed_anywhere_stays_one_card,
                                   an_appointment_moved_killed_anywhere_is_on_its_new_day,
                                   an_appointment_conflict_killed_anywhere_keeps_both,
+                                  a_series_changed_here_killed_anywhere_goes_back_whole,
                                   a_change_made_while_the_sync_runs_is_never_written_over,
                                   a_write_back_killed_anywhere_keeps_the_phones_properties,
                                   appointments_made_here_reach_the_phone,
