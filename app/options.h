@@ -18,6 +18,7 @@ struct ClockSetting {
 struct Options {
     bool help = false, version = false;
     bool headless = false;
+    bool background = false; // the window starts hidden; its alarms come as notifications
     std::string script;                               // "-": standard input
     std::string data;                                 // folder of the drives
     std::vector<std::pair<char, std::string>> drives; // drive letter (upper case), folder

@@ -92,13 +92,17 @@ static void show_clock() {
     ofc_clock.last_clock = static_cast<int16_t>(t);
 }
 
+void ofc_reload_today() {
+    ofc_go_today();
+    redraw_office(acc_office_win.work);
+}
+
 static void follow_day_change() {
     int16_t year, month, day;
     sys_get_date(&year, &month, &day);
     if (day == ofc_cal.today_day)
         return;
-    ofc_go_today();
-    redraw_office(acc_office_win.work);
+    ofc_reload_today();
 }
 
 // "Examine" opens the planner on today, bringing the calendar back to today's month first

@@ -4,6 +4,8 @@
 
 #include "host/aes/events/events.h"
 #include "host/aes/queue/modal.h"
+#include "host/aes/queue/queue.h"
+#include "host/aes/windows/windows.h"
 #include "host/core/baton.h"
 #include "host/core/clock.h"
 #include "host/core/session.h"
@@ -14,6 +16,7 @@ namespace {
 
 struct LoopState {
     Frontend* active = nullptr;
+    const DataGate* gate = nullptr;
     std::optional<uint64_t> ac_close_ms; // when the accessory was handed AC_CLOSE
     std::optional<uint64_t> modal_woken; // the modal woken to answer the end
 };
@@ -22,6 +25,24 @@ LoopState state;
 void sound_to_active(int freq_hz, int duration_ms) {
     if (state.active)
         state.active->sound(freq_hz, duration_ms);
+}
+
+// Every turn of the accessory passes the gate first. A change from outside reaches the
+// accessory as the message GEM's programs send when they change a drive's files.
+void turn(baton::Wake wake) {
+    if (state.gate->before && state.gate->before()) {
+        const int16_t msg[8] = {SH_WDRAW, 0, 0, -1, 0, 0, 0, 0};
+        aes::msg_post(msg);
+    }
+    baton::resume(wake);
+}
+
+// The accessory waits for its next event and has nothing open: what it holds of the files
+// it reads again when it is told of a change.
+void gate_idle() {
+    if (state.gate->idle && aes::events_idle() && !aes::modal_open() &&
+        aes::windows_top() == 0 && !session::quit_requested())
+        state.gate->idle();
 }
 
 bool accessory_done() {
@@ -33,7 +54,7 @@ bool accessory_done() {
 bool wake_for_quit() {
     if (!session::quit_requested() || session::ac_close_sent() || !aes::events_idle())
         return false;
-    baton::resume(baton::Wake{true, {}});
+    turn(baton::Wake{true, {}});
     return true;
 }
 
@@ -44,7 +65,7 @@ bool wake_modal_for_quit() {
         state.modal_woken == aes::modal_begun())
         return false;
     state.modal_woken = aes::modal_begun();
-    baton::resume(baton::Wake{true, {}});
+    turn(baton::Wake{true, {}});
     return true;
 }
 
@@ -64,9 +85,10 @@ bool grace_over(Frontend& fe) {
 
 } // namespace
 
-int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
+int run(Frontend& fe, void (*body)(), const DesktopNotices& notices, const DataGate& gate) {
     state = LoopState{};
     state.active = &fe;
+    state.gate = &gate;
     sound::set_sink(sound_to_active);
     clock::read_from([&fe] { return fe.now_ms(); });
     AlertWatch watch = alert_watch_start();
@@ -79,11 +101,12 @@ int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
             continue;
         if (grace_over(fe) || end_answers_spent())
             break;
+        gate_idle();
         Poll p = fe.next(baton::deadline_ms());
         if (p.kind == Poll::Kind::Event) {
-            baton::resume(baton::Wake{false, p.event});
+            turn(baton::Wake{false, p.event});
         } else if (p.kind == Poll::Kind::Deadline) {
-            baton::resume(baton::Wake{true, {}});
+            turn(baton::Wake{true, {}});
         } else if (p.kind == Poll::Kind::Quit) {
             // Asked again, the end is already on its way through the accessory.
             session::request_quit();
