@@ -21,8 +21,7 @@ host::lock::LockResult data_lock(std::string_view holder, std::vector<std::files
 }
 
 host::lock::LockResult program_lock(std::string_view holder, std::chrono::milliseconds wait) {
-    return host::lock::folder_lock(drive_folders(), holder, wait,
-                                   host::lock::kProgramLockFileName);
+    return host::lock::folder_lock(drive_folders(), holder, wait, host::lock::kProgramLockFileName);
 }
 
 int program_lock_holder() {

@@ -216,13 +216,11 @@ int program_main(int argc, const char* const* argv, void (*accessory)()) {
     // From here on a signal ends the program through the accessory's own closing.
     host::front::end_signals_install();
     no_bus_of_our_own();
-    int status =
-        o.headless
-            ? script_run(*script,
-                         [&](host::front::Frontend& fe) {
-                             return run_front(o, fe, accessory, gate);
-                         })
-            : run_window(o, accessory, gate);
+    int status = o.headless ? script_run(*script,
+                                         [&](host::front::Frontend& fe) {
+                                             return run_front(o, fe, accessory, gate);
+                                         })
+                            : run_window(o, accessory, gate);
     if (std::string error = host::sound::close_log(); !error.empty()) {
         std::fprintf(stderr, "orva: cannot write the sound log %s: %s\n", o.sound_log.c_str(),
                      error.c_str());

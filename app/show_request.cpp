@@ -121,8 +121,8 @@ std::unique_ptr<ShowListener> ShowListener::start(std::function<void()> on_show)
     // A socket of this pid can only be one that an earlier process of the same number left.
     ::unlink(impl->address.sun_path);
     mode_t mask = ::umask(077);
-    int bound = ::bind(impl->fd, reinterpret_cast<const sockaddr*>(&impl->address),
-                       sizeof impl->address);
+    int bound =
+        ::bind(impl->fd, reinterpret_cast<const sockaddr*>(&impl->address), sizeof impl->address);
     ::umask(mask);
     if (bound != 0 || ::listen(impl->fd, 4) != 0) {
         ::close(impl->fd);

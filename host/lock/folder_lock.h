@@ -40,8 +40,8 @@ class FolderLock {
   private:
     friend struct LockTaker;
     std::vector<int> fds_;
-    std::string line_;       // what this process wrote into the lock files
-    bool all_said_ = true;   // every lock file holds line_
+    std::string line_;     // what this process wrote into the lock files
+    bool all_said_ = true; // every lock file holds line_
     bool given_back_ = false;
 };
 

@@ -40,8 +40,8 @@ void turn(baton::Wake wake) {
 // The accessory waits for its next event and has nothing open: what it holds of the files
 // it reads again when it is told of a change.
 void gate_idle() {
-    if (state.gate->idle && aes::events_idle() && !aes::modal_open() &&
-        aes::windows_top() == 0 && !session::quit_requested())
+    if (state.gate->idle && aes::events_idle() && !aes::modal_open() && aes::windows_top() == 0 &&
+        !session::quit_requested())
         state.gate->idle();
 }
 
