@@ -18,7 +18,10 @@ import unittest
 import dbus
 import dbusmock
 
-from x_client import Xlib
+from x_client import Xlib, start_xvfb
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kit"))
+from waiting import wait_until  # noqa: E402
 
 ORVA = os.path.realpath(sys.argv[1])
 # The alarm comes at the first tick after 9:01, about twenty seconds after the start.
@@ -43,16 +46,6 @@ END:VCALENDAR
 """
 
 
-def wait_until(condition, what, timeout_s=20):
-    end = time.monotonic() + timeout_s
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError(f"waited {timeout_s} s in vain for {what}")
-
-
 def read(path):
     try:
         with open(path, encoding="utf-8") as f:
@@ -72,13 +65,7 @@ class Background(dbusmock.DBusTestCase):
         self.log = open(f"{work}/service.log", "w")
         self.service, self.mock = self.spawn_server_template("notification_daemon", {},
                                                              stdout=self.log)
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp",
-                                      "-screen", "0", "1024x768x24"], pass_fds=[write_fd],
-                                     stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            self.display = ":" + f.readline().strip()
+        self.xvfb, self.display = start_xvfb()
         self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=runtime,
                         DBUS_SESSION_BUS_ADDRESS=os.environ["DBUS_SESSION_BUS_ADDRESS"])
         # As in the window test: a library SDL has unloaded leaves a leak nobody can name.

@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from x_client import Xlib
+from x_client import Xlib, start_xvfb
 
 ORVA = os.path.realpath(sys.argv[1])
 CLOCK = "1986-09-01T09:00"
@@ -29,13 +29,7 @@ class Session:
     def __init__(self, work, env=None):
         self.work, self.data = work, f"{work}/data"
         os.mkdir(self.data)
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp",
-                                      "-screen", "0", "1024x768x24"], pass_fds=[write_fd],
-                                     stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            self.display = ":" + f.readline().strip()
+        self.xvfb, self.display = start_xvfb()
         self.env = dict(env or os.environ, DISPLAY=self.display)
         # Under AddressSanitizer the window's run ends with 240 bytes reported lost in a
         # library SDL has unloaded by then, which the leak check can no longer name; the

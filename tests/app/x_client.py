@@ -1,6 +1,18 @@
-"""A small X client for the window tests: a window manager's close request and a focused
-window of its own, through libX11."""
+"""The window tests' X: a private X server, and a small X client for a window manager's close
+request and a focused window of its own, through libX11."""
 import ctypes
+import os
+import subprocess
+
+
+def start_xvfb():
+    """A private Xvfb on a display it chooses itself: (its process, the display's name)."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp", "-screen",
+                             "0", "1024x768x24"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        return xvfb, ":" + f.readline().strip()
 
 
 class Xlib:
