@@ -6,7 +6,6 @@
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/output.h"
-#include "app/show_request.h"
 #include "host/aes/events/gem_reset.h"
 #include "host/aes/menus/menus.h"
 #include "host/aes/windows/windows.h"
@@ -17,6 +16,9 @@
 #include "host/front/loop/run_loop.h"
 #ifdef ORVA_WITH_NOTIFY
 #include "host/notify/desktop_notifier.h"
+#endif
+#ifdef ORVA_WITH_SHOW_REQUEST
+#include "app/show_request.h"
 #endif
 #ifdef ORVA_WITH_SDL
 #include "host/front/sdl/sdl_frontend.h"
@@ -36,9 +38,6 @@ namespace app {
 namespace {
 
 constexpr int kBadCommandLine = 2;
-// How long a second start tries to reach the running program, which may still be starting.
-constexpr std::chrono::milliseconds kShowWait{3000};
-constexpr std::chrono::milliseconds kShowPoll{50};
 
 std::string holder_of(const Options& o) {
     if (o.headless)
@@ -132,8 +131,10 @@ int run_window(const Options& o, void (*accessory)(), const host::front::DataGat
         host::front::SdlFrontend::open(o.scale, o.background);
     if (!fe)
         return 1;
+#ifdef ORVA_WITH_SHOW_REQUEST
     // A second start on the same data shows this window instead.
     std::unique_ptr<ShowListener> listener = ShowListener::start([&fe] { fe->to_front(); });
+#endif
     return run_front(o, *fe, accessory, gate);
 #elif defined(ORVA_WITH_WEB)
     host::front::WebFrontend fe(o.scale);
@@ -150,10 +151,12 @@ int run_window(const Options& o, void (*accessory)(), const host::front::DataGat
 // Asks the program that holds the program lock to show its window, while it may still be
 // starting: true once it has.
 bool show_running() {
-#ifdef ORVA_WITH_WEB
+#ifndef ORVA_WITH_SHOW_REQUEST
     return false;
 #else
-    const auto deadline = std::chrono::steady_clock::now() + kShowWait;
+    // As long as a command would wait for the program's lock.
+    constexpr std::chrono::milliseconds kShowPoll{50};
+    const auto deadline = std::chrono::steady_clock::now() + host::lock::kLockWait;
     for (;;) {
         if (show_request(program_lock_holder()))
             return true;
