@@ -168,11 +168,18 @@ bool show_running() {
 }
 
 // One program at a time on the data; a window started beside one with a window shows that
-// one's. 0 once this program holds the lock, -1 when the other showed its window, else 1.
+// one's, and a second start in the background (a second login's autostart, say) leaves the
+// first as it is. 0 once this program holds the lock, -1 when the other goes on in its
+// stead, else 1.
 int take_program_lock(const Options& o, host::lock::LockResult* lock) {
     *lock = program_lock(holder_of(o), std::chrono::milliseconds(0));
     if (lock->error.empty())
         return 0;
+    if (o.background) {
+        std::fprintf(stderr, "orva: %s, which goes on; no second program starts\n",
+                     lock->error.c_str());
+        return -1;
+    }
     if (!o.headless && show_running())
         return -1;
     *lock = program_lock(holder_of(o), host::lock::kLockWait);

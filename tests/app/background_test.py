@@ -4,7 +4,8 @@ service (python3-dbusmock's) on a private session bus:
 - it starts with no window shown, and orva sync and orva days import run beside it;
 - the appointment the sync brought rings at its alarm time, as a notification;
 - picking the notification shows the window; its close button hides it again;
-- a second orva on the same data shows the first one's window and ends with status 0.
+- a second orva on the same data shows the first one's window and ends with status 0; a
+  second orva --background leaves it hidden.
 Every wait is bounded.
 background_test.py ORVA"""
 import os
@@ -150,6 +151,13 @@ class Background(dbusmock.DBusTestCase):
         x.close()
         wait_until(lambda: not self.shown(), "the window hidden by its close button")
         self.assertIsNone(self.proc.poll())
+
+        # A second start in the background leaves it as it is.
+        again = self.orva("--background", "--data", self.data, "--mute", timeout_s=30)
+        self.assertEqual(again.returncode, 0, again.stderr)
+        self.assertIn(f"orva in the background (pid {self.proc.pid}), which goes on", again.stderr)
+        time.sleep(1)
+        self.assertFalse(self.shown(), "a second start in the background showed the window")
 
         second = self.orva("--data", self.data, "--mute", timeout_s=30)
         self.assertEqual((second.returncode, second.stderr), (0, ""))
