@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The program in the background, on a private X server (Xvfb) with a real notification
 service (python3-dbusmock's) on a private session bus:
-- it starts with no window shown, and orva sync and orva days import run beside it;
+- it starts with no window shown, and orva sync and orva days import run beside it, also
+  while an alarm's alert waits for its answer;
 - the appointment the sync brought rings at its alarm time, as a notification;
 - picking the notification shows the window; its close button hides it again;
 - a second orva on the same data shows the first one's window and ends with status 0; a
@@ -138,6 +139,12 @@ class Background(dbusmock.DBusTestCase):
         self.assertIn("You have an appointment at 9:02Hours", body)
         self.assertIn("Bank", body)
         self.assertFalse(self.shown(), "the alarm showed the window")
+        # The alert waits for its answer; the commands run all the same.
+        with open(f"{self.work.name}/lunch.ics", "w") as f:
+            f.write(EVENT.format(uid="lunch", start="19860901T120000", summary="Lunch"))
+        lunch = self.orva("days", "import", f"{self.work.name}/lunch.ics", "--data", self.data,
+                          "--clock", CLOCK)
+        self.assertEqual(lunch.returncode, 0, lunch.stderr)
 
         # The person picks the notification.
         self.mock.EmitSignal(NOTIFICATIONS, "ActionInvoked", "us",
@@ -167,6 +174,9 @@ class Background(dbusmock.DBusTestCase):
         self.assertEqual(self.proc.wait(timeout=60), 0)
         page = self.orva("days", "list", "1986-09-02", "--data", self.data, "--clock", CLOCK)
         self.assertIn("Dentist", page.stdout)
+        today = self.orva("days", "list", "1986-09-01", "--data", self.data, "--clock", CLOCK)
+        self.assertIn("Bank", today.stdout)
+        self.assertIn("Lunch", today.stdout)
 
     def test_background_wants_a_window_and_notifications(self):
         for options in (["--headless", "--script", "/dev/null"], ["--no-notify"]):

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The data lock between real processes. A running program keeps cards import, cards repair
 # and sync out, and names itself, while its accessory has a window open; waiting with no
-# window open it lets them run, and an appointment imported meanwhile rings at its time. Once
-# the program has ended, or was killed, they go through; a second program is refused.
+# window open, or for the answer to an alarm's alert, it lets them run, and an appointment
+# imported meanwhile rings at its time. Once the program has ended, or was killed, they go
+# through; a second program is refused.
 # lock_test.sh ORVA
 set -euo pipefail
 orva=$1
@@ -93,8 +94,16 @@ status=0
 # then rings at its alarm time.
 run_lines "expect-text Ann" "click 24 71" "wait 1s"
 "$orva" cards import "$work/more.csv" "$set_path" > /dev/null || fail "import after the window closed"
-run_lines "wait 20m" 'expect-text "Dentist"' "button OK" "wait 1s" "menu Desk Cardfile" "wait 1s" \
-  "expect-text Bob"
+run_lines "wait 20m" 'expect-text "Dentist"'
+# While the alarm's alert waits to be answered the commands run too; what they bring to
+# today's page stays when the office marks the alarm as given, and rings in its turn.
+sed -e 's/dentist@/lunch@/; s/T093000/T120000/; s/Dentist/Lunch/g' "$work/dentist.ics" > "$work/lunch.ics"
+"$orva" days import "$work/lunch.ics" --data "$work/data" --clock "$clock" > /dev/null ||
+  fail "days import beside an alarm's alert"
+run_lines "button OK" "wait 3h" 'expect-text "Lunch"' "button OK" "wait 1s" "menu Desk Cardfile" \
+  "wait 1s" "expect-text Bob"
+page=$("$orva" days list 1986-09-01 --data "$work/data" --clock "$clock")
+grep -q "Dentist" <<< "$page" && grep -q "Lunch" <<< "$page" || fail "today's page: $page"
 
 exec 3>&-
 wait "$holder" || fail "the program failed: $(cat "$work/program.err")"

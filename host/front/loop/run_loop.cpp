@@ -17,6 +17,7 @@ namespace {
 struct LoopState {
     Frontend* active = nullptr;
     const DataGate* gate = nullptr;
+    uint64_t timer_alert = 0;            // modal_begun() of the alert a timer opened, 0 for none
     std::optional<uint64_t> ac_close_ms; // when the accessory was handed AC_CLOSE
     std::optional<uint64_t> modal_woken; // the modal woken to answer the end
 };
@@ -27,6 +28,22 @@ void sound_to_active(int freq_hz, int duration_ms) {
         state.active->sound(freq_hz, duration_ms);
 }
 
+bool alert_open() {
+    return aes::modal_info().kind == aes::ModalInfo::Kind::Alert;
+}
+
+// With no window open, the alert that opens in a turn the timer began, and the next one that
+// opens when it is answered, are the office's calls (no key or click reaches the accessory
+// then): the office reads today's page again once it is answered. Any other alert may stand
+// in the middle of a change of the files (a card set to create, a page being typed).
+void note_timer_alert(const baton::Wake& wake, bool modal_before, uint64_t begun_before) {
+    if (aes::modal_begun() == begun_before || !alert_open() || aes::windows_top() != 0)
+        return;
+    bool after_timer = wake.timed_out && !modal_before;
+    bool after_call = modal_before && begun_before == state.timer_alert;
+    state.timer_alert = after_timer || after_call ? aes::modal_begun() : 0;
+}
+
 // Every turn of the accessory passes the gate first. A change from outside reaches the
 // accessory as the message GEM's programs send when they change a drive's files.
 void turn(baton::Wake wake) {
@@ -34,14 +51,24 @@ void turn(baton::Wake wake) {
         const int16_t msg[8] = {SH_WDRAW, 0, 0, -1, 0, 0, 0, 0};
         aes::msg_post(msg);
     }
+    bool modal_before = aes::modal_open();
+    uint64_t begun_before = aes::modal_begun();
     baton::resume(wake);
+    note_timer_alert(wake, modal_before, begun_before);
 }
 
-// The accessory waits for its next event and has nothing open: what it holds of the files
-// it reads again when it is told of a change.
+// The accessory holds nothing of the files that it would write back unread: it waits for its
+// next event with nothing open, or for the answer to an office call's alert.
+bool holds_nothing() {
+    if (aes::windows_top() != 0 || session::quit_requested())
+        return false;
+    if (aes::events_idle() && !aes::modal_open())
+        return true;
+    return alert_open() && aes::modal_waiting() && aes::modal_begun() == state.timer_alert;
+}
+
 void gate_idle() {
-    if (state.gate->idle && aes::events_idle() && !aes::modal_open() && aes::windows_top() == 0 &&
-        !session::quit_requested())
+    if (state.gate->idle && holds_nothing())
         state.gate->idle();
 }
 
