@@ -32,16 +32,16 @@ bool alert_open() {
     return aes::modal_info().kind == aes::ModalInfo::Kind::Alert;
 }
 
-// With no window open, the alert that opens in a turn the timer began, and the next one that
-// opens when it is answered, are the office's calls (no key or click reaches the accessory
-// then): the office reads today's page again once it is answered. Any other alert may stand
-// in the middle of a change of the files (a card set to create, a page being typed).
+// With no window open and nothing modal, the first alert of a turn that the timer began is an
+// office call's (no key or click reaches the accessory then): the office writes nothing until
+// it is answered, and reads today's page again before it writes. Any other alert may stand in
+// the middle of a change of the files (a card set to create, a page being written, a disk
+// asked for): the lock stays while it waits.
 void note_timer_alert(const baton::Wake& wake, bool modal_before, uint64_t begun_before) {
-    if (aes::modal_begun() == begun_before || !alert_open() || aes::windows_top() != 0)
+    if (aes::modal_begun() == begun_before)
         return;
-    bool after_timer = wake.timed_out && !modal_before;
-    bool after_call = modal_before && begun_before == state.timer_alert;
-    state.timer_alert = after_timer || after_call ? aes::modal_begun() : 0;
+    bool timer_call = wake.timed_out && !modal_before && alert_open() && aes::windows_top() == 0;
+    state.timer_alert = timer_call ? aes::modal_begun() : 0;
 }
 
 // Every turn of the accessory passes the gate first. A change from outside reaches the

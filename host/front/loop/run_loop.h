@@ -13,9 +13,10 @@ namespace host::front {
 // Keeps other processes out of the drives' files while the accessory may touch them. The loop
 // calls before() ahead of every turn of the accessory and idle() while it holds nothing of the
 // files that it would write back unread: with no window open, it waits in its event loop with
-// no dialog or alert open, or waits for the answer to the alert of an alarm, a reminder or the
-// alarm call. before() is true when another process may have changed the files since idle():
-// the accessory then first gets SH_WDRAW for every drive. Either may be empty.
+// no dialog or alert open, or waits for the answer to the first alert that its timer brought
+// (an alarm's, a reminder's or the alarm call's). before() is true when another process may have
+// changed the files since idle(): the accessory then first gets SH_WDRAW for every drive. Either
+// may be empty.
 struct DataGate {
     std::function<bool()> before;
     std::function<void()> idle;
