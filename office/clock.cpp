@@ -68,6 +68,10 @@ void ofc_rebuild_slots() {
     }
 }
 
+uint16_t ofc_slot_time(int16_t slot) {
+    return ofc_clock.slot_time[slot];
+}
+
 static void redraw_office(GRECT area) {
     if (acc_office_win.handle != 0)
         acc_redraw(acc_office_win.handle, CALTREE, ROOT, area);

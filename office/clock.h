@@ -31,6 +31,8 @@ void ofc_go_today();
 void ofc_reload_today();
 // Takes the 14 slot times from the page; a slot whose time changed is armed again.
 void ofc_rebuild_slots();
+// The time slot 0..13 fires at as ofc_rebuild_slots took it, OFC_NO_TIME for none.
+uint16_t ofc_slot_time(int16_t slot);
 // The alarm call counts from now: it comes at its time when that is still ahead today, else
 // at that time tomorrow. Writes nothing.
 void ofc_arm_alarm_call();

@@ -1,8 +1,8 @@
 // The sync's state file: each pairing's entries come back as written, beside the others, and a
 // damaged file is refused, never written over; the vdir files the sync takes are those whose
 // names the state gives back.
-#include "exchange/sync_files.h"
-#include "exchange/sync_state.h"
+#include "exchange/sync/sync_files.h"
+#include "exchange/sync/sync_state.h"
 
 #include "tests/kit/drive.h"
 

@@ -4,7 +4,7 @@
 // is refused must be refused for writing too and stay as it was, byte for byte.
 #include "temp_drive.h"
 
-#include "exchange/sync_state.h"
+#include "exchange/sync/sync_state.h"
 #include "tests/kit/drive.h"
 
 #include <cstdint>

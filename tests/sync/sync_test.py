@@ -45,10 +45,13 @@ class World:
                                  f"{done.stdout}{done.stderr}")
         return done
 
-    def orva_sync(self, status=0, env=None, dry_run=False):
+    def orva_sync(self, status=0, env=None, dry_run=False, pairs=None):
+        """pairs: a list makes it the round with vdirsyncer, for those pairs."""
         args = ["sync", "--data", self.data, "--clock", CLOCK, "--contacts", self.desk.contacts,
                 "--calendar", self.desk.calendar]
-        return self.orva(*args, *(["--dry-run"] if dry_run else []), status=status, env=env)
+        args += ["--dry-run"] if dry_run else []
+        args += ["--vdirsyncer", *pairs] if pairs is not None else []
+        return self.orva(*args, status=status, env=env)
 
     def import_cards(self, rows):
         source = os.path.join(self.folder, "cards.csv")
@@ -259,13 +262,42 @@ def card_changed_on_both_sides(w):
     phone_writes(w, "Ann", ["Tel 2"], file=phone_file_of(w, "Ann"))
     w.phone.sync()
     w.desk.sync()
-    # Ann changed here too: the card is given a new line through an import of it into a set
-    # that then holds only it.
+    change_ann_here(w, "Tel 3")
+
+
+def change_ann_here(w, line):
+    """Ann is given a new line here through an import of her into a set that then holds only
+    her."""
     for ext in ("DTA", "NDX", "FRE", "TMP"):
         path = w.set[:-3] + ext
         if os.path.exists(path):
             os.remove(path)
-    w.import_cards([("Ann", ["Tel 3"])])
+    w.import_cards([("Ann", [line])])
+
+
+def the_round_is_one_command(w):
+    """orva sync --vdirsyncer brings the phone's change in before it sends ours, so a card
+    changed on both sides is the sync's conflict (both kept), not vdirsyncer's (which stops)."""
+    w.import_cards([("Ann", ["Tel 1"]), ("Bob", [])])
+    w.to_phone()
+    phone_writes(w, "Ann", ["Tel 2"], file=phone_file_of(w, "Ann"))
+    phone_writes(w, "Carl", [])
+    w.phone.sync()
+    change_ann_here(w, "Tel 3")
+    round_env = {"VDIRSYNCER_CONFIG": w.desk.config}
+    before = w.cards()
+    out = w.orva_sync(status=1, env=round_env, pairs=["nosuchpair"])
+    expect("orva: vdirsyncer sync ended with status 1; nothing was synced here" in out.stderr,
+           True, out.stderr)
+    expect(w.cards(), before, "the set after a round whose vdirsyncer failed")
+    out = w.orva_sync(status=1, env=round_env, pairs=["contacts", "calendar"])
+    expect("conflict: card 'Ann' was changed on both sides" in out.stdout, True, out.stdout)
+    w.phone.sync()
+    both = [["Tel 2", "! conflict: the other version"], ["Tel 3"]]
+    expect(sorted(w.cards()["Ann"]), both, "Ann here")
+    expect(sorted(vcards(w.phone.contacts)["Ann"]), both, "Ann on the phone")
+    expect("Carl" in w.cards(), True, "the phone's new card here")
+    expect("0 conflicts" in w.orva_sync(env=round_env, pairs=[]).stdout, True, "the next round")
 
 
 def appointment_changed_on_both_sides(w):
@@ -539,6 +571,7 @@ def what_a_page_cannot_hold_is_left_alone(w):
 CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   made_and_changed_on_the_phone_reach_the_set,
                                   deletions_go_both_ways, a_conflict_keeps_both,
+                                  the_round_is_one_command,
                                   a_sync_killed_anywhere_gives_every_item_once,
                                   a_conflict_killed_anywhere_keeps_both,
                                   changes_and_deletions_killed_anywhere_go_both_ways,

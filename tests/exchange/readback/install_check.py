@@ -24,7 +24,7 @@ def check(condition, what):
 # What the build makes for the install alone goes, and building the program makes it again.
 shutil.rmtree(os.path.join(BUILD, "packaging", "icons"))
 for made in ("orva.1.gz", "orva.bash"):
-    os.remove(os.path.join(BUILD, "app", "docs", made))
+    os.remove(os.path.join(BUILD, "manual", made))
 build = subprocess.run([CMAKE, "--build", BUILD, "--target", "orva"], capture_output=True)
 check(build.returncode == 0, "building orva: %s" % build.stdout.decode()[-2000:])
 
