@@ -78,9 +78,11 @@ std::string group_sections(const CommandGroup& group) {
 constexpr std::string_view kDescription =
     "Without a command, orva runs the accessory in a window: the GEM desktop with its menu\n"
     "bar, and in its Desk menu the card file and the calendar with the day planner. With\n"
-    "--headless it runs without a window, its input read from a script. The commands\n"
-    "read and write the same files from the command line: the card file sets, the day\n"
-    "files, and the vdirs they are kept in step with.\n";
+    "--headless it runs without a window, its input read from a script. With --background\n"
+    "the window stays hidden until it is asked for, by the action of an alarm's\n"
+    "notification or by starting orva again, and every alarm comes as a desktop\n"
+    "notification. The commands read and write the same files from the command line: the\n"
+    "card file sets, the day files, and the vdirs they are kept in step with.\n";
 
 struct Tagged {
     std::string_view tag, text;
@@ -95,12 +97,18 @@ constexpr Tagged kFiles[] = {
     {"installation-id, sync-state.json",
      "In the data folder: the installation's id, which the UIDs are made from, and what both\n"
      "sides held at the last sync."},
-    {"orva.lock", "In each drive's folder while the program runs: the commands that change\n"
-                  "files wait for it."},
+    {"orva.lock", "In each drive's folder: held by the program while the card file or the\n"
+                  "calendar has a window open, and by the commands that change files, which\n"
+                  "wait for it."},
+    {"orva.run", "In each drive's folder: held by the program for its whole run."},
+    {"share/orva/orva-background.desktop",
+     "Beside the installed program: the autostart entry that starts orva --background; copied\n"
+     "into ~/.config/autostart it starts it at each login."},
 };
 
 constexpr Tagged kEnvironment[] = {
     {"TZ", "The time zone of the times in iCalendar; without it /etc/localtime."},
+    {"XDG_RUNTIME_DIR", "Where a second start finds the running program, to show its window."},
 };
 
 template <size_t N> std::string tagged_paragraphs(const Tagged (&rows)[N]) {
