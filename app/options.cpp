@@ -74,6 +74,9 @@ std::vector<OptionRow> options_rows(Options& o) {
         {"--help", 'h', "", "show this help and end", option_flag(o.help)},
         {"--version", 'V', "", "show the program's version and end", option_flag(o.version)},
         {"--headless", 0, "", "run without a window, input from --script", option_flag(o.headless)},
+        {"--background", 0, "",
+         "keep the window hidden until it is asked for; alarms come as notifications",
+         option_flag(o.background)},
         {"--script", 0, "FILE", "the headless script to run; - reads standard input",
          [&o](const std::string& v) {
              o.headless = true;
@@ -141,6 +144,10 @@ ParsedOptions options_parse(int argc, const char* const* argv) {
         out.error = "unexpected argument '" + scan.operands[0] + "' (see --help)";
     else if (out.options.headless && out.options.script.empty())
         out.error = "--headless wants a --script FILE to read its input from";
+    else if (out.options.background && out.options.headless)
+        out.error = "--background runs with a window; it cannot go with --headless or --script";
+    else if (out.options.background && out.options.no_notify)
+        out.error = "--background gives its alarms as notifications; it cannot go with --no-notify";
     return out;
 }
 

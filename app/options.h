@@ -18,8 +18,9 @@ struct ClockSetting {
 struct Options {
     bool help = false, version = false;
     bool headless = false;
-    std::string script;                               // "-": standard input
-    std::string data;                                 // folder of the drives
+    bool background = false; // the window starts hidden; its alarms come as notifications
+    std::string script;      // "-": standard input
+    std::string data;        // folder of the drives
     std::vector<std::pair<char, std::string>> drives; // drive letter (upper case), folder
     std::optional<char> current_drive;
     std::optional<ClockSetting> clock;

@@ -87,10 +87,6 @@ int16_t card_key_greater(const char* a, const char* b) {
     return card_key_compare(a, b) > 0;
 }
 
-int16_t card_key_equal(const char* a, const char* b) {
-    return card_key_compare(a, b) == 0;
-}
-
 void card_copy_object_text(OBJECT* tree, int16_t object, char* buffer, int16_t count) {
     const char* text = tree == MENUTREE ? ob_string(tree[object]) : obj_text_ptr(tree, object);
     int16_t i = 0;

@@ -15,7 +15,6 @@ void card_reset_index();
 void card_make_key(const char* title, char* key);
 // Keys compare byte by byte as unsigned values; a key that begins another is the smaller.
 int16_t card_key_greater(const char* a, const char* b); // 1 when a > b
-int16_t card_key_equal(const char* a, const char* b);   // 1 when a = b
 // The Card menu: a new card in title order, the card in front deleted, a title looked up
 // (ask 1, with the dialog and the not-found box) or a letter prefix (ask 0, shown at once).
 void card_insert();

@@ -151,6 +151,8 @@ constexpr int16_t WM_SIZED = 27;
 constexpr int16_t WM_MOVED = 28;
 constexpr int16_t AC_OPEN = 40;
 constexpr int16_t AC_CLOSE = 41;
+// Another program has changed the files of a drive: msg[3] the drive (0 is A:), -1 every drive.
+constexpr int16_t SH_WDRAW = 72;
 
 // WM_ARROWED codes
 constexpr int16_t WA_UPPAGE = 0, WA_DNPAGE = 1, WA_UPLINE = 2, WA_DNLINE = 3, WA_LFPAGE = 4,

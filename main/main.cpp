@@ -2,7 +2,7 @@
 #include "app/memory_ceiling.h"
 #include "app/output.h"
 #include "app/program.h"
-#include "exchange/commands.h"
+#include "exchange/cli/commands.h"
 #include "shell/start.h"
 
 #include <cstdio>

@@ -68,6 +68,10 @@ void ofc_rebuild_slots() {
     }
 }
 
+uint16_t ofc_slot_time(int16_t slot) {
+    return ofc_clock.slot_time[slot];
+}
+
 static void redraw_office(GRECT area) {
     if (acc_office_win.handle != 0)
         acc_redraw(acc_office_win.handle, CALTREE, ROOT, area);
@@ -92,13 +96,17 @@ static void show_clock() {
     ofc_clock.last_clock = static_cast<int16_t>(t);
 }
 
+void ofc_reload_today() {
+    ofc_go_today();
+    redraw_office(acc_office_win.work);
+}
+
 static void follow_day_change() {
     int16_t year, month, day;
     sys_get_date(&year, &month, &day);
     if (day == ofc_cal.today_day)
         return;
-    ofc_go_today();
-    redraw_office(acc_office_win.work);
+    ofc_reload_today();
 }
 
 // "Examine" opens the planner on today, bringing the calendar back to today's month first
@@ -113,6 +121,19 @@ static void examine_today() {
     ofc_planner(CAL_CELL_FIRST + ofc_cal.lead[ofc_cal.today_month] + ofc_cal.today_day);
 }
 
+// Another program may have changed today's day file while the alert waited (no window of
+// ours was open then): the page is read again before it is stored, and the alarms that went
+// off here or there stay marked; a slot whose time changed is armed again.
+static void reread_today() {
+    ofc_page_transfer(ofc_cal.today_year, ofc_cal.today_month, ofc_cal.today_day, 1);
+    ofc_rebuild_slots();
+    for (int16_t k = 0; k < SLOT_COUNT; k++) {
+        if (ofc_clock.slot_went_off[k] == 0)
+            ofc_clock.slot_went_off[k] = page_went_off[k];
+        page_went_off[k] = ofc_clock.slot_went_off[k];
+    }
+}
+
 // That the alarm went off goes into today's day file at once, so a restart does not call again.
 static void go_off(int16_t s, uint16_t now) {
     ofc_play_tones(APPOINTMENT_TONES);
@@ -121,8 +142,7 @@ static void go_off(int16_t s, uint16_t now) {
     else if (form_alert(1, REMINDER_ALERT) == EXAMINE)
         examine_today();
     ofc_clock.slot_went_off[s] = ALARM_WENT_OFF;
-    for (int16_t k = 0; k < SLOT_COUNT; k++)
-        page_went_off[k] = ofc_clock.slot_went_off[k];
+    reread_today();
     ofc_page_store(ofc_cal.today_year, ofc_cal.today_month, ofc_cal.today_day);
 }
 

@@ -26,8 +26,13 @@ void ofc_tick();
 // Reads the system date into ofc_cal, shows it, lays out today's month, loads today's page,
 // its slots with the alarms that went off and the alarm record. Draws nothing but the alarm switch.
 void ofc_go_today();
+// ofc_go_today and the office window drawn again: at a change of day, and when another
+// program has changed the day files (a new appointment then comes at its time).
+void ofc_reload_today();
 // Takes the 14 slot times from the page; a slot whose time changed is armed again.
 void ofc_rebuild_slots();
+// The time slot 0..13 fires at as ofc_rebuild_slots took it, OFC_NO_TIME for none.
+uint16_t ofc_slot_time(int16_t slot);
 // The alarm call counts from now: it comes at its time when that is still ahead today, else
 // at that time tomorrow. Writes nothing.
 void ofc_arm_alarm_call();

@@ -436,6 +436,18 @@ int16_t ofc_load_alarm() {
     return 1;
 }
 
+const char* ofc_day_name() {
+    return office_path + NAME_OFFSET;
+}
+
+int16_t ofc_went_off(int16_t slot) {
+    return page_went_off[slot] != 0;
+}
+
+void ofc_set_went_off(int16_t slot, int16_t went_off) {
+    page_went_off[slot] = went_off ? ALARM_WENT_OFF : 0;
+}
+
 void ofc_use_drive(int16_t drive) {
     office_path[0] = char('A' + drive);
 }

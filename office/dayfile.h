@@ -20,6 +20,13 @@ void ofc_reset_dayfile();
 // drive that is current then.
 void ofc_use_drive(int16_t drive);
 
+// The eight characters of the day file's name in office_path ("00150186"), not terminated.
+const char* ofc_day_name();
+// 1 when the alarm of slot 0..13 of the page went off, else 0; ofc_set_went_off marks it so
+// (went_off 1) or not (0).
+int16_t ofc_went_off(int16_t slot);
+void ofc_set_went_off(int16_t slot, int16_t went_off);
+
 // Writes the file name of the date into office_path: "00", day, month 1..12, year mod 100.
 // (0, 0, 0) names the alarm record, 00000100.
 void ofc_day_path(int16_t year, int16_t month, int16_t day); // month 0..11

@@ -177,6 +177,9 @@ void acc_dispatch() {
     case AC_CLOSE:
         on_ac_close();
         break;
+    case SH_WDRAW:
+        ofc_reload_today();
+        break;
     case WM_REDRAW:
         on_redraw(handle, tree);
         break;

@@ -4,10 +4,10 @@
 // reads them: each day from a scratch drive that holds only its files), and beside reading the
 // files' bytes from the host. Aim: the export of a year within 5 times the reading of its
 // pages. The times are the process's CPU time, the accessory's thread included.
-#include "exchange/accessory_run.h"
-#include "exchange/days.h"
-#include "exchange/days_import.h"
-#include "exchange/ical.h"
+#include "exchange/base/accessory_run.h"
+#include "exchange/days/days.h"
+#include "exchange/days/days_import.h"
+#include "exchange/days/ical.h"
 #include "host/core/clock.h"
 #include "office/dayfile.h"
 #include "tests/kit/drive.h"

@@ -5,12 +5,12 @@
 // the read (the accessory reads every record through the DOS services, from a copy of the
 // set, and each card is formatted on its own). The sync of a full set: out into an empty vdir,
 // again with nothing changed, and in from that vdir into an empty set.
-#include "exchange/card_formats.h"
-#include "exchange/card_identity.h"
-#include "exchange/cards_export.h"
-#include "exchange/cards_import.h"
-#include "exchange/set_files.h"
-#include "exchange/sync.h"
+#include "exchange/formats/card_formats.h"
+#include "exchange/set/card_identity.h"
+#include "exchange/set/cards_export.h"
+#include "exchange/set/cards_import.h"
+#include "exchange/set/set_files.h"
+#include "exchange/sync/sync.h"
 #include "tests/kit/disk.h"
 
 #include <benchmark/benchmark.h>

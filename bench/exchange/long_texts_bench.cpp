@@ -2,8 +2,8 @@
 // folded as vCards are, and an iCalendar event whose SUMMARY is one line of 1 to 16 MB. Aim:
 // time linear in the length (the complexity line says O(N); 8 MB within 10 times 1 MB), a 1 MB
 // NOTE in milliseconds.
-#include "exchange/card_formats.h"
-#include "exchange/ical.h"
+#include "exchange/days/ical.h"
+#include "exchange/formats/card_formats.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@ time of the command that does the same work outside the sync, and their ratio.
 
 The aims: a first sync in within 2 x the import of the same items, a first sync out within
 2 x the export of them (cards export --output, days export), nothing changed within 2 x
-listing the vdir's files with their sizes, 1 % changed on each side linear in n, and at most
-200 MB at every size. Each figure is the median of three runs. Not part of the tests: it
+listing the vdir's files with their sizes, 1 % changed on each side linear in n and below
+vdirsyncer's time for the same change between two vdirs, and at most 200 MB at every size. Each figure is the median of three runs. Not part of the tests: it
 measures this machine.
 """
 import os
@@ -36,13 +36,16 @@ def run(args, prepare=None, statuses=(0,)):
     for _ in range(RUNS):
         if prepare:
             prepare()
-        start = time.monotonic()
-        p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        _, status, usage = os.wait4(p.pid, 0)
-        times.append(time.monotonic() - start)
-        peaks.append(usage.ru_maxrss / 1024)
-        err = p.stderr.read().decode()
-        p.stderr.close()
+        # Standard error goes to a file: a pipe read only after the end would stop a command
+        # that names more than the pipe holds.
+        with tempfile.TemporaryFile() as err_file:
+            start = time.monotonic()
+            p = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=err_file)
+            _, status, usage = os.wait4(p.pid, 0)
+            times.append(time.monotonic() - start)
+            peaks.append(usage.ru_maxrss / 1024)
+            err_file.seek(0)
+            err = err_file.read().decode(errors="replace")
         code = os.waitstatus_to_exitcode(status)
         if code not in statuses:
             sys.exit(f"{' '.join(args)} ended with {code}: {err}")
@@ -126,10 +129,45 @@ def cards(n, work):
     changed = run(sync, one_percent, statuses=(0, 1))
     print(f"{'1 % changed on each side':<28} {n:>6}  {changed[0]:8.3f} s {changed[1]:7.1f} MB"
           f"   {'per 1,000 cards':<22} {1000 * changed[0] / n:8.3f} s")
+    row("1 % changed on each side", n, changed, vdirsyncer_one_percent(work, saved + "/contacts"),
+        "vdirsyncer, two vdirs")
 
     def in_prepare():
         fresh()
     row("first sync in", n, run(sync, in_prepare), imported, "cards import")
+
+
+def vdirsyncer_one_percent(work, vdir):
+    """vdirsyncer's time for the same work: two copies of vdir in step, then 1 % of the items
+    changed in one and another 1 % in the other."""
+    pair = os.path.join(work, "pair")
+    saved = os.path.join(work, "pair-saved")
+    config = os.path.join(saved, "config")
+    os.makedirs(saved)
+    with open(config, "w") as f:
+        f.write(f'[general]\nstatus_path = "{pair}/status/"\n\n'
+                '[pair bench]\na = "bench_a"\nb = "bench_b"\ncollections = null\n\n'
+                + "".join(f'[storage bench_{side}]\ntype = "filesystem"\npath = "{pair}/{side}/"\n'
+                          'fileext = ".vcf"\n\n' for side in "ab"))
+    for side in "ab":
+        shutil.copytree(vdir, os.path.join(pair, side))
+    vdirsyncer = ["vdirsyncer", "-c", config]
+    subprocess.run(vdirsyncer + ["discover"], check=True, capture_output=True)
+    subprocess.run(vdirsyncer + ["sync"], check=True, capture_output=True)
+    shutil.copytree(pair, os.path.join(saved, "pair"))
+    names = sorted(os.listdir(vdir))
+
+    def one_percent():
+        shutil.rmtree(pair)
+        shutil.copytree(os.path.join(saved, "pair"), pair)
+        for side, first in (("a", 0), ("b", 50)):
+            for name in names[first::100]:
+                path = os.path.join(pair, side, name)
+                with open(path, newline="") as f:
+                    text = f.read()
+                with open(path, "w", newline="") as f:
+                    f.write(text.replace("TEL", "TEL;TYPE=WORK", 1))
+    return run(vdirsyncer + ["sync"], one_percent)
 
 
 def ical(days):

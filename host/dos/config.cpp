@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kMaxCurrentDir = 63; // what fits sys_get_dir's 64-byte buffer
 constexpr const char* kInstalledFolders[] = {"\\PLANOX", "\\PLANOX\\CARDFILE", "\\PLANOX\\TIMFILE"};
 
 std::optional<char> drive_letter(char c) {
@@ -155,21 +154,6 @@ std::string dos_configure(const DosConfig& config) {
     if (!error.empty())
         dos_reset();
     return error;
-}
-
-int16_t dos_change_dir(std::string_view dos_dir) {
-    MappedPath path = map_dos_path(dos_dir);
-    if (path.error)
-        return path.error;
-    if (!path.exists || !path.is_dir)
-        return DOS_PATH_NOT_FOUND;
-    size_t length = path.parts.size();
-    for (const std::string& part : path.parts)
-        length += part.size();
-    if (length > kMaxCurrentDir)
-        return DOS_PATH_NOT_FOUND;
-    drive_find(path.drive)->cwd = path.parts;
-    return 0;
 }
 
 } // namespace host::dos

@@ -39,8 +39,4 @@ std::optional<std::filesystem::path> default_data_dir();
 // Closes every file and forgets drives, clock offset, errors and faults.
 void dos_reset();
 
-// Makes a directory of a mapped drive the drive's current one, as DOS function 3Bh does
-// ("C:\PLANOX", "PLANOX", "\"): 0, or the DOS error code (3 when it is no folder).
-int16_t dos_change_dir(std::string_view dos_dir);
-
 } // namespace host::dos

@@ -66,8 +66,4 @@ std::vector<char> mapped_drives() {
     return drive_letters();
 }
 
-char current_drive_letter() {
-    return drive_current();
-}
-
 } // namespace host::dos

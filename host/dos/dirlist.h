@@ -18,6 +18,5 @@ struct DirEntry {
 // the files matching the DOS wildcard pattern ("*.DTA", "*.*"); 0, or the DOS error code.
 int16_t list_dir(std::string_view dos_dir, std::string_view pattern, std::vector<DirEntry>& out);
 std::vector<char> mapped_drives(); // letters, sorted
-char current_drive_letter();
 
 } // namespace host::dos

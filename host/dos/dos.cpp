@@ -12,7 +12,6 @@
 #include "host/dos/paths.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -26,7 +25,6 @@ using namespace host::dos;
 namespace {
 
 constexpr int16_t kSeekSet = 0, kSeekCurrent = 1, kSeekEnd = 2;
-constexpr size_t kDirBufferSize = 64;
 
 int16_t fail_errno() {
     return dos_fail(dos_error_from_errno(errno));
@@ -416,11 +414,7 @@ int16_t sys_get_dir(int16_t drive, char* buffer) {
     const Drive* d = drive >= 0 && drive <= 26 ? drive_find(letter) : nullptr;
     if (!d)
         return dos_fail(DOS_INVALID_DRIVE);
-    std::string dir;
-    for (const std::string& part : d->cwd)
-        dir += (dir.empty() ? "" : "\\") + part;
-    assert(dir.size() < kDirBufferSize);
-    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+    buffer[0] = '\0'; // the current directory is the drive's root (host/dos/drives.h)
     dos_succeed();
     return 1;
 }

@@ -1,5 +1,6 @@
-// The drive map: each mapped drive letter is a host folder, with the drive's current
-// directory; one drive is current. Letters are upper case, 'A'..'Z'.
+// The drive map: each mapped drive letter is a host folder; one drive is current. A drive's
+// current directory is always its root: nothing the program runs changes it (the accessory
+// asks for it and never sets it). Letters are upper case, 'A'..'Z'.
 #pragma once
 
 #include <string>
@@ -8,8 +9,7 @@
 namespace host::dos {
 
 struct Drive {
-    std::string root;             // the host folder, absolute and free of symbolic links
-    std::vector<std::string> cwd; // the current directory's components in DOS form; empty: root
+    std::string root; // the host folder, absolute and free of symbolic links
     // Written data reaches the disk when its handle is closed. Off only for a drive that
     // holds a throwaway copy, whose user brings the files it keeps to the disk itself.
     bool sync_at_close = true;

@@ -1,7 +1,7 @@
-// Path mapping. A DOS path is first resolved in DOS terms (drive, current directory, "." and
-// "..") and only then looked up on the host, one component at a time, so that nothing a DOS
-// path names lies outside its drive's folder: a symbolic link is followed only when it leads
-// to a place inside that folder.
+// Path mapping. A DOS path is first resolved in DOS terms (drive, "." and "..", a path without
+// a leading backslash from the root, which is every drive's current directory) and only then looked
+// up on the host, one component at a time, so that nothing a DOS path names lies outside its
+// drive's folder: a symbolic link is followed only when it leads to a place inside that folder.
 #include "host/dos/paths.h"
 
 #include "host/dos/drives.h"
@@ -74,8 +74,6 @@ MappedPath map_dos_path(std::string_view dos_path) {
     std::string_view rest = split.rest;
     if (!rest.empty() && rest[0] == '\\')
         rest.remove_prefix(1);
-    else
-        out.parts = drive->cwd;
     if (!resolve(rest, out.parts)) {
         out.error = DOS_PATH_NOT_FOUND;
         return out;

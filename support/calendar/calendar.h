@@ -1,5 +1,6 @@
 // Date arithmetic and the month calendar: leap years, weekdays, week numbers, the layout of a
-// month into CALTREE's day cells, stepping months and years, and the date box.
+// month into CALTREE's day cells, stepping months and years, and the date box. They are the
+// office's (ofc_), below the window helpers, which mark today before the office window is drawn.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Tone sequences and their player, for the office's alarms and the card file's information box.
+// The player is the office's (ofc_); the card file reaches it here, as it reaches no office module.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // The whole program twice in one process, the host reset and the accessory started afresh each
 // time: the same script over an empty data folder gives the same screens and the same files.
-// A record that the first run left behind and nothing reset would show as a difference.
+// A record that the first run left behind and nothing reset would show as a difference, and a
+// lock it kept would keep others out of its drive.
 #include "app/program.h"
+#include "host/lock/folder_lock.h"
 #include "shell/start.h"
 #include "tests/kit/disk.h"
 
@@ -14,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 // A card set made and two cards typed in, a card's line edited, then a day page with an
 // appointment and its alarm: the card file, the office and their files all take part.
@@ -87,6 +90,12 @@ TEST(StartTwice, TheSameScriptGivesTheSameScreensAndFiles) {
     kit::TempDir temp;
     const fs::path& root = temp.path();
     ASSERT_EQ(run_in(root / "first"), 0);
+    // The run has let go of its drive: the data lock, which it gives back and takes again
+    // between its turns, and the program lock it held throughout. Taken here by a holder that
+    // says nothing, they stay as the run left them for the comparison.
+    for (const char* file : {host::lock::kLockFileName, host::lock::kProgramLockFileName})
+        EXPECT_EQ(host::lock::folder_lock({root / "first" / "data" / "C"}, "", 0ms, file).error, "")
+            << file;
     ASSERT_EQ(run_in(root / "second"), 0);
     kit::Files first = kit::disk_read(root / "first");
     kit::Files second = kit::disk_read(root / "second");

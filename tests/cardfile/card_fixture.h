@@ -37,12 +37,12 @@
 
 namespace fs = std::filesystem;
 
-// The card file's byte layout, from the test kit.
-using Card = kit::Slot;
+// The card file's byte layout, from the test kit: an index slot is a title and its record.
 using kit::field;
 using kit::free_bytes;
 using kit::index_bytes;
 using kit::record_bytes;
+using kit::Slot;
 using kit::word;
 using kit::word_at;
 
@@ -82,13 +82,13 @@ class CardTest : public ::testing::Test {
     }
 
     // The titles and records of an index file, as many slots as the file holds.
-    std::vector<Card> read_index(const fs::path& path) const {
+    std::vector<Slot> read_index(const fs::path& path) const {
         return kit::index_slots(read_host(path));
     }
 
     std::vector<std::string> titles() const {
         std::vector<std::string> result;
-        for (const Card& c : read_index(standard("NDX")))
+        for (const Slot& c : read_index(standard("NDX")))
             result.push_back(c.title);
         return result;
     }

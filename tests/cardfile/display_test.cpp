@@ -41,7 +41,7 @@ class Display : public CardTest {
     // naming its card.
     void make_cards(int count) {
         card_close_set();
-        std::vector<Card> cards;
+        std::vector<Slot> cards;
         std::string data;
         for (int i = 1; i <= count; i++) {
             char title[16];
@@ -244,7 +244,7 @@ TEST_F(Click, AClickPastTheLastCardIsClampedBack) {
 }
 
 TEST_F(Click, AClickPastCard32767StaysOnIt) {
-    write_index(index_bytes(std::vector<Card>(32767, Card{"Same", 0})));
+    write_index(index_bytes(std::vector<Slot>(32767, Slot{"Same", 0})));
     open_set();
     show(32767);
     click_on(25);

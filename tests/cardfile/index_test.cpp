@@ -46,17 +46,15 @@ TEST(CardKey, FoldsUmlautsAndLowerCase) {
 TEST(CardKey, ComparesBytesUnsignedAndShorterFirst) {
     struct Case {
         const char *a, *b;
-        int16_t greater, equal;
+        int16_t greater;
     };
     const Case cases[] = {
-        {"APPLE", "AEPFEL", 1, 0}, {"AEPFEL", "APPLE", 0, 0}, {"MUELLER", "MUELLER", 0, 1},
-        {"MA", "MAIER", 0, 0},     {"MAIER", "MA", 1, 0},     {"\x82", "Z", 1, 0},
-        {" Z", "A", 0, 0},         {"9", "A", 0, 0},          {"", "", 0, 1},
+        {"APPLE", "AEPFEL", 1}, {"AEPFEL", "APPLE", 0}, {"MUELLER", "MUELLER", 0},
+        {"MA", "MAIER", 0},     {"MAIER", "MA", 1},     {"\x82", "Z", 1},
+        {" Z", "A", 0},         {"9", "A", 0},          {"", "", 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(card_key_greater(c.a, c.b), c.greater) << c.a << " > " << c.b;
-        EXPECT_EQ(card_key_equal(c.a, c.b), c.equal) << c.a << " = " << c.b;
-    }
 }
 
 class Index : public CardTest {
@@ -84,7 +82,7 @@ TEST_F(Index, InsertKeepsFoldedOrderAndShowsTheNewCard) {
     insert_all({"Zebra", "apple",
                 "\x8E"
                 "pfel"});
-    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Card>{{"\x8E"
+    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Slot>{{"\x8E"
                                                                "pfel",
                                                                2},
                                                               {"apple", 1},
@@ -237,7 +235,7 @@ TEST_F(Index, DeletingTheOnlyCardLeavesAnEmptyIndexAndItsRecordFree) {
 
 TEST_F(Index, AFullIndexRefusesAnotherCardAndChangesNothing) {
     card_close_set();
-    std::vector<Card> cards;
+    std::vector<Slot> cards;
     for (int i = 0; i < 32767; i++)
         cards.push_back({"Card", static_cast<int16_t>(i)});
     std::string full = index_bytes(cards);
@@ -255,7 +253,7 @@ TEST_F(Index, AFullIndexRefusesAnotherCardAndChangesNothing) {
 
 TEST_F(Index, AFullIndexTakesADeleteAndThenAnInsertAgain) {
     card_close_set();
-    std::vector<Card> cards;
+    std::vector<Slot> cards;
     for (int i = 0; i < 32767; i++) {
         char title[16];
         std::snprintf(title, sizeof title, "Card %05d", i);

@@ -73,7 +73,7 @@ TEST_F(Storage, FreeListReuseAfterDeletingTheSecondOfThree) {
     card_delete();
     EXPECT_EQ(read_host(standard("FRE")), free_bytes({1, 1}));
     card_insert();
-    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Card>{{"A", 0}, {"C", 2}, {"D", 1}}));
+    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Slot>{{"A", 0}, {"C", 2}, {"D", 1}}));
     EXPECT_EQ(read_host(standard("FRE")), free_bytes({0, 1}));
 }
 
@@ -87,7 +87,7 @@ TEST_F(Storage, IndexCountIsBoundedByTheSlotsPresent) {
     };
     const Case cases[] = {{5, 3, 3}, {-1, 4, 4}, {-32768, 0, 0}, {2, 5, 2}, {1000, 999, 999}};
     for (const Case& c : cases) {
-        std::vector<Card> cards;
+        std::vector<Slot> cards;
         for (int i = 0; i < c.slots; i++)
             cards.push_back({"T" + std::to_string(i), static_cast<int16_t>(i)});
         write_index(index_bytes(cards, c.claimed));
@@ -139,7 +139,7 @@ TEST_F(Storage, DeletingACardWithANegativeRecordGivesNothingBack) {
     card_display();
     fake::answer_dialogs({{"", 2}});
     card_delete();
-    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Card>{{"Good", 0}}));
+    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Slot>{{"Good", 0}}));
     EXPECT_EQ(read_host(standard("FRE")), free_bytes({0}));
 }
 
@@ -196,7 +196,7 @@ TEST_F(Storage, ANewIndexWhoseCloseFailsDoesNotReplaceTheOldOne) {
     EXPECT_EQ(card_replace_index(), 0);
     host::dos::faults_reset();
     EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_DISK_FULL});
-    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Card>{{"Kept", 0}}));
+    EXPECT_EQ(read_index(standard("NDX")), (std::vector<Slot>{{"Kept", 0}}));
     EXPECT_EQ(card_count, 1);
     EXPECT_FALSE(fs::exists(standard("TMP")));
 }

@@ -1,6 +1,6 @@
 // Card texts between UTF-8 and code page 437: what is refused, and why, and what the two ways
 // past a refusal make of it.
-#include "exchange/card_text.h"
+#include "exchange/base/card_text.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,10 @@ const std::vector<TextCase>& text_cases() {
          ""},
     };
     return cases;
+}
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class TextFromUtf8 : public ::testing::TestWithParam<TextCase> {};

@@ -4,8 +4,8 @@
 #include "tests/kit/card_set.h"
 #include "tests/kit/drive.h"
 
-#include "exchange/cards_export.h"
-#include "exchange/set_files.h"
+#include "exchange/set/cards_export.h"
+#include "exchange/set/set_files.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "tests/kit/card_set.h"
 #include "tests/kit/drive.h"
 
-#include "exchange/cards_import.h"
+#include "exchange/set/cards_import.h"
 
 #include "host/dos/faults.h"
 #include "support/dos/dos.h"

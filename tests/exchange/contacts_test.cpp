@@ -4,11 +4,13 @@
 #include "exchange_fixture.h"
 #include "tests/kit/drive.h"
 
-#include "exchange/card_formats.h"
-#include "exchange/card_identity.h"
-#include "exchange/csv.h"
-#include "exchange/uuid.h"
-#include "exchange/vcard.h"
+#include "exchange/base/text_encoding.h"
+#include "exchange/base/uuid.h"
+#include "exchange/formats/card_formats.h"
+#include "exchange/formats/csv.h"
+#include "exchange/formats/vcard.h"
+#include "exchange/set/card_identity.h"
+#include "host/vdi/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
             exchange::TextEncoding::Latin1,
             "Groß, Jörg",
             {"Tel home 0221 1", "", "", "", "", "", ""},
-            {}}));
+            {}}),
+    [](const auto& info) { return fx::case_name(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(
     AddressBookCsv, Samples,
@@ -204,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                kUtf8,
                "A",
                {"Tel 1", "", "", "", "", "", "x"},
-               {}}));
+               {}}),
+    [](const auto& info) { return fx::case_name(info.param.what); });
 
 Card card_of(std::string title, Lines lines) {
     Card c;
@@ -275,16 +279,70 @@ TEST(CardVcard, AContactTakenInAndGivenOutIsTheSameContact) {
 }
 
 TEST(Uuid, NameBasedAsTheStandardMakesThem) {
-    // RFC 4122's DNS namespace and "python.org", as every implementation of version 5 has it
-    EXPECT_EQ(exchange::uuid_from_name("6ba7b810-9dad-11d1-80b4-00c04fd430c8", "python.org"),
-              "886313e1-3b8a-5372-9b90-0c9aee199e5d");
+    // RFC 4122's namespaces and names as every implementation of version 5 has them: SHA-1 over
+    // one block and over two, an empty name, bytes that are no UTF-8, and a namespace written
+    // as the installation's id is, 32 digits without dashes.
+    const std::string long_name(100, 'x');
+    const struct {
+        const char* namespace_uuid;
+        std::string_view name;
+        const char* uuid;
+    } cases[] = {
+        {"6ba7b810-9dad-11d1-80b4-00c04fd430c8", "python.org",
+         "886313e1-3b8a-5372-9b90-0c9aee199e5d"},
+        {"6ba7b811-9dad-11d1-80b4-00c04fd430c8", "", "1b4db7eb-4057-5ddf-91e0-36dec72071f5"},
+        {"6BA7B812-9DAD-11D1-80B4-00C04FD430C8", long_name, "a1d416cb-b78e-564c-8461-f8a5e9e6ef5a"},
+        {"6ba7b814-9dad-11d1-80b4-00c04fd430c8",
+         std::string_view("Gr\xC3\xBC\xC3\x9F"
+                          "e\0\xFF",
+                          9),
+         "481a2740-eb89-5fc6-8237-1901d00fc240"},
+        {"0f0e1c2a9b4d4e38a1c04d2b8e9f7a13", "C/PLANOX/CARDFILE/STANDARD\n3\nAnn",
+         "8ae3a937-fd8d-5a8e-a5b1-b9ecb5be742c"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(exchange::uuid_from_name(c.namespace_uuid, c.name), c.uuid) << c.name;
     std::string r = exchange::uuid_random();
     EXPECT_EQ(exchange::uuid_checked(r), r);
     EXPECT_EQ(r[14], '4');
+    EXPECT_TRUE(r[19] == '8' || r[19] == '9' || r[19] == 'a' || r[19] == 'b') << r;
     EXPECT_NE(exchange::uuid_random(), r);
     EXPECT_EQ(exchange::uuid_checked("urn:uuid:886313E1-3B8A-5372-9B90-0C9AEE199E5D"),
               "886313e1-3b8a-5372-9b90-0c9aee199e5d");
-    EXPECT_EQ(exchange::uuid_checked("886313e1-3b8a-5372-9b90-0c9aee199e5"), std::nullopt);
+    for (std::string_view bad :
+         {"886313e1-3b8a-5372-9b90-0c9aee199e5", "886313e1x3b8a-5372-9b90-0c9aee199e5d",
+          "886313e1-3b8a-5372-9b90-0c9aee199e5g", "886313e13b8a53729b900c9aee199e5d"})
+        EXPECT_EQ(exchange::uuid_checked(bad), std::nullopt) << bad;
+    EXPECT_EQ(exchange::uuid_checked(std::string_view("886313e1-3b8a-5372-9b90-0c9aee199e\0d", 36)),
+              std::nullopt);
+}
+
+// Latin-1 is Unicode's first 256 characters; code page 1252 puts printable characters in 80h..9Fh
+// but for five bytes, which it leaves without one.
+TEST(TextEncoding, EveryByteOfBothCodePages) {
+    const char32_t cp1252_high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    };
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        std::string latin1, cp1252;
+        host::cp437::append_utf8(latin1, char32_t(b));
+        char32_t u = b >= 0x80 && b < 0xA0 ? cp1252_high[b - 0x80] : char32_t(b);
+        if (u != 0 || b == 0)
+            host::cp437::append_utf8(cp1252, u);
+        size_t bad = 99;
+        EXPECT_EQ(exchange::text_to_utf8(byte, exchange::TextEncoding::Latin1, &bad), latin1) << b;
+        std::optional<std::string> got =
+            exchange::text_to_utf8("ab" + byte, exchange::TextEncoding::Cp1252, &bad);
+        if (cp1252.empty()) {
+            EXPECT_EQ(got, std::nullopt) << b;
+            EXPECT_EQ(bad, 2u) << b;
+        } else {
+            EXPECT_EQ(got, "ab" + cp1252) << b;
+        }
+    }
 }
 
 TEST(CardIdentity, TheUidFollowsRecordTitleSetAndInstallation) {

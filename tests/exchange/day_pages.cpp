@@ -2,7 +2,7 @@
 // the accessory's thread with its trees prepared.
 #include "day_pages.h"
 
-#include "exchange/accessory_run.h"
+#include "exchange/base/accessory_run.h"
 #include "office/dayfile.h"
 #include "support/objtext/objtext.h"
 #include "support/trees/trees.h"

@@ -2,7 +2,7 @@
 // for the read-back by iCalendar parsers (make_day_files).
 #pragma once
 
-#include "exchange/days.h"
+#include "exchange/days/days.h"
 #include "host/dos/dos_clock.h"
 
 #include <string>

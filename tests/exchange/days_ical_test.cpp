@@ -5,11 +5,11 @@
 #include "exchange_fixture.h"
 #include "tests/kit/drive.h"
 
-#include "exchange/day_events.h"
-#include "exchange/days.h"
-#include "exchange/days_import.h"
-#include "exchange/ical.h"
-#include "exchange/installation.h"
+#include "exchange/cli/installation.h"
+#include "exchange/days/day_events.h"
+#include "exchange/days/days.h"
+#include "exchange/days/days_import.h"
+#include "exchange/days/ical.h"
 #include "host/dos/config.h"
 #include "host/dos/faults.h"
 #include "support/dos/dos.h"
@@ -84,13 +84,14 @@ TEST_F(ExchangeTest, ExportNamesTheInstallationTheZoneAndTheEndOfEachAppointment
     EXPECT_FALSE(fs::exists(dir / exchange::kInstallationIdFile)); // an export writes nothing
     std::set<std::string> uids = uids_of(first.out);
     EXPECT_EQ(uids, uids_of(second.out));
-    EXPECT_EQ(uids.size(), 8u); // six appointments, two work lists
+    EXPECT_EQ(uids.size(), 9u); // six appointments, three work-list lines
     EXPECT_TRUE(uids.count("orva-" + id + "-20261222-row3@orva"));
-    EXPECT_TRUE(uids.count("orva-" + id + "-20270105-worklist@orva"));
-    for (const char* line :
-         {"DTSTART;TZID=Europe/Berlin:20261222T080000\r\nDURATION:PT1H\r\n",
-          "DTSTART;TZID=Europe/Berlin:20261222T123000\r\nDURATION:PT30M\r\n",
-          "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n", "DTSTART;VALUE=DATE:20270105\r\n"})
+    EXPECT_TRUE(uids.count("orva-" + id + "-20261222-work3@orva"));
+    EXPECT_TRUE(uids.count("orva-" + id + "-20270105-work1@orva"));
+    for (const char* line : {"DTSTART;TZID=Europe/Berlin:20261222T080000\r\nDURATION:PT1H\r\n",
+                             "DTSTART;TZID=Europe/Berlin:20261222T123000\r\nDURATION:PT30M\r\n",
+                             "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n",
+                             "DUE;VALUE=DATE:20270105\r\nSUMMARY:Buy stamps\r\n"})
         EXPECT_NE(first.out.find(line), std::string::npos) << line;
 
     // The same pages in another installation are other appointments.
@@ -169,7 +170,7 @@ TEST_F(ExchangeTest, AnExportImportedGivesBackTheSameDayFiles) {
     fx::Run again = days({"days", "import", "--skip-existing", ics.string()}, copy);
     EXPECT_EQ(
         again.out,
-        "0 items put onto 0 day pages; 8 left out (8 already on their pages); 0 things named\n")
+        "0 items put onto 0 day pages; 9 left out (9 already on their pages); 0 things named\n")
         << again.err;
     EXPECT_EQ(files_below(timfile(copy)).at("00221226"), before.at("00221226"));
     ASSERT_EQ(days({"days", "import", ics.string()}, copy).status, 0);
@@ -243,6 +244,14 @@ TEST_F(ExchangeTest, EventsAndToDosGoOntoThePagesAsThePlannerHoldsThem) {
          "BEGIN:VTODO\r\nDUE;VALUE=DATE:20261222\r\nSUMMARY:Buy milk\r\nBEGIN:VALARM\r\n"
          "ACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:PT16H\r\nEND:VALARM\r\nEND:VTODO\r\n",
          "2026-12-22", "  1. Buy milk\n", ""},
+        {"a line of the work list into the line it names",
+         "BEGIN:VTODO\r\nUID:orva-20261222-work3@orva\r\nDUE;VALUE=DATE:20261222\r\n"
+         "SUMMARY:Write\r\nEND:VTODO\r\n",
+         "2026-12-22", "  1.\n  2.\n  3. Write\n", ""},
+        {"an older export's whole work list, its lines in place",
+         "BEGIN:VTODO\r\nUID:orva-20261222-worklist@orva\r\nDTSTART;VALUE=DATE:20261222\r\n"
+         "SUMMARY:Work list\r\nDESCRIPTION:Call\\n\\nWrite\r\nEND:VTODO\r\n",
+         "2026-12-22", "  1. Call\n  2.\n  3. Write\n", ""},
         {"a day the day files cannot name", event("DTSTART:20900101T090000\r\nSUMMARY:Far\r\n"),
          "2026-12-22", "    9:00\n",
          "lies outside the years the day files can name (1976 to 2075)"},
@@ -429,8 +438,9 @@ TEST_F(ExchangeTest, ATimeSkippedBySummerTimeIsTheTimeAfterTheChange) {
     }
 }
 
-// A file of several events is no appointment of a day page, and is not called a repeat.
-TEST_F(ExchangeTest, AFileOfManyEventsIsNamedAsSuch) {
+// A file of several events is no appointment of a day page; a repeating event comes to each day
+// it falls on.
+TEST_F(ExchangeTest, AFileOfManyEventsIsNamedAsSuchARepeatingOneComesToEachDay) {
     Zone berlin("Europe/Berlin");
     fs::create_directories(dir / "vdir");
     std::string separate, repeating = event("UID:r\r\nDTSTAMP:20261201T000000Z\r\n"
@@ -447,9 +457,10 @@ TEST_F(ExchangeTest, AFileOfManyEventsIsNamedAsSuch) {
     EXPECT_NE(sync.out.find("separate.ics cannot be held on a day page: it holds 3 events"),
               std::string::npos)
         << sync.out;
-    EXPECT_NE(sync.out.find("repeating.ics cannot be held on a day page: it repeats (3 days)"),
-              std::string::npos)
-        << sync.out;
+    EXPECT_NE(sync.out.find("0 to the vdir, 3 from it"), std::string::npos) << sync.out;
+    for (const char* day : {"2026-12-28", "2026-12-29", "2026-12-30"})
+        EXPECT_NE(days({"days", "list", day}, dir).out.find("    9:00  Daily\n"), std::string::npos)
+            << day;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "exchange_fixture.h"
 #include "tests/kit/drive.h"
 
-#include "exchange/days.h"
+#include "exchange/days/days.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A row's change written into a phone's event: the whole text that comes out, for each kind of
 // change, so that a line touched that should not be (or its folding lost) shows.
-#include "exchange/event_merge.h"
+#include "exchange/days/event_merge.h"
 #include "exchange_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
 // The shared fixture of the exchange tests.
 #include "exchange_fixture.h"
 
-#include "exchange/commands.h"
+#include "exchange/cli/commands.h"
 #include "tests/kit/drive.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 
@@ -27,6 +28,19 @@ void write_set(const fs::path& dta_path, const SetBytes& set) {
     if (set.free)
         kit::host_write(fs::path(dta_path).replace_extension(".FRE"),
                         kit::free_bytes({set.free->begin(), set.free->end()}));
+}
+
+std::string case_name(std::string_view words) {
+    std::string name;
+    for (char c : words) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+        else if (!name.empty() && name.back() != '_')
+            name += '_';
+    }
+    while (!name.empty() && name.back() == '_')
+        name.pop_back();
+    return name;
 }
 
 std::array<std::string, 4> set_files(const fs::path& dta_path) {

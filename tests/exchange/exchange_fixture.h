@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fx {
@@ -21,10 +22,9 @@ namespace fx {
 namespace fs = std::filesystem;
 
 // A set as bytes, in the layout of the test kit's card_set.h. Texts are code page 437.
-using RawCard = kit::Slot;
 struct SetBytes {
     std::optional<int16_t> count;                    // the header's count; default: cards.size()
-    std::vector<RawCard> cards;                      // the index slots in order
+    std::vector<kit::Slot> cards;                    // the index slots in order
     std::vector<std::array<std::string, 7>> records; // the data file
     std::optional<std::vector<int16_t>> free;        // word 0 and the words after it; none: no FRE
     std::string index_tail, data_tail;               // bytes after the last slot or record
@@ -34,6 +34,10 @@ std::array<std::string, 7> lines(std::initializer_list<std::string> first);
 
 // The four files of a set (missing ones as ""), for before-and-after comparisons.
 std::array<std::string, 4> set_files(const fs::path& dta_path);
+
+// A parameterised test's name from the words that say what its case is: letters and digits
+// kept, every other run of characters one underscore ("line 2: a quote" -> "line_2_a_quote").
+std::string case_name(std::string_view words);
 
 struct Run {
     int status;

@@ -1,8 +1,10 @@
 // The three card formats: texts that need quoting or escaping come back as they went out, and
 // malformed input is refused with a reason that names where it is.
-#include "exchange/card_formats.h"
-#include "exchange/csv.h"
-#include "exchange/vcard.h"
+#include "exchange_fixture.h"
+
+#include "exchange/formats/card_formats.h"
+#include "exchange/formats/csv.h"
+#include "exchange/formats/vcard.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +47,20 @@ TEST_P(Formats, NoCardsIsAnEmptyListNotAnError) {
 
 INSTANTIATE_TEST_SUITE_P(All, Formats,
                          ::testing::Values(CardFormat::Csv, CardFormat::Vcard, CardFormat::Vcard3,
-                                           CardFormat::Json));
+                                           CardFormat::Json),
+                         [](const auto& info) -> std::string {
+                             switch (info.param) {
+                             case CardFormat::Csv:
+                                 return "csv";
+                             case CardFormat::Vcard:
+                                 return "vcard";
+                             case CardFormat::Vcard3:
+                                 return "vcard3";
+                             case CardFormat::Json:
+                                 return "json";
+                             }
+                             return "format_" + std::to_string(int(info.param));
+                         });
 
 TEST(Csv, QuotesOnlyWhatNeedsQuotesAndEndsRecordsWithCrLf) {
     EXPECT_EQ(exchange::csv_format_row({"plain", "a,b", "say \"hi\"", "two\nlines", ""}),
@@ -112,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
             CardFormat::Json,
             "[{\"title\": \"a\", \"lines\": [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\"]}]",
             "card 1 has 8 lines"},
-        BadText{CardFormat::Json, "[{\"title\": \"a\"", "not valid JSON"}));
+        BadText{CardFormat::Json, "[{\"title\": \"a\"", "not valid JSON"}),
+    [](const auto& info) { return fx::case_name(info.param.error); });
 
 TEST(Vcard, FoldsLongLinesWithinUtf8CharactersAndReadsThemBack) {
     Card card;

@@ -2,7 +2,7 @@
 #include "exchange_fixture.h"
 #include "tests/kit/drive.h"
 
-#include "exchange/installation.h"
+#include "exchange/cli/installation.h"
 
 namespace {
 

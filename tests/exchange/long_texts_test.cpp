@@ -1,9 +1,9 @@
 // Long texts as the readers take them: a value longer than libical reads in one piece comes
 // back whole, a long note is broken onto a card's lines as a short one is, and a vCard larger
 // than any contact is refused by its number before its values are taken.
-#include "exchange/card_formats.h"
-#include "exchange/ical.h"
-#include "exchange/vcard.h"
+#include "exchange/days/ical.h"
+#include "exchange/formats/card_formats.h"
+#include "exchange/formats/vcard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The sync's decisions for one item, from the last sync's entry and both sides now, as a
 // table; and the pairing of new items that an interrupted sync leaves the same on both sides.
-#include "exchange/sync_plan.h"
+#include "exchange/sync/sync_plan.h"
 
 #include <gtest/gtest.h>
 

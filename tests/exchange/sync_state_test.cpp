@@ -1,8 +1,8 @@
 // The sync's state file: each pairing's entries come back as written, beside the others, and a
 // damaged file is refused, never written over; the vdir files the sync takes are those whose
 // names the state gives back.
-#include "exchange/sync_files.h"
-#include "exchange/sync_state.h"
+#include "exchange/sync/sync_files.h"
+#include "exchange/sync/sync_state.h"
 
 #include "tests/kit/drive.h"
 
@@ -20,11 +20,13 @@ struct SyncStateTest : ::testing::Test {
 
 bool same(const SyncEntry& a, const SyncEntry& b) {
     return a.local_key == b.local_key && a.file == b.file && a.uid == b.uid &&
-           a.local_hash == b.local_hash && a.remote_hash == b.remote_hash && a.shown == b.shown;
+           a.local_hash == b.local_hash && a.remote_hash == b.remote_hash && a.shown == b.shown &&
+           a.in_part == b.in_part;
 }
 
 TEST_F(SyncStateTest, EachPairKeepsItsEntries) {
-    std::vector<SyncEntry> cards{{"3", "a.vcf", "a", "11", "22"}, {"0", "b.vcf", "b", "33", "44"}};
+    std::vector<SyncEntry> cards{{"3", "a.vcf", "a", "11", "22"},
+                                 {"0", "b.vcf", "b", "33", "44", "", true}};
     std::vector<SyncEntry> days{{"2026-12-28#1", "x.ics", "x@y", "55", "66", "2026-12-28|540|a|-"}};
     ASSERT_EQ(sync_state_write(file, "cards", cards), "");
     ASSERT_EQ(sync_state_write(file, "days", days), "");
@@ -39,31 +41,15 @@ TEST_F(SyncStateTest, EachPairKeepsItsEntries) {
     EXPECT_TRUE(none.empty());
 }
 
-TEST_F(SyncStateTest, TheFilesToldOfAreKeptForTheirPairAndForgottenWhenNoneIsLeft) {
-    kit::host_write(file, "{\"version\": 1, \"pairs\": {\"days\": [{\"key\": \"k\", "
-                          "\"file\": \"a.ics\", \"uid\": \"u\", \"local\": \"1\", "
-                          "\"remote\": \"2\"}]}}");
-    std::vector<SyncEntry> entries;
-    SyncTold told;
-    ASSERT_EQ(sync_state_read(file, "days", &entries), "") << "a state of before still loads";
-    ASSERT_EQ(sync_told_read(file, "days", &told), "");
-    EXPECT_TRUE(told.empty());
-    const SyncTold b{{"b.ics", "77"}};
-    ASSERT_EQ(sync_state_write(file, "days", entries, &b), "");
-    ASSERT_EQ(sync_state_write(file, "cards", {}), "");
-    ASSERT_EQ(sync_told_read(file, "days", &told), "");
-    EXPECT_EQ(told, b);
-    SyncTold none;
-    ASSERT_EQ(sync_state_write(file, "days", entries, &none), "");
-    EXPECT_EQ(kit::host_read(file).find("told"), std::string::npos);
-}
-
 TEST_F(SyncStateTest, ADamagedFileIsRefusedAndKept) {
     for (const char* text :
          {"{\"version\": 1, \"pairs\": {\"cards\": [", "[]", "{\"version\": 2, \"pairs\": {}}",
           "{\"version\": 1, \"pairs\": {\"cards\": 5}}", "{\"version\": \"1\", \"pairs\": {}}",
           "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": 3}]}}",
-          "{\"version\": 1, \"pairs\": {}, \"told\": {\"days\": {\"a.ics\": 5}}}"}) {
+          "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": \"3\", \"file\": \"a.vcf\", \"uid\": "
+          "\"a\", \"local\": \"1\", \"remote\": \"2\", \"part\": \"yes\"}]}}",
+          "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": \"3\", \"file\": \"a.vcf\", \"uid\": "
+          "\"a\", \"local\": \"1\", \"remote\": \"2\", \"shown\": 5}]}}"}) {
         kit::host_write(file, text);
         std::vector<SyncEntry> entries;
         EXPECT_NE(sync_state_read(file, "cards", &entries).find("damaged"), std::string::npos)
@@ -71,6 +57,23 @@ TEST_F(SyncStateTest, ADamagedFileIsRefusedAndKept) {
         EXPECT_NE(sync_state_write(file, "cards", {}), "") << text;
         EXPECT_EQ(kit::host_read(file), text);
     }
+}
+
+TEST_F(SyncStateTest, AnEarlierStateIsReadAndTheSameStateNotWrittenAgain) {
+    // An entry as the earlier form wrote it, without "part" or "shown".
+    kit::host_write(file, "{\"version\": 1, \"pairs\": {\"cards\": [{\"key\": \"3\", \"file\": "
+                          "\"a.vcf\", \"uid\": \"a\", \"local\": \"1\", \"remote\": \"2\"}]}}");
+    std::vector<SyncEntry> entries;
+    ASSERT_EQ(sync_state_read(file, "cards", &entries), "");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_TRUE(same(entries[0], {"3", "a.vcf", "a", "1", "2", "", false}));
+    ASSERT_EQ(sync_state_write(file, "cards", entries), "");
+    std::string written = kit::host_read(file);
+    fs::file_time_type time = fs::last_write_time(file);
+    fs::last_write_time(file, time - std::chrono::hours(1));
+    ASSERT_EQ(sync_state_write(file, "cards", entries), "");
+    EXPECT_EQ(kit::host_read(file), written);
+    EXPECT_EQ(fs::last_write_time(file), time - std::chrono::hours(1));
 }
 
 TEST_F(SyncStateTest, OnlyFilesWhoseNamesTheStateGivesBackAreItems) {

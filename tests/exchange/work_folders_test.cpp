@@ -5,7 +5,7 @@
 #include "tests/kit/child.h"
 #include "tests/kit/drive.h"
 
-#include "exchange/set_files.h"
+#include "exchange/set/set_files.h"
 #include "host/dos/faults.h"
 
 #include <csignal>

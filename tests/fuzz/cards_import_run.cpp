@@ -4,11 +4,11 @@
 
 #include "temp_drive.h"
 
-#include "exchange/card_text.h"
-#include "exchange/cards_check.h"
-#include "exchange/cards_import.h"
-#include "exchange/set_bytes.h"
-#include "exchange/set_files.h"
+#include "exchange/base/card_text.h"
+#include "exchange/set/cards_check.h"
+#include "exchange/set/cards_import.h"
+#include "exchange/set/set_bytes.h"
+#include "exchange/set/set_files.h"
 #include "host/dos/faults.h"
 #include "tests/kit/card_set.h"
 #include "tests/kit/drive.h"

@@ -2,7 +2,7 @@
 // imported into a set of two cards, with every check of the result.
 #pragma once
 
-#include "exchange/card_formats.h"
+#include "exchange/formats/card_formats.h"
 
 #include <cstddef>
 #include <cstdint>

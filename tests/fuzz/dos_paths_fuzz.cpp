@@ -1,12 +1,11 @@
 // Fuzz target: DOS path names -> the DOS services (sys_create, sys_open, sys_delete,
-// sys_rename, sys_get_dir, the change of directory) and the path mapping, over the temporary
-// drives of temp_drive.h. The input is one request a line: an operation letter, an optional
-// blank, then the path ("c C:\PLANOX\X.DTA"); rename takes two paths split by a tab.
-//   c create and write   o open, read and close   d delete   r rename   g change dir, get dir
+// sys_rename) and the path mapping, over the temporary drives of temp_drive.h. The input is one
+// request a line: an operation letter, an optional blank, then the path ("c C:\PLANOX\X.DTA");
+// rename takes two paths split by a tab.
+//   c create and write   o open, read and close   d delete   r rename
 //   any other letter: map the path only
-// Every mapped path must name a host entry inside its drive, no handle may stay open, the
-// directory of sys_get_dir must fit its 64 bytes, and after the input nothing outside the
-// drive folders may have changed.
+// Every mapped path must name a host entry inside its drive, no handle may stay open, and after
+// the input nothing outside the drive folders may have changed.
 #include "temp_drive.h"
 
 #include "host/dos/config.h"
@@ -18,14 +17,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace {
-
-constexpr size_t kDirBuffer = 64;
 
 [[noreturn]] void fail(std::string_view path, const char* what) {
     std::fprintf(stderr, "DOS path '%.*s': %s\n", int(path.size()), path.data(), what);
@@ -63,17 +58,6 @@ void open_read(const std::string& path, int16_t mode) {
     sys_close(handle);
 }
 
-void get_dir(const std::string& path) {
-    host::dos::dos_change_dir(path);
-    int16_t drive = (path.size() >= 2 && path[1] == ':') ? int16_t((path[0] & 0x1F)) : 0;
-    for (int16_t d : {int16_t(0), drive}) {
-        // Exactly the 64 bytes DOS promises, on the heap so that a longer write is seen.
-        auto buffer = std::make_unique<char[]>(kDirBuffer);
-        if (sys_get_dir(d, buffer.get()) == 1 && strnlen(buffer.get(), kDirBuffer) == kDirBuffer)
-            fail(path, "sys_get_dir gave no NUL within 64 bytes");
-    }
-}
-
 void run(std::string_view line) {
     if (line.empty())
         return;
@@ -92,9 +76,6 @@ void run(std::string_view line) {
         break;
     case 'd':
         sys_delete(path.c_str());
-        break;
-    case 'g':
-        get_dir(path);
         break;
     case 'r': {
         size_t tab = line.find('\t');

@@ -7,8 +7,8 @@
 // folder behind. No handle may stay open, and nothing outside the drives may change.
 #include "temp_drive.h"
 
-#include "exchange/days.h"
-#include "exchange/days_import.h"
+#include "exchange/days/days.h"
+#include "exchange/days/days_import.h"
 #include "host/dos/faults.h"
 #include "tests/kit/drive.h"
 

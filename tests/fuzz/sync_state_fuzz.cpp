@@ -4,7 +4,7 @@
 // is refused must be refused for writing too and stay as it was, byte for byte.
 #include "temp_drive.h"
 
-#include "exchange/sync_state.h"
+#include "exchange/sync/sync_state.h"
 #include "tests/kit/drive.h"
 
 #include <cstdint>
@@ -28,7 +28,8 @@ bool same(const std::vector<SyncEntry>& a, const std::vector<SyncEntry>& b) {
         return false;
     for (size_t k = 0; k < a.size(); ++k)
         if (a[k].local_key != b[k].local_key || a[k].file != b[k].file || a[k].uid != b[k].uid ||
-            a[k].local_hash != b[k].local_hash || a[k].remote_hash != b[k].remote_hash)
+            a[k].local_hash != b[k].local_hash || a[k].remote_hash != b[k].remote_hash ||
+            a[k].in_part != b[k].in_part)
             return false;
     return true;
 }

@@ -154,17 +154,31 @@ std::string card_list_text(const std::vector<Card>& cards) {
 
 Files card_set_files(const std::string& base, const std::vector<Card>& cards,
                      const std::vector<Lines>& freed) {
+    std::vector<SetRecord> records(cards.begin(), cards.end());
+    records.insert(records.end(), freed.begin(), freed.end());
+    return card_set_laid_down(base, records);
+}
+
+Files card_set_laid_down(const std::string& base, const std::vector<SetRecord>& records,
+                         const std::vector<int>& free_order) {
     std::vector<Slot> slots;
+    std::vector<int> free_list{0};
     std::string data;
-    for (const Card& card : cards) {
-        slots.push_back({card.title, static_cast<int16_t>(slots.size())});
-        data += record_bytes({card.lines.begin(), card.lines.end()});
-    }
-    std::vector<int> free_list{static_cast<int>(freed.size())};
-    for (const Lines& lines : freed) {
-        free_list.push_back(static_cast<int>(cards.size() + free_list.size() - 1));
+    for (const SetRecord& record : records) {
+        const auto number = static_cast<int16_t>(data.size() / kRecordSize);
+        const Card* card = std::get_if<Card>(&record);
+        const Lines& lines = card ? card->lines : std::get<Lines>(record);
+        if (card)
+            slots.push_back({card->title, number});
+        else
+            free_list.push_back(number);
         data += record_bytes({lines.begin(), lines.end()});
     }
+    if (!free_order.empty()) {
+        free_list.resize(1);
+        free_list.insert(free_list.end(), free_order.begin(), free_order.end());
+    }
+    free_list[0] = static_cast<int>(free_list.size() - 1);
     return {{base + ".DTA", data},
             {base + ".NDX", index_bytes(slots)},
             {base + ".FRE", free_bytes(free_list)}};

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kit {
@@ -73,5 +74,14 @@ std::string card_list_text(const std::vector<Card>& cards);
 using Lines = std::array<std::string, 7>;
 Files card_set_files(const std::string& base, const std::vector<Card>& cards,
                      const std::vector<Lines>& freed = {});
+
+// A record of a set laid down record by record: a card's, or a free one holding the lines of
+// the card deleted from it.
+using SetRecord = std::variant<Card, Lines>;
+// The files of a whole set whose data file is the records given, in their order: the index
+// names the cards' records, the cards in the order they come, and the free list the free
+// records, in the order of free_order (record numbers) or else in the order they come.
+Files card_set_laid_down(const std::string& base, const std::vector<SetRecord>& records,
+                         const std::vector<int>& free_order = {});
 
 } // namespace kit

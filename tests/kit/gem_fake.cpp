@@ -254,6 +254,8 @@ int16_t form_center(OBJECT* tree, int16_t* x, int16_t* y, int16_t* w, int16_t* h
 int16_t form_alert(int16_t defbutton, const char* text) {
     fake::note_line("form_alert " + std::to_string(defbutton) + " " + text);
     state.alerts.push_back(text);
+    if (state.while_alert_waits)
+        state.while_alert_waits();
     if (state.alert_answers.empty())
         return 1;
     int16_t answer = state.alert_answers.front();

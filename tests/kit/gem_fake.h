@@ -44,6 +44,8 @@ struct Answers {
     int16_t find_result = -1;          // objc_find
     int16_t watch_inside = 1;          // graf_watchbox: released inside
     std::deque<int16_t> alert_answers; // form_alert's buttons in turn; 1 when empty
+    // Called by form_alert after its log line, while the alert would wait for its answer.
+    std::function<void()> while_alert_waits;
     // form_do: the number of the call (0 first) and the tree; returns the exit object. By
     // default Return is pressed: the tree's DEFAULT object, else 0.
     std::function<int16_t(int, OBJECT*)> form_do;

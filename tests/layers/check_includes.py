@@ -1,104 +1,108 @@
 """Fails when an #include of the program's sources crosses a layer the wrong way.
 
-Every source file of the program belongs to one unit of the table below: a folder, or a few
-files of a folder that sit lower than the rest of it. Each unit names the units it may include;
-the table itself must have no circle, so neither can the includes. A file of no unit, an
-include that names no file, or one that reaches a unit not on the list is an error. Folders
-are held as well: a unit may sit below the rest of its folder, but no two folders include each
-other, nor does any longer round of folders come back to where it began.
+The layers are the build's libraries: each folder of the program is a library (or a few of one
+kind, as the program and its test build in app/), and the libraries it links in its
+CMakeLists.txt, with what those pass on publicly, are the layers it may include, as its include
+roots show them to it. That is the one table; the configured build writes it to
+link_graph.json (cmake/link_graph.cmake), and this check reads it there. A library of a folder
+without sources of its own (the accessory's archive, host_gem, orva_exchange) only gathers
+others. The build cannot tell the modules of one library apart, so the order of the card
+file's modules is held here alone.
 
-Usage: check_includes.py SOURCE_ROOT"""
+A file of no library, an include that names no file, or one that reaches a layer its library
+does not link is an error, as is a circle in the links. Folders are held as well: no two
+folders include each other, nor does any longer round of folders come back to where it began.
+A folder that only another configuration builds (the browser's front end in a native build)
+is left to that build, whose include roots refuse what it does not link.
+
+Usage: check_includes.py SOURCE_ROOT LINK_GRAPH"""
+import json
 import os
 import re
 import sys
 
-SUPPORT_BASE = ["support/trees", "support/objtext", "support/dos", "support/geometry",
-                "support/tones"]
-SUPPORT = SUPPORT_BASE + ["support/calendar"]
-CARDFILE = ["cardfile/window", "cardfile/storage", "cardfile/edit", "cardfile/dialog",
-            "cardfile/display", "cardfile/index", "cardfile"]
-ACCESSORY_BELOW_SHELL = ["gem"] + SUPPORT + ["windows"] + CARDFILE + ["office"]
-HOST_AES = ["host/aes/queue", "host/aes/objects", "host/aes/windows", "host/aes/menus",
-            "host/aes/forms", "host/aes/events"]
-HOST = ["host/core", "host/vdi", "host/dos", "host/lock", "host/notify"] + HOST_AES + [
-    "host/front/loop", "host/front/headless", "host/front/sdl", "host/front/web"]
+SOURCE_FOLDERS = ["gem", "support", "windows", "shell", "cardfile", "office", "host", "app",
+                  "exchange", "manual", "main", "packaging"]
 
-# unit: (its files: a folder ends with "/", a file is named whole; the units it may include)
-LAYERS = {
-    # The accessory, bottom up. It never includes the host, the program or the exchange.
-    "gem": (["gem/"], []),
-    "support/trees": (["support/trees/"], ["gem"]),
-    "support/objtext": (["support/objtext/"], ["gem"]),
-    "support/dos": (["support/dos/"], ["gem"]),
-    "support/geometry": (["support/geometry/"], ["gem"]),
-    "support/tones": (["support/tones/"], ["gem"]),
-    # The month layout is below the windows: redrawing the office window marks today first.
-    "support/calendar": (["support/calendar/"], ["gem"] + SUPPORT_BASE),
-    "windows": (["windows/"], ["gem"] + SUPPORT),
-    # The card file bottom up: the files, editing the card in front, the dialogs, the stack,
-    # the index operations, and the menu's commands with the set's opening and closing on top.
-    "cardfile/window": (["cardfile/window.h", "cardfile/window.cpp"],
-                        ["gem"] + SUPPORT + ["windows"]),
-    "cardfile/storage": (["cardfile/storage.h", "cardfile/storage.cpp"], ["gem"] + SUPPORT),
-    "cardfile/edit": (["cardfile/edit.h", "cardfile/edit.cpp"],
-                      ["gem"] + SUPPORT + ["cardfile/storage"]),
-    "cardfile/dialog": (["cardfile/dialog.h", "cardfile/dialog.cpp"],
-                        ["gem"] + SUPPORT + ["windows", "cardfile/edit"]),
-    "cardfile/display": (["cardfile/display.h", "cardfile/display.cpp"],
-                         ["gem"] + SUPPORT + ["windows", "cardfile/window",
-                                              "cardfile/storage", "cardfile/edit"]),
-    "cardfile/index": (["cardfile/index.h", "cardfile/index.cpp"],
-                       ["gem"] + SUPPORT + ["windows", "cardfile/storage", "cardfile/edit",
-                                            "cardfile/dialog", "cardfile/display"]),
-    "cardfile": (["cardfile/"], ["gem"] + SUPPORT + ["windows"] + CARDFILE[:-1]),
-    "office": (["office/"], ["gem"] + SUPPORT + ["windows"]),
-    # Start-up, the event loop and the opening and closing of the windows, on top.
-    "shell": (["shell/"], ACCESSORY_BELOW_SHELL),
-    # The host stands in for GEM and DOS: of the accessory it sees only what it implements.
-    "packaging": (["packaging/"], []),
-    "host/core": (["host/core/"], ["gem"]),
-    "host/vdi": (["host/vdi/"], ["gem", "host/core"]),
-    "host/dos": (["host/dos/"], ["support/dos", "host/core"]),
-    "host/lock": (["host/lock/"], []),
-    "host/aes/queue": (["host/aes/queue/"], ["gem", "host/core"]),
-    "host/aes/objects": (["host/aes/objects/"], ["gem", "host/core", "host/vdi", "host/aes/queue"]),
-    "host/aes/windows": (["host/aes/windows/"],
-                         ["gem", "host/core", "host/vdi", "host/aes/queue", "host/aes/objects"]),
-    "host/aes/menus": (["host/aes/menus/"],
-                       ["gem", "host/core", "host/vdi", "host/aes/queue", "host/aes/windows"]),
-    "host/aes/forms": (["host/aes/forms/"],
-                       ["gem", "support/dos", "host/core", "host/vdi", "host/dos",
-                        "host/aes/queue", "host/aes/objects", "host/aes/windows"]),
-    "host/aes/events": (["host/aes/events/"],
-                        ["gem", "host/core", "host/vdi", "host/aes/queue", "host/aes/windows",
-                         "host/aes/menus", "host/aes/forms"]),
-    "host/front/loop": (["host/front/loop/"],
-                        ["gem", "host/core", "host/aes/queue", "host/aes/events"]),
-    "host/front/headless": (["host/front/headless/"],
-                            ["gem", "host/core", "host/vdi", "host/dos", "host/aes/queue",
-                             "host/aes/windows", "host/aes/menus", "host/front/loop"]),
-    "host/front/sdl": (["host/front/sdl/"],
-                       ["gem", "host/core", "host/vdi", "host/aes/queue", "host/front/loop"]),
-    "host/front/web": (["host/front/web/"],
-                       ["gem", "host/core", "host/vdi", "host/dos", "host/aes/queue",
-                        "host/front/loop"]),
-    "host/notify": (["host/notify/"], ["host/vdi", "packaging"]),
-    # The program on the host, the commands that run the accessory's code, and main on top.
-    "app": (["app/"], ["gem"] + HOST),
-    "exchange": (["exchange/"], ["app"] + HOST + ACCESSORY_BELOW_SHELL + ["shell"]),
-    "app/docs": (["app/docs/"], ["app", "exchange"]),
-    "main": (["main/"], ["app", "exchange", "shell"]),
+# The card file's modules bottom up: the files, editing the card in front, the dialogs, the
+# stack, the index operations, and the menu's commands with the set's opening and closing on
+# top (the rest of the folder). Each names the modules it may include.
+CARDFILE_MODULES = {
+    "cardfile/window": [],
+    "cardfile/storage": [],
+    "cardfile/edit": ["cardfile/storage"],
+    "cardfile/dialog": ["cardfile/edit"],
+    "cardfile/display": ["cardfile/window", "cardfile/storage", "cardfile/edit"],
+    "cardfile/index": ["cardfile/storage", "cardfile/edit", "cardfile/dialog",
+                       "cardfile/display"],
 }
+# The files and the editing neither draw nor place a window.
+WITHOUT_WINDOWS = {"cardfile/storage", "cardfile/edit"}
 
-SOURCE_FOLDERS = ["gem", "support", "windows", "shell", "cardfile", "office", "host", "app", "exchange",
-                  "main", "packaging"]
+
+def own_links(target):
+    """The targets a library links itself, publicly or privately."""
+    links = target["LINK_LIBRARIES"] + target["INTERFACE_LINK_LIBRARIES"]
+    return [re.sub(r"^\$<LINK_ONLY:(.*)>$", r"\1", link) for link in links]
+
+
+def passed_on(target):
+    """The targets a library passes on to what links it: its public links."""
+    return [link for link in target["INTERFACE_LINK_LIBRARIES"]
+            if not link.startswith("$<LINK_ONLY:")]
+
+
+def load_layers(root, graph):
+    """The layer table from the build's link graph: {unit: (its files: a folder ends with "/",
+    a file is named whole; the units it may include)}, and the folders the build has."""
+    targets = {t["name"]: t for t in graph}
+    folders = {t["folder"] for t in graph}
+
+    def has_sources(folder):
+        path = os.path.join(root, folder)
+        return folder != "" and os.path.isdir(path) and any(
+            name.endswith((".h", ".cpp")) for name in os.listdir(path))
+
+    def reached(name, seen):
+        """The folders a link to target name reaches: its own, and those of what it passes on."""
+        target = targets.get(name)
+        if target is None or name in seen:
+            return set()  # a library from outside the tree (PNG::PNG), or one walked already
+        seen.add(name)
+        out = {target["folder"]} if has_sources(target["folder"]) else set()
+        for link in passed_on(target):
+            out |= reached(link, seen)
+        return out
+
+    layers = {}
+    for folder in sorted(f for f in folders if has_sources(f)):
+        allowed = set()
+        for target in graph:
+            if target["folder"] == folder:
+                for link in own_links(target):
+                    allowed |= reached(link, set())
+        allowed.discard(folder)
+        layers[folder] = ([folder + "/"], sorted(allowed))
+    if "cardfile" in layers:
+        below = layers["cardfile"][1]
+        for module, modules in CARDFILE_MODULES.items():
+            libraries = [u for u in below if not (module in WITHOUT_WINDOWS and u == "windows")]
+            layers[module] = ([module + ".h", module + ".cpp"], libraries + modules)
+        layers["cardfile"] = (["cardfile/"], below + list(CARDFILE_MODULES))
+        # What links the card file may include any of its modules.
+        for unit, (_, allowed) in layers.items():
+            if "cardfile" in allowed:
+                allowed.extend(CARDFILE_MODULES)
+    return layers, folders
+
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 
-def unit_of(path):
+def unit_of(layers, path):
     """The unit a source path belongs to: the longest file or folder entry that names it."""
     best, best_len = None, -1
-    for unit, (entries, _) in LAYERS.items():
+    for unit, (entries, _) in layers.items():
         for entry in entries:
             hit = path.startswith(entry) if entry.endswith("/") else path == entry
             if hit and len(entry) > best_len:
@@ -106,20 +110,24 @@ def unit_of(path):
     return best
 
 
-def table_errors():
+def built_elsewhere(root, folders, path):
+    """Whether path lies in a folder of its own library that this configuration leaves out."""
+    folder = os.path.dirname(path)
+    while folder and folder not in folders:
+        if os.path.isfile(os.path.join(root, folder, "CMakeLists.txt")):
+            return True
+        folder = os.path.dirname(folder)
+    return False
+
+
+def table_errors(layers):
+    """A circle in the links: a depth-first walk over the table finds any."""
     errors = []
-    for unit, (_, allowed) in LAYERS.items():
-        for other in allowed:
-            if other not in LAYERS:
-                errors.append(f"layer table: {unit} may include {other}, which is no unit")
-    # A depth-first walk over the table finds any circle.
     state = {}
 
     def visit(unit, trail):
         state[unit] = "open"
-        for other in LAYERS[unit][1]:
-            if other not in LAYERS:
-                continue
+        for other in layers[unit][1]:
             if state.get(other) == "open":
                 circle = trail[trail.index(other):] + [other]
                 errors.append("layer table: circle " + " -> ".join(circle))
@@ -127,7 +135,7 @@ def table_errors():
                 visit(other, trail + [other])
         state[unit] = "done"
 
-    for unit in LAYERS:
+    for unit in layers:
         if unit not in state:
             visit(unit, [unit])
     return errors
@@ -193,31 +201,34 @@ def folder_errors(root):
     return errors
 
 
-def include_errors(root):
+def include_errors(root, layers, folders):
     errors = []
     for path in source_files(root):
-        if unit_of(path) is None:
-            errors.append(f"{path}: belongs to no unit of the layer table")
+        if unit_of(layers, path) is None and not built_elsewhere(root, folders, path):
+            errors.append(f"{path}: belongs to no library of the build")
     for path, number, target in includes(root):
-        unit = unit_of(path)
+        unit = unit_of(layers, path)
         if unit is None:
             continue
         if not os.path.isfile(os.path.join(root, target)):
             errors.append(f"{path}:{number}: includes {target}, which is no source file")
             continue
-        other = unit_of(target)
+        other = unit_of(layers, target)
         if other is None:
-            errors.append(f"{path}:{number}: includes {target}, which belongs to no unit")
-        elif other != unit and other not in LAYERS[unit][1]:
+            if not built_elsewhere(root, folders, target):
+                errors.append(f"{path}:{number}: includes {target}, which belongs to no library")
+        elif other != unit and other not in layers[unit][1]:
             errors.append(f"{path}:{number}: {unit} may not include {target} ({other})")
     return errors
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: check_includes.py SOURCE_ROOT")
+    if len(sys.argv) != 3:
+        sys.exit("usage: check_includes.py SOURCE_ROOT LINK_GRAPH")
     root = sys.argv[1]
-    errors = table_errors() + include_errors(root) + folder_errors(root)
+    with open(sys.argv[2], encoding="utf-8") as f:
+        layers, folders = load_layers(root, json.load(f))
+    errors = table_errors(layers) + include_errors(root, layers, folders) + folder_errors(root)
     for error in errors:
         print(error, file=sys.stderr)
     if errors:

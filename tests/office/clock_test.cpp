@@ -113,6 +113,32 @@ TEST_F(Clock, AppointmentAlarmGoesOffOnceAndTheFileRemembersIt) {
     EXPECT_EQ(fake::state.alerts.size(), 2u);
 }
 
+// Another program writes today's page while the alarm's alert waits: the office keeps what it
+// wrote, marks the alarm that went off, and gives the new one in its turn.
+TEST_F(Clock, APageWrittenWhileTheAlertWaitsIsKept) {
+    store_today({{OFC_ALARM_FIRST + 1, "0930"}, {OFC_TEXT_FIRST + 1, "Dentist"}});
+    restart();
+    fake::state.while_alert_waits = [] {
+        fake::state.while_alert_waits = nullptr;
+        store_today({{OFC_ALARM_FIRST + 1, "0930"},
+                     {OFC_TEXT_FIRST + 1, "Dentist"},
+                     {OFC_ALARM_FIRST + 4, "0945"},
+                     {OFC_TEXT_FIRST + 4, "Lunch"}});
+        ofc_clear_page(); // what the office holds stays as it was read
+        set_office_text(OFC_ALARM_FIRST + 1, "0930");
+        set_office_text(OFC_TEXT_FIRST + 1, "Dentist");
+    };
+    tick_at(9, 30);
+    ASSERT_EQ(fake::state.alerts.size(), 1u);
+    ofc_page_transfer(1986, 8, 1, 1);
+    EXPECT_EQ(office_text(OFC_TEXT_FIRST + 4), "Lunch");
+    EXPECT_EQ(page_went_off[1], 65);
+    EXPECT_EQ(page_went_off[4], 0);
+    tick_at(9, 45);
+    ASSERT_EQ(fake::state.alerts.size(), 2u);
+    EXPECT_NE(fake::state.alerts[1].find("Lunch"), std::string::npos);
+}
+
 // An alarm that went off, moved to a later time in the planner, is armed again on the disk as well:
 // a refresh to today (a restart, or a typed time or date) takes the flags from the day file.
 TEST_F(Clock, AlarmTimeChangedInThePlannerStaysArmedAfterARefresh) {

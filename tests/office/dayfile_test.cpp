@@ -333,7 +333,7 @@ TEST_F(DayFile, ReadingAfterAnInterruptedReplacement) {
     EXPECT_FALSE(env::exists("00080986.TMP"));
 }
 
-TEST_F(DayFile, RefusedWriteKeepsTheOldFile) {
+TEST_F(DayFile, AMissingFolderAsksForTheDiskAndCancelKeepsTheOldFile) {
     ofc_clear_page();
     set_office_text(OFC_TEXT_FIRST, "kept");
     ofc_page_transfer(1986, 8, 9, 0);
@@ -347,6 +347,32 @@ TEST_F(DayFile, RefusedWriteKeepsTheOldFile) {
     EXPECT_EQ(fake::state.alerts.size(), 1u);
     EXPECT_EQ(env::read("00090986"), before);
     EXPECT_EQ(office_text(OFC_TEXT_FIRST), "lost"); // the page in memory stays
+}
+
+// The disk refuses one call of the replacement, each in turn up to the renaming: the creation
+// of the temporary file, each of its writes, its closing, the deletion of the old file.
+TEST_F(DayFile, RefusedWriteKeepsTheOldFile) {
+    ofc_clear_page();
+    set_office_text(OFC_TEXT_FIRST, "kept");
+    ofc_page_transfer(1986, 8, 9, 0);
+    const auto before = env::read("00090986");
+    set_office_text(OFC_TEXT_FIRST, "lost");
+    host::dos::faults_reset();
+    ofc_page_store(1986, 8, 10); // the same replacement on another day, to count its calls
+    const uint32_t calls = host::dos::dos_call_count();
+    ASSERT_GT(calls, 3u);
+    for (uint32_t n = 1; n < calls; ++n) {
+        SCOPED_TRACE("access denied at call " + std::to_string(n) + " of " + std::to_string(calls));
+        fake::state.errors.clear();
+        host::dos::faults_reset();
+        host::dos::fault_fail_at(n, DOS_ACCESS_DENIED);
+        ofc_page_store(1986, 8, 9);
+        host::dos::faults_reset();
+        EXPECT_EQ(env::read("00090986"), before);
+        EXPECT_FALSE(env::exists("00090986.TMP"));
+        EXPECT_EQ(fake::state.errors, std::vector<int16_t>{DOS_ACCESS_DENIED});
+        EXPECT_EQ(office_text(OFC_TEXT_FIRST), "lost"); // the page in memory stays
+    }
 }
 
 // With the day file missing, a temporary file the disk refuses to read may be the only copy:

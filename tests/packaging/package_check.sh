@@ -42,7 +42,8 @@ deb=${debs[0]}
 # The files, and a dependency for each library the program links: the package that holds it
 # on this computer.
 contents=$(dpkg-deb -c "$deb")
-for file in usr/bin/orva usr/share/applications/orva.desktop usr/share/man/man1/orva.1.gz \
+for file in usr/bin/orva usr/share/applications/orva.desktop usr/share/orva/orva-background.desktop \
+    usr/share/man/man1/orva.1.gz \
     usr/share/bash-completion/completions/orva usr/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/apps/orva.png; do
   grep -q " \./$file\$" <<< "$contents" || fail "the package has no $file"
 done

@@ -254,13 +254,7 @@ WalkCase creating_over_what_a_deletion_left() {
 // Anna, Bert and Carl in records 0, 2 and 3; record 1, between them, free and still holding the
 // lines of the card deleted from it.
 Files free_between_cards() {
-    const Card deleted{"Xaver", kDeletedLines};
-    Files files = card_set_files(kStandard, {kAnna, deleted, kBert, kCarl});
-    std::string& index = files[kStandard + ".NDX"];
-    index.erase(2 * kSlotSize, kSlotSize);
-    index.replace(0, 2, word(3));
-    files[kStandard + ".FRE"] = free_bytes({1, 1});
-    return files;
+    return card_set_laid_down(kStandard, {kAnna, kDeletedLines, kBert, kCarl});
 }
 
 // Anna, Bert and Carl in records 0, 1 and 2; records 4 and then 3 given up. The record an insert
@@ -268,9 +262,7 @@ Files free_between_cards() {
 // be found below the highest free one as well.
 Files free_above_cards() {
     const Lines old3{"old 3"}, old4{"old 4"};
-    Files files = card_set_files(kStandard, {kAnna, kBert, kCarl}, {old3, old4});
-    files[kStandard + ".FRE"] = free_bytes({2, 4, 3});
-    return files;
+    return card_set_laid_down(kStandard, {kAnna, kBert, kCarl, old3, old4}, {4, 3});
 }
 
 // The next start looks at the set as its opening leaves it, the set still open.

@@ -127,6 +127,12 @@ TEST_F(LoopTest, AcOpenOpensAWindowOnceAndThenOnlyTopsIt) {
     EXPECT_EQ(fake::state.log, Log{"ofc_tick"});
 }
 
+TEST_F(LoopTest, ChangedFilesReloadTodayAndNothingElse) {
+    fake::state.log.clear();
+    dispatch(message(SH_WDRAW, -1));
+    EXPECT_EQ(fake::state.log, Log{"ofc_reload_today"});
+}
+
 TEST_F(LoopTest, AcCloseForgetsBothWindowsAndKeepsTheMenuBarFlag) {
     open_both();
     acc_top_window(1);

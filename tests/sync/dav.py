@@ -3,13 +3,16 @@
 Server: Radicale on a free port with its own storage and one user, whose password is drawn
 at random and kept in a file that only vdirsyncer reads (it is never printed). Vdirs: a
 vdirsyncer configuration that keeps a contacts and a calendar vdir in step with the server;
-two of them stand for this computer and for a phone. Every wait is bounded.
+two of them stand for this computer and for a phone; a World holds both, the server and a data
+folder with its card set. Every wait is bounded.
 """
 import os
 import secrets
 import socket
 import subprocess
 import time
+
+from folders import data_and_set
 
 WAIT_S = 20
 
@@ -111,4 +114,25 @@ class Vdirs:
                               capture_output=True, timeout=WAIT_S * 3)
         if done.returncode != 0:
             raise RuntimeError(f"vdirsyncer {' '.join(args)} failed:\n{done.stdout}{done.stderr}")
+        return done
+
+
+class World:
+    """A data folder with its card set, a server, and this computer's vdirs and a phone's; orva
+    is the program run on them."""
+
+    def __init__(self, folder, orva):
+        self.folder = folder
+        self.program = orva
+        self.data, self.set = data_and_set(folder)
+        self.server = Server(folder)
+        self.desk = Vdirs(os.path.join(folder, "desk"), self.server)
+        self.phone = Vdirs(os.path.join(folder, "phone"), self.server)
+
+    def orva(self, *args, status=0, env=None):
+        done = subprocess.run([self.program, *args], capture_output=True, text=True,
+                              timeout=120, env=dict(os.environ, **(env or {})))
+        if status is not None and done.returncode != status:
+            raise AssertionError(f"orva {' '.join(args)} ended with {done.returncode}:\n"
+                                 f"{done.stdout}{done.stderr}")
         return done

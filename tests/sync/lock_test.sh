@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The data lock between real processes: a running program keeps cards import, cards repair
-# and sync out and is named; once it has ended, or was killed, they go through; a second
-# program is refused.
+# The data lock between real processes. A running program keeps cards import, cards repair
+# and sync out, and names itself, while its accessory has a window open; waiting with no
+# window open, or for the answer to an alarm's alert, it lets them run, and an appointment
+# imported meanwhile rings at its time. Once the program has ended, or was killed, they go
+# through; a second program is refused.
 # lock_test.sh ORVA
 set -euo pipefail
 orva=$1
@@ -13,8 +15,27 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+clock=1986-09-01T09:00
 set_path=$work/data/C/PLANOX/CARDFILE/STANDARD.DTA
 printf 'title,line1,line2,line3,line4,line5,line6,line7\nAnn,,,,,,,\n' > "$work/cards.csv"
+printf 'title,line1,line2,line3,line4,line5,line6,line7\nBob,,,,,,,\n' > "$work/more.csv"
+cat > "$work/dentist.ics" << 'ICS'
+BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//lock test//EN
+BEGIN:VEVENT
+UID:dentist@lock.test
+DTSTAMP:19860901T000000Z
+DTSTART:19860901T093000
+SUMMARY:Dentist
+BEGIN:VALARM
+ACTION:DISPLAY
+DESCRIPTION:Dentist
+TRIGGER:-PT15M
+END:VALARM
+END:VEVENT
+END:VCALENDAR
+ICS
 fail() { echo "lock_test: $*" >&2; exit 1; }
 
 # Starts the program reading its script from a pipe, so it runs until the pipe closes, and
@@ -22,7 +43,8 @@ fail() { echo "lock_test: $*" >&2; exit 1; }
 start_program() {
   rm -f "$work/script"
   mkfifo "$work/script"
-  "$orva" --headless --script - --data "$work/data" < "$work/script" 2> "$work/program.err" &
+  "$orva" --headless --script - --data "$work/data" --clock "$clock" < "$work/script" \
+    2> "$work/program.err" &
   holder=$!
   exec 3> "$work/script"
   for _ in $(seq 100); do
@@ -32,12 +54,31 @@ start_program() {
   fail "the program took no lock"
 }
 
+# Hands the program script lines, then waits (bounded) until it has run them: the dump that
+# follows them is there.
+run_lines() {
+  rm -f "$work/done.json"
+  printf '%s\n' "$@" "dump $work/done.json" >&3
+  for _ in $(seq 200); do
+    [[ -s $work/done.json ]] && return 0
+    sleep 0.05
+  done
+  fail "the program did not run: $*"
+}
+
 start_program
+# Past the start-up, waiting with no window open: the commands go through.
+run_lines "wait 2s"
+"$orva" cards import "$work/cards.csv" "$set_path" > /dev/null || fail "import beside an idle program"
+"$orva" days import "$work/dentist.ics" --data "$work/data" --clock "$clock" > /dev/null ||
+  fail "days import beside an idle program"
+
+# With the card window open they are kept out.
+run_lines "menu Desk Cardfile" "wait 1s"
 status=0
-"$orva" cards import "$work/cards.csv" "$set_path" 2> "$work/err" || status=$?
-[[ $status == 1 ]] || fail "import beside the program ended with $status"
+"$orva" cards import "$work/more.csv" "$set_path" 2> "$work/err" || status=$?
+[[ $status == 1 ]] || fail "import beside the card window ended with $status"
 grep -q "is in use by orva --headless (pid $holder)" "$work/err" || fail "$(cat "$work/err")"
-[[ ! -e $set_path ]] || fail "the refused import wrote the set"
 status=0
 "$orva" cards repair "$set_path" 2> "$work/err" || status=$?
 [[ $status == 1 ]] && grep -q "(pid $holder)" "$work/err" || fail "repair: $(cat "$work/err")"
@@ -48,6 +89,21 @@ status=0
 status=0
 "$orva" --headless --script /dev/null --data "$work/data" 2> "$work/err" || status=$?
 [[ $status == 1 ]] && grep -q "(pid $holder)" "$work/err" || fail "second program: $(cat "$work/err")"
+
+# The card window shows the card imported while it was closed; the appointment imported
+# then rings at its alarm time.
+run_lines "expect-text Ann" "click 24 71" "wait 1s"
+"$orva" cards import "$work/more.csv" "$set_path" > /dev/null || fail "import after the window closed"
+run_lines "wait 20m" 'expect-text "Dentist"'
+# While the alarm's alert waits to be answered the commands run too; what they bring to
+# today's page stays when the office marks the alarm as given, and rings in its turn.
+sed -e 's/dentist@/lunch@/; s/T093000/T120000/; s/Dentist/Lunch/g' "$work/dentist.ics" > "$work/lunch.ics"
+"$orva" days import "$work/lunch.ics" --data "$work/data" --clock "$clock" > /dev/null ||
+  fail "days import beside an alarm's alert"
+run_lines "button OK" "wait 3h" 'expect-text "Lunch"' "button OK" "wait 1s" "menu Desk Cardfile" \
+  "wait 1s" "expect-text Bob"
+page=$("$orva" days list 1986-09-01 --data "$work/data" --clock "$clock")
+grep -q "Dentist" <<< "$page" && grep -q "Lunch" <<< "$page" || fail "today's page: $page"
 
 exec 3>&-
 wait "$holder" || fail "the program failed: $(cat "$work/program.err")"

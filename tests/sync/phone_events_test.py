@@ -14,8 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dav import Server, Vdirs  # noqa: E402
-from folders import data_and_set  # noqa: E402
+import dav  # noqa: E402
 
 ORVA = os.path.abspath(sys.argv[1])
 CLOCK = "2026-12-24T10:00"
@@ -103,21 +102,12 @@ FIELD_X = {"time": 90, "text": 150, "alarm": 410}
 FIRST_ROW_Y, ROW_H = 110, 16
 
 
-class World:
+class World(dav.World):
     def __init__(self, folder):
-        self.folder = folder
-        self.data, _ = data_and_set(folder)
-        self.server = Server(folder)
-        self.desk = Vdirs(os.path.join(folder, "desk"), self.server)
-        self.phone = Vdirs(os.path.join(folder, "phone"), self.server)
+        super().__init__(folder, ORVA)
 
     def orva(self, *args, status=0):
-        done = subprocess.run([ORVA, *args, "--data", self.data, "--clock", CLOCK],
-                              capture_output=True, text=True, timeout=120)
-        if status is not None and done.returncode != status:
-            raise AssertionError(f"orva {' '.join(args)} ended with {done.returncode}:\n"
-                                 f"{done.stdout}{done.stderr}")
-        return done
+        return super().orva(*args, "--data", self.data, "--clock", CLOCK, status=status)
 
     def sync(self, status=0):
         return self.orva("sync", "--calendar", self.desk.calendar, status=status).stdout

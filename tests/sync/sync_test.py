@@ -4,11 +4,11 @@ step by vdirsyncer, and the card set kept in step with this computer's vdirs by 
 sync_test.py ORVA CASE KILL_LIBRARY: each case starts its own server in a fresh folder and
 stops it; the kill library (tests/reliability/kill_preload.c) ends a sync at a chosen call.
 """
+import datetime
 import errno
 import json
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import uuid
@@ -17,8 +17,7 @@ from zoneinfo import ZoneInfo
 import vobject
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dav import Server, Vdirs  # noqa: E402
-from folders import data_and_set  # noqa: E402
+import dav  # noqa: E402
 
 ORVA = os.path.abspath(sys.argv[1])
 KILL_LIBRARY = os.path.abspath(sys.argv[3])
@@ -29,26 +28,17 @@ DAY = "2026-12-28"
 os.environ["TZ"] = "Europe/Berlin"
 
 
-class World:
+class World(dav.World):
     def __init__(self, folder):
-        self.folder = folder
-        self.data, self.set = data_and_set(folder)
-        self.server = Server(folder)
-        self.desk = Vdirs(os.path.join(folder, "desk"), self.server)
-        self.phone = Vdirs(os.path.join(folder, "phone"), self.server)
+        super().__init__(folder, ORVA)
 
-    def orva(self, *args, status=0, env=None):
-        done = subprocess.run([ORVA, *args], capture_output=True, text=True, timeout=120,
-                              env=dict(os.environ, **(env or {})))
-        if status is not None and done.returncode != status:
-            raise AssertionError(f"orva {' '.join(args)} ended with {done.returncode}:\n"
-                                 f"{done.stdout}{done.stderr}")
-        return done
-
-    def orva_sync(self, status=0, env=None, dry_run=False):
+    def orva_sync(self, status=0, env=None, dry_run=False, pairs=None):
+        """pairs: a list makes it the round with vdirsyncer, for those pairs."""
         args = ["sync", "--data", self.data, "--clock", CLOCK, "--contacts", self.desk.contacts,
                 "--calendar", self.desk.calendar]
-        return self.orva(*args, *(["--dry-run"] if dry_run else []), status=status, env=env)
+        args += ["--dry-run"] if dry_run else []
+        args += ["--vdirsyncer", *pairs] if pairs is not None else []
+        return self.orva(*args, status=status, env=env)
 
     def import_cards(self, rows):
         source = os.path.join(self.folder, "cards.csv")
@@ -93,6 +83,13 @@ class World:
         for card in json.loads(self.orva("cards", "export", self.set, "--format", "json").stdout):
             out.setdefault(card["title"], []).append([line for line in card["lines"] if line])
         return out
+
+    def headless(self, script):
+        """The program run headless on the data folder with the script's steps."""
+        path = os.path.join(self.folder, "change.orva")
+        with open(path, "w") as f:
+            f.write(script)
+        self.orva("--headless", "--script", path, "--data", self.data, "--clock", CLOCK)
 
     def to_phone(self):
         self.orva_sync()
@@ -143,17 +140,37 @@ def ical(events):
 
 
 def events(folder):
-    """The events of a calendar vdir, read by vobject: {SUMMARY: local start "HH:MM"}."""
+    """The events of a calendar vdir, read by vobject: {SUMMARY: local start "HH:MM"} (its files
+    of to-dos left out)."""
     out = {}
     for name in sorted(os.listdir(folder)):
         if name.endswith(".ics"):
             with open(os.path.join(folder, name)) as f:
-                event = vobject.readOne(f.read()).vevent
+                calendar = vobject.readOne(f.read())
+            if "vevent" not in calendar.contents:
+                continue
+            event = calendar.vevent
             start = event.dtstart.value
             if getattr(start, "tzinfo", None):
                 start = start.astimezone(ZoneInfo("Europe/Berlin"))
             out[event.summary.value] = start.strftime("%H:%M")
     return out
+
+
+def texts_of(folder):
+    """The texts of a calendar vdir's files."""
+    out = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".ics"):
+            with open(os.path.join(folder, name)) as f:
+                out.append(f.read())
+    return out
+
+
+def todos(folder):
+    """The SUMMARYs of the to-dos of a calendar vdir, read by vobject, sorted."""
+    return sorted(t.summary.value for text in texts_of(folder)
+                  for t in vobject.readOne(text).contents.get("vtodo", []))
 
 
 def phone_event(world, start, summary, file=None):
@@ -259,13 +276,42 @@ def card_changed_on_both_sides(w):
     phone_writes(w, "Ann", ["Tel 2"], file=phone_file_of(w, "Ann"))
     w.phone.sync()
     w.desk.sync()
-    # Ann changed here too: the card is given a new line through an import of it into a set
-    # that then holds only it.
+    change_ann_here(w, "Tel 3")
+
+
+def change_ann_here(w, line):
+    """Ann is given a new line here through an import of her into a set that then holds only
+    her."""
     for ext in ("DTA", "NDX", "FRE", "TMP"):
         path = w.set[:-3] + ext
         if os.path.exists(path):
             os.remove(path)
-    w.import_cards([("Ann", ["Tel 3"])])
+    w.import_cards([("Ann", [line])])
+
+
+def the_round_is_one_command(w):
+    """orva sync --vdirsyncer brings the phone's change in before it sends ours, so a card
+    changed on both sides is the sync's conflict (both kept), not vdirsyncer's (which stops)."""
+    w.import_cards([("Ann", ["Tel 1"]), ("Bob", [])])
+    w.to_phone()
+    phone_writes(w, "Ann", ["Tel 2"], file=phone_file_of(w, "Ann"))
+    phone_writes(w, "Carl", [])
+    w.phone.sync()
+    change_ann_here(w, "Tel 3")
+    round_env = {"VDIRSYNCER_CONFIG": w.desk.config}
+    before = w.cards()
+    out = w.orva_sync(status=1, env=round_env, pairs=["nosuchpair"])
+    expect("orva: vdirsyncer sync ended with status 1; nothing was synced here" in out.stderr,
+           True, out.stderr)
+    expect(w.cards(), before, "the set after a round whose vdirsyncer failed")
+    out = w.orva_sync(status=1, env=round_env, pairs=["contacts", "calendar"])
+    expect("conflict: card 'Ann' was changed on both sides" in out.stdout, True, out.stdout)
+    w.phone.sync()
+    both = [["Tel 2", "! conflict: the other version"], ["Tel 3"]]
+    expect(sorted(w.cards()["Ann"]), both, "Ann here")
+    expect(sorted(vcards(w.phone.contacts)["Ann"]), both, "Ann on the phone")
+    expect("Carl" in w.cards(), True, "the phone's new card here")
+    expect("0 conflicts" in w.orva_sync(env=round_env, pairs=[]).stdout, True, "the next round")
 
 
 def appointment_changed_on_both_sides(w):
@@ -363,6 +409,7 @@ def a_sync_killed_anywhere_gives_every_item_once(w):
         expect(w.work_list(), ["Buy milk"], "the work list " + after)
         expect(sorted(events(w.desk.calendar)), ["Dentist", "Plumber", "Tea", "Team"],
                "the calendar " + after)
+        expect(todos(w.desk.calendar), ["Buy milk"], "the calendar's to-dos " + after)
 
     kill_walk(w, check)
 
@@ -387,11 +434,8 @@ def changes_and_deletions_killed_anywhere_go_both_ways(w):
     w.phone.sync()
     w.desk.sync()
     # Here the card in front, Ann, is deleted, and Bob, in front then, given a line.
-    script = os.path.join(w.folder, "change.orva")
-    with open(script, "w") as f:
-        f.write("wait 1s\nmenu Desk Cardfile\nwait 500ms\nmenu Card Delete\nwait 200ms\n"
-                "button OK\nwait 500ms\nkey Return\ntype Tel 3\nkey Return\nwait 500ms\nquit\n")
-    w.orva("--headless", "--script", script, "--data", w.data)
+    w.headless("wait 1s\nmenu Desk Cardfile\nwait 500ms\nmenu Card Delete\nwait 200ms\n"
+               "button OK\nwait 500ms\nkey Return\ntype Tel 3\nkey Return\nwait 500ms\nquit\n")
     expect(w.cards(), {"Bob": [["Tel 3"]], "Cleo": [[]], "Dora": [[]]}, "the set before")
     want = {"Bob": [["Tel 3"]], "Dora": [["Tel 4"]]}
 
@@ -436,6 +480,51 @@ def an_appointment_moved_killed_anywhere_is_on_its_new_day(w):
     kill_walk(w, check)
 
 
+def a_series_changed_here_killed_anywhere_goes_back_whole(w):
+    """A weekly series of the phone's on the pages; here one time changed and one cleared, on
+    the phone a time added."""
+    with open(os.path.join(w.phone.calendar, "choir.ics"), "w") as f:
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//phone//EN\r\nBEGIN:VEVENT\r\n"
+                "UID:choir-1\r\nDTSTAMP:20261201T000000Z\r\n"
+                "DTSTART;TZID=Europe/Berlin:20261228T090000\r\n"
+                "DTEND;TZID=Europe/Berlin:20261228T100000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                "SUMMARY:Choir\r\nLOCATION:Hall\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+    w.from_phone()
+    # 28 December (four days after the clock's) and 4 January in the planner; the 9:00 row.
+    w.headless("wait 1s\nmenu Desk Calender\nwait 1s\nclick 336 248\nwait 1s\n" +
+               "click 543 249\nwait 300ms\n" * 4 + "click 270 129\nkey Esc\ntype Choir, altos\n" +
+               "click 543 249\nwait 300ms\n" * 7 + "click 270 129\nkey Esc\n"
+               "button EXIT\nwait 1s\nquit\n")
+    expect(w.appointments(), {"Choir, altos": "9:00"}, "the page before")
+    # Meanwhile the phone gives the series a fourth time, which the sync places.
+    (name,) = [n for n in os.listdir(w.phone.calendar) if n.endswith(".ics")]
+    with open(os.path.join(w.phone.calendar, name)) as f:
+        text = f.read()
+    with open(os.path.join(w.phone.calendar, name), "w") as f:
+        f.write(text.replace("COUNT=3", "COUNT=4"))
+    w.phone.sync()
+    w.desk.sync()
+
+    def check(after):
+        for day, want in ((DAY, {"Choir, altos": "9:00"}), ("2027-01-04", {}),
+                          ("2027-01-11", {"Choir": "9:00"}), ("2027-01-18", {"Choir": "9:00"})):
+            expect(w.appointments(day), want, day + " " + after)
+            listed = w.orva("days", "list", day, "--data", w.data, "--clock", CLOCK).stdout
+            expect(listed.count("Choir"), len(want), "the rows of " + day + " " + after)
+        expect(len(texts_of(w.desk.calendar)), 1, "the calendar's files " + after)
+        (cal,) = [vobject.readOne(text) for text in texts_of(w.desk.calendar)
+                  if "UID:choir-1" in text]
+        series = [e for e in cal.vevent_list if not hasattr(e, "recurrence_id")]
+        changed = [e for e in cal.vevent_list if hasattr(e, "recurrence_id")]
+        expect([e.summary.value for e in changed], ["Choir, altos"], "the override " + after)
+        expect([d.value for d in series[0].contents.get("exdate", [])],
+               [[datetime.datetime(2027, 1, 4, 9, 0, tzinfo=ZoneInfo("Europe/Berlin"))]],
+               "the series' EXDATE " + after)
+        expect(series[0].location.value, "Hall", "the series' place " + after)
+
+    kill_walk(w, check)
+
+
 def an_appointment_conflict_killed_anywhere_keeps_both(w):
     both = appointment_changed_on_both_sides(w)
 
@@ -475,11 +564,8 @@ def a_change_written_into_the_phones_event_killed_anywhere_keeps_the_rest(w):
                 "END:VEVENT\r\nEND:VCALENDAR\r\n")
     w.from_phone()
     # The meeting's row, the third, given a new text in the planner.
-    script = os.path.join(w.folder, "change.orva")
-    with open(script, "w") as f:
-        f.write("wait 1s\nmenu Desk Calender\nwait 1s\nclick 356 197\nwait 1s\nclick 150 142\n"
-                "key Esc\ntype Budget final\nbutton EXIT\nwait 1s\nquit\n")
-    w.orva("--headless", "--script", script, "--data", w.data, "--clock", CLOCK)
+    w.headless("wait 1s\nmenu Desk Calender\nwait 1s\nclick 356 197\nwait 1s\nclick 150 142\n"
+               "key Esc\ntype Budget final\nbutton EXIT\nwait 1s\nquit\n")
     expect(w.appointments(), {"Budget final": "10:00"}, "the page before")
 
     def check(after):
@@ -502,11 +588,8 @@ def a_change_made_while_the_sync_runs_is_never_written_over(w):
         if card.fn.value == "Ann":
             ann, uid = os.path.join(w.desk.contacts, name), card.uid.value
     # Ann, in front, changed here: the sync writes her file.
-    script = os.path.join(w.folder, "change.orva")
-    with open(script, "w") as f:
-        f.write("wait 1s\nmenu Desk Cardfile\nwait 500ms\nkey Return\nkey Esc\ntype Tel 3\n"
-                "key Return\nwait 500ms\nquit\n")
-    w.orva("--headless", "--script", script, "--data", w.data)
+    w.headless("wait 1s\nmenu Desk Cardfile\nwait 500ms\nkey Return\nkey Esc\ntype Tel 3\n"
+               "key Return\nwait 500ms\nquit\n")
     # The phone's version of Ann, put into her file by another program while the sync runs.
     theirs = os.path.join(w.folder, "theirs.vcf")
     card = vobject.vCard()
@@ -524,6 +607,31 @@ def a_change_made_while_the_sync_runs_is_never_written_over(w):
                f"the other program's Ann {after}: {everywhere}")
 
     kill_walk(w, check, change=os.path.realpath(ann) + "=" + theirs)
+
+
+def a_write_back_killed_anywhere_keeps_the_phones_properties(w):
+    # A phone's contact with what a card does not show; its first number cleared here, so the
+    # lines below it move up on the card the vCard then gives.
+    with open(os.path.join(w.phone.contacts, "rene.vcf"), "w", newline="") as f:
+        f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:rene-dupont\r\nN:Dupont;Rene;;;\r\n"
+                "FN:Rene Dupont\r\nNICKNAME:Nene\r\nitem1.TEL;type=CELL:+33 6 12 34 56 78\r\n"
+                "item1.X-ABLabel:_$!<Mobile>!$_\r\nTEL;type=WORK:+33 1 23 45 67 89\r\n"
+                "NOTE:Met at the fair\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQ\r\n"
+                " ABAAD/2wBDAAgGBgcGBQgHBwcJ\r\nEND:VCARD\r\n")
+    w.from_phone()
+    w.headless("wait 1s\nmenu Desk Cardfile\nwait 500ms\nkey Return\nkey Esc\nkey Return\n"
+               "wait 500ms\nquit\n")
+
+    def check(after):
+        expect(w.cards(), {"Rene Dupont": [["Tel work +33 1 23 45 67 89", "Met at the fair"]]},
+               "the set " + after)
+        for name in [n for n in os.listdir(w.desk.contacts) if n.endswith(".vcf")]:
+            with open(os.path.join(w.desk.contacts, name)) as f:
+                card = vobject.readOne(f.read())
+            expect((card.nickname.value, "photo" in card.contents, len(card.contents["tel"])),
+                   ("Nene", True, 1), "the vdir's contact " + after)
+
+    kill_walk(w, check)
 
 
 def appointments_made_here_reach_the_phone(w):
@@ -580,14 +688,19 @@ def what_a_page_cannot_hold_is_left_alone(w):
     expect(out.count("left alone: "), 2, out)
     expect(len(w.appointments()), 11, "the full page")
     expect("A twelfth" in events(w.desk.calendar), True, "the vdir keeps what was left alone")
-    # Said once: the next sync counts them without naming them again.
+    # Said once: the next run is silent about it, until the phone changes it.
     out = w.orva_sync().stdout
-    expect(("left alone: " in out, "2 left alone" in out), (False, True), "the next sync: " + out)
+    expect("left alone: " in out, False, "a second sync: " + out)
+    phone_event(w, DAY.replace("-", "") + "T200000", "A twelfth",
+                file=phone_event_file(w, "A twelfth"))
+    out = w.from_phone(status=1).stdout
+    expect(out.count("left alone: "), 1, "after the phone changed it: " + out)
 
 
 CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   made_and_changed_on_the_phone_reach_the_set,
                                   deletions_go_both_ways, a_conflict_keeps_both,
+                                  the_round_is_one_command,
                                   a_sync_killed_anywhere_gives_every_item_once,
                                   a_conflict_killed_anywhere_keeps_both,
                                   changes_and_deletions_killed_anywhere_go_both_ways,
@@ -596,7 +709,9 @@ CASES = {f.__name__: f for f in (made_here_reach_the_phone,
                                   an_appointment_conflict_killed_anywhere_keeps_both,
                                   days_of_a_whole_day_event_killed_anywhere_are_each_there_once,
                                   a_change_written_into_the_phones_event_killed_anywhere_keeps_the_rest,
+                                  a_series_changed_here_killed_anywhere_goes_back_whole,
                                   a_change_made_while_the_sync_runs_is_never_written_over,
+                                  a_write_back_killed_anywhere_keeps_the_phones_properties,
                                   appointments_made_here_reach_the_phone,
                                   appointments_from_the_phone_reach_the_day_files,
                                   appointment_deletions_go_both_ways,

@@ -4,6 +4,8 @@
 
 #include "host/aes/events/events.h"
 #include "host/aes/queue/modal.h"
+#include "host/aes/queue/queue.h"
+#include "host/aes/windows/windows.h"
 #include "host/core/baton.h"
 #include "host/core/clock.h"
 #include "host/core/session.h"
@@ -14,6 +16,8 @@ namespace {
 
 struct LoopState {
     Frontend* active = nullptr;
+    const DataGate* gate = nullptr;
+    uint64_t timer_alert = 0;            // modal_begun() of the alert a timer opened, 0 for none
     std::optional<uint64_t> ac_close_ms; // when the accessory was handed AC_CLOSE
     std::optional<uint64_t> modal_woken; // the modal woken to answer the end
 };
@@ -22,6 +26,50 @@ LoopState state;
 void sound_to_active(int freq_hz, int duration_ms) {
     if (state.active)
         state.active->sound(freq_hz, duration_ms);
+}
+
+bool alert_open() {
+    return aes::modal_info().kind == aes::ModalInfo::Kind::Alert;
+}
+
+// With no window open and nothing modal, the first alert of a turn that the timer began is an
+// office call's (no key or click reaches the accessory then): the office writes nothing until
+// it is answered, and reads today's page again before it writes. Any other alert may stand in
+// the middle of a change of the files (a card set to create, a page being written, a disk
+// asked for): the lock stays while it waits.
+void note_timer_alert(const baton::Wake& wake, bool modal_before, uint64_t begun_before) {
+    if (aes::modal_begun() == begun_before)
+        return;
+    bool timer_call = wake.timed_out && !modal_before && alert_open() && aes::windows_top() == 0;
+    state.timer_alert = timer_call ? aes::modal_begun() : 0;
+}
+
+// Every turn of the accessory passes the gate first. A change from outside reaches the
+// accessory as the message GEM's programs send when they change a drive's files.
+void turn(baton::Wake wake) {
+    if (state.gate->before && state.gate->before()) {
+        const int16_t msg[8] = {SH_WDRAW, 0, 0, -1, 0, 0, 0, 0};
+        aes::msg_post(msg);
+    }
+    bool modal_before = aes::modal_open();
+    uint64_t begun_before = aes::modal_begun();
+    baton::resume(wake);
+    note_timer_alert(wake, modal_before, begun_before);
+}
+
+// The accessory holds nothing of the files that it would write back unread: it waits for its
+// next event with nothing open, or for the answer to an office call's alert.
+bool holds_nothing() {
+    if (aes::windows_top() != 0 || session::quit_requested())
+        return false;
+    if (aes::events_idle() && !aes::modal_open())
+        return true;
+    return alert_open() && aes::modal_waiting() && aes::modal_begun() == state.timer_alert;
+}
+
+void gate_idle() {
+    if (state.gate->idle && holds_nothing())
+        state.gate->idle();
 }
 
 bool accessory_done() {
@@ -33,7 +81,7 @@ bool accessory_done() {
 bool wake_for_quit() {
     if (!session::quit_requested() || session::ac_close_sent() || !aes::events_idle())
         return false;
-    baton::resume(baton::Wake{true, {}});
+    turn(baton::Wake{true, {}});
     return true;
 }
 
@@ -44,7 +92,7 @@ bool wake_modal_for_quit() {
         state.modal_woken == aes::modal_begun())
         return false;
     state.modal_woken = aes::modal_begun();
-    baton::resume(baton::Wake{true, {}});
+    turn(baton::Wake{true, {}});
     return true;
 }
 
@@ -64,9 +112,10 @@ bool grace_over(Frontend& fe) {
 
 } // namespace
 
-int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
+int run(Frontend& fe, void (*body)(), const DesktopNotices& notices, const DataGate& gate) {
     state = LoopState{};
     state.active = &fe;
+    state.gate = &gate;
     sound::set_sink(sound_to_active);
     clock::read_from([&fe] { return fe.now_ms(); });
     AlertWatch watch = alert_watch_start();
@@ -79,11 +128,12 @@ int run(Frontend& fe, void (*body)(), const DesktopNotices& notices) {
             continue;
         if (grace_over(fe) || end_answers_spent())
             break;
+        gate_idle();
         Poll p = fe.next(baton::deadline_ms());
         if (p.kind == Poll::Kind::Event) {
-            baton::resume(baton::Wake{false, p.event});
+            turn(baton::Wake{false, p.event});
         } else if (p.kind == Poll::Kind::Deadline) {
-            baton::resume(baton::Wake{true, {}});
+            turn(baton::Wake{true, {}});
         } else if (p.kind == Poll::Kind::Quit) {
             // Asked again, the end is already on its way through the accessory.
             session::request_quit();

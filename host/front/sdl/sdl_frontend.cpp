@@ -39,6 +39,7 @@ struct SdlFrontend::Impl {
     int16_t form = -1;
     bool cursor_shown = true;
     bool swallow_text = false; // the text of a Ctrl or Alt combination already went as a key
+    bool background = false;   // the close button hides the window
     Uint32 to_front_event = 0; // asks the window's own thread to raise the window
     std::deque<InputEvent> pending;
     SdlAudio audio;
@@ -110,8 +111,11 @@ bool has_display() {
 
 } // namespace
 
-std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
+std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale, bool background) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // In the background the window's close button hides it: the program and its alarms go on.
+    if (background)
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The end signals are the host's own (end_signals.h), and the click that gives the window
     // the focus is a click like any other.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -127,6 +131,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
+    impl->background = background;
     if (scale == 0)
         scale = fitting_scale();
     // The window may be sized and maximised; the screen then takes the largest whole scale
@@ -134,7 +139,8 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(int scale) {
     // system does not blur the picture by stretching it.
     impl->window = SDL_CreateWindow("ORVA Desk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     host::vdi::kScreenW * scale, host::vdi::kScreenH * scale,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                        (background ? SDL_WINDOW_HIDDEN : 0));
     if (impl->window) {
         SDL_SetWindowMinimumSize(impl->window, host::vdi::kScreenW, host::vdi::kScreenH);
         impl->renderer = SDL_CreateRenderer(impl->window, -1, 0);
@@ -244,6 +250,15 @@ void SdlFrontend::to_front() {
 
 namespace {
 
+void bring_to_front(SDL_Window* window) {
+    Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & SDL_WINDOW_HIDDEN)
+        SDL_ShowWindow(window);
+    if (flags & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+}
+
 // With the display gone no input can come: the accessory's own waits still take their time,
 // and one that waits for input ends the run.
 Poll without_display(std::optional<uint64_t> deadline_ms) {
@@ -311,15 +326,15 @@ Poll SdlFrontend::next(std::optional<uint64_t> deadline_ms) {
         case SDL_WINDOWEVENT:
             // Uncovered or resized: drawn whole again before the next wait.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
                 m.painted = UINT64_MAX;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE && m.background)
+                SDL_HideWindow(m.window);
             break;
         default:
-            if (e.type == m.to_front_event) {
-                if (SDL_GetWindowFlags(m.window) & SDL_WINDOW_MINIMIZED)
-                    SDL_RestoreWindow(m.window);
-                SDL_RaiseWindow(m.window);
-            }
+            if (e.type == m.to_front_event)
+                bring_to_front(m.window);
             break;
         }
     }

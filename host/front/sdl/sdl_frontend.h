@@ -11,8 +11,10 @@ namespace host::front {
 class SdlFrontend final : public Frontend {
   public:
     // Opens the window; scale 0 picks the largest whole scale that fits the display. nullptr
-    // with a message on stderr when SDL cannot open a window. Switches to real time.
-    static std::unique_ptr<SdlFrontend> open(int scale);
+    // with a message on stderr when SDL cannot open a window. Switches to real time. In the
+    // background the window starts hidden, its close button hides it again, and to_front
+    // shows it.
+    static std::unique_ptr<SdlFrontend> open(int scale, bool background = false);
     ~SdlFrontend() override;
 
     // Nothing at once: the window is drawn in next() before it waits, when input that has
@@ -27,7 +29,8 @@ class SdlFrontend final : public Frontend {
     bool focused() override;
     // Flashes the window (its task bar entry) until it gets the focus.
     void ask_attention() override;
-    // Safe from any thread: the window is restored and raised by the next call of next().
+    // Safe from any thread: the window is shown, restored and raised by the next call of
+    // next().
     void to_front() override;
 
   private:

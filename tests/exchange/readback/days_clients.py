@@ -114,7 +114,8 @@ with tempfile.TemporaryDirectory() as top:
             flag = found[0][len(found[0]) - len(title) - 1]
             check((flag == "!") == alarm, "calcurse: the alarm flag of %r: %r" % (title, found[0]))
     todos = open(os.path.join(store, "todo"), encoding="utf-8").read()
-    check(todos.count("Work list") == 2, "calcurse's to-dos: %r" % todos)
+    check(all(todos.count(line) == 1 for line in ("Call the bank", "Write report", "Buy stamps")),
+          "calcurse's to-dos, one for each line of a work list: %r" % todos)
 
 for f in failures:
     print("FAIL:", f)

@@ -1,5 +1,5 @@
 """The day export read back by python3-vobject: the sample pages (make_day_files) as VEVENTs
-with their start times and alarms, and the work lists as VTODOs with their reminders.
+with their start times and alarms, and each work-list line as a VTODO due on its day, the reminders with the first.
 
 usage: days_readback.py ORVA MAKE_DAY_FILES
 """
@@ -64,10 +64,11 @@ with tempfile.TemporaryDirectory() as data:
     for t in cal.vtodo_list:
         reminders = sorted((minutes(a.trigger.value), hasattr(a, "x_orva_given"))
                            for a in getattr(t, "valarm_list", []))
-        todos[t.dtstart.value] = (t.summary.value, t.description.value, reminders)
+        todos[t.summary.value] = (t.due.value, reminders)
     check(todos == {
-        datetime.date(2026, 12, 22): ("Work list", "Call the bank\n\nWrite report", [(570, True), (840, False)]),
-        datetime.date(2027, 1, 5): ("Work list", "Buy stamps", []),
+        "Call the bank": (datetime.date(2026, 12, 22), [(570, True), (840, False)]),
+        "Write report": (datetime.date(2026, 12, 22), []),
+        "Buy stamps": (datetime.date(2027, 1, 5), []),
     }, "to-dos: %r" % todos)
 
 for f in failures:

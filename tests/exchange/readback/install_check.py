@@ -1,6 +1,6 @@
 """cmake --install into a fresh prefix after building only the program, as ./run does: the
 program, its desktop entry and its icons are where a desktop's menu looks for them, and they fit
-together; the manual page is where man looks for it and the completion where bash's does.
+together, with the autostart entry of the background mode beside them; the manual page is where man looks for it and the completion where bash's does.
 
 usage: install_check.py CMAKE BUILD_DIR
 """
@@ -24,7 +24,7 @@ def check(condition, what):
 # What the build makes for the install alone goes, and building the program makes it again.
 shutil.rmtree(os.path.join(BUILD, "packaging", "icons"))
 for made in ("orva.1.gz", "orva.bash"):
-    os.remove(os.path.join(BUILD, "app", "docs", made))
+    os.remove(os.path.join(BUILD, "manual", made))
 build = subprocess.run([CMAKE, "--build", BUILD, "--target", "orva"], capture_output=True)
 check(build.returncode == 0, "building orva: %s" % build.stdout.decode()[-2000:])
 
@@ -57,6 +57,19 @@ with tempfile.TemporaryDirectory() as prefix:
             check(head[:8] == b"\x89PNG\r\n\x1a\n", "%s is no PNG" % png)
             width, height = struct.unpack(">II", head[16:24])
             check((width, height) == (size, size), "%s is %dx%d" % (png, width, height))
+
+    # The autostart entry a person copies into ~/.config/autostart starts the background mode.
+    autostart_path = os.path.join(prefix, "share", "orva", "orva-background.desktop")
+    autostart = configparser.ConfigParser(interpolation=None)
+    autostart.optionxform = str
+    check(autostart.read(autostart_path, encoding="utf-8") == [autostart_path],
+          "no autostart entry")
+    if autostart.has_section("Desktop Entry"):
+        a = autostart["Desktop Entry"]
+        check((a.get("Type"), a.get("Exec")) == ("Application", "orva --background"),
+              "autostart entry: %r" % dict(a))
+        check(a.get("Icon") == entry.get("Desktop Entry", "Icon", fallback=None),
+              "the autostart entry's icon is not the program's")
 
     man = subprocess.run(["gzip", "-dc", os.path.join(prefix, "share", "man", "man1", "orva.1.gz")],
                          capture_output=True)

@@ -80,7 +80,6 @@ TEST_F(DosConfigTest, ExplicitDrivesAndTheCurrentDrive) {
     config.current_drive = 'x';
     ASSERT_EQ(configure(config), "");
     EXPECT_EQ(sys_get_drive(), 'X' - 'A');
-    EXPECT_EQ(host::dos::current_drive_letter(), 'X');
     expect_installed(root_ / "x" / "deep");
     sys_close(sys_create("C:\\ON_C"));
     EXPECT_TRUE(fs::exists(root_ / "elsewhere" / "ON_C"));

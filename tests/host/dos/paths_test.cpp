@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-using host::dos::dos_change_dir;
 using host::dos::dos_path_text;
 using host::dos::map_dos_path;
 using host::dos::MappedPath;
@@ -14,7 +13,7 @@ namespace {
 
 using DosPaths = DosTest;
 
-TEST_F(DosPaths, ResolvesDotsAndCurrentDirectoryInDosTerms) {
+TEST_F(DosPaths, ResolvesDotsAndTheRootInDosTerms) {
     struct Case {
         const char* dos;
         const char* canonical;
@@ -33,10 +32,8 @@ TEST_F(DosPaths, ResolvesDotsAndCurrentDirectoryInDosTerms) {
         EXPECT_EQ(p.error, 0) << c.dos;
         EXPECT_EQ(dos_path_text(p), c.canonical) << c.dos;
     }
-    ASSERT_EQ(dos_change_dir("C:\\PLANOX"), 0);
-    EXPECT_EQ(dos_path_text(map_dos_path("CARDFILE\\X.DTA")), "C:\\PLANOX\\CARDFILE\\X.DTA");
-    EXPECT_EQ(dos_path_text(map_dos_path("..\\X.DTA")), "C:\\X.DTA");
-    EXPECT_EQ(dos_path_text(map_dos_path("\\X.DTA")), "C:\\X.DTA");
+    EXPECT_EQ(dos_path_text(map_dos_path("PLANOX\\CARDFILE\\X.DTA")),
+              "C:\\PLANOX\\CARDFILE\\X.DTA");
 }
 
 TEST_F(DosPaths, NothingLeavesTheDriveOrNamesAnInvalidComponent) {
@@ -85,17 +82,6 @@ TEST_F(DosPaths, SymbolicLinksAreFollowedOnlyInsideTheDrive) {
     MappedPath alias = map_dos_path("C:\\ALIAS\\SHARED.TXT");
     EXPECT_EQ(alias.error, 0);
     EXPECT_TRUE(alias.exists);
-}
-
-TEST_F(DosPaths, ChangeDirWantsAFolder) {
-    EXPECT_EQ(dos_change_dir("C:\\PLANOX\\NONE"), DOS_PATH_NOT_FOUND);
-    write_host(drive_dir() / "FILE.TXT", "f");
-    EXPECT_EQ(dos_change_dir("C:\\FILE.TXT"), DOS_PATH_NOT_FOUND);
-    EXPECT_EQ(dos_change_dir("Q:\\"), DOS_INVALID_DRIVE);
-    EXPECT_EQ(dos_change_dir("planox\\timfile"), 0);
-    char dir[64];
-    EXPECT_EQ(sys_get_dir(0, dir), 1);
-    EXPECT_STREQ(dir, "PLANOX\\TIMFILE");
 }
 
 } // namespace

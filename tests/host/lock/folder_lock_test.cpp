@@ -1,5 +1,6 @@
 // Folder locks between holders: a held folder keeps others out and names its holder, a
-// released or killed holder lets them in, and a file's folders find the locks above them.
+// released or killed holder lets them in, one given back lets them in and knows when taken
+// back whether one came, and a file's folders find the locks above them.
 #include "host/lock/folder_lock.h"
 
 #include "tests/kit/disk.h"
@@ -65,6 +66,31 @@ TEST_F(FolderLockTest, KilledHolderBlocksNothing) {
     EXPECT_EQ(folder_lock({root}, "orva sync", 50ms).error, "");
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+TEST_F(FolderLockTest, GivenBackTheFoldersLetOthersInAndTakenBackSayWhetherOneCameBetween) {
+    host::lock::LockResult program = folder_lock({root, root / "a"}, "orva in the background");
+    ASSERT_EQ(program.error, "");
+    const std::string named = "orva in the background (pid " + std::to_string(::getpid()) + ")";
+    program.lock.give_back();
+    EXPECT_FALSE(program.lock.take_back()) << "nobody came between";
+    EXPECT_NE(folder_lock({root / "a"}, "orva sync", 50ms).error, "") << "taken back";
+
+    program.lock.give_back();
+    {
+        host::lock::LockResult sync = folder_lock({root / "a"}, "orva sync", 50ms);
+        ASSERT_EQ(sync.error, "");
+    }
+    EXPECT_TRUE(program.lock.take_back()) << "orva sync came between";
+    EXPECT_EQ(folder_lock({root / "a"}, "orva sync", 50ms).error,
+              (root / "a").string() + " is in use by " + named);
+
+    // A dry run says nothing of itself and changes nothing.
+    program.lock.give_back();
+    EXPECT_EQ(folder_lock({root, root / "a"}, "", 50ms).error, "");
+    EXPECT_FALSE(program.lock.take_back());
+    EXPECT_EQ(folder_lock({root}, "orva sync", 50ms).error,
+              root.string() + " is in use by " + named);
 }
 
 TEST_F(FolderLockTest, FoldersAboveAFileAreThoseWithALockFile) {

@@ -9,10 +9,12 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 import dbusmock
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "kit"))
+from waiting import wait_until  # noqa: E402
 
 ORVA, TESTACC, NOTIFIER_TEST = sys.argv[1:4]
 RUN_TIMEOUT_S = 120
@@ -34,16 +36,6 @@ wait 10s
 expect-text "You have an alarm call!"
 """
 CLOCK = ["--clock", "1986-09-01T06:58"]
-
-
-def wait_until(condition, what, timeout_s=20):
-    end = time.monotonic() + timeout_s
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError(f"waited {timeout_s} s in vain for {what}")
 
 
 class NotificationService(dbusmock.DBusTestCase):

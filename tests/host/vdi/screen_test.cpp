@@ -1,6 +1,7 @@
 #include "host/vdi/screen.h"
 
 #include "tests/kit/disk.h"
+#include "tests/kit/host_reading.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -17,13 +18,7 @@ class Screen : public ::testing::Test {
     void SetUp() override { screen_reset(4); }
 };
 
-int count_color(GRECT r, int color) {
-    int n = 0;
-    for (int y = r.g_y; y < r.g_y + r.g_h; ++y)
-        for (int x = r.g_x; x < r.g_x + r.g_w; ++x)
-            n += pixel(x, y) == color;
-    return n;
-}
+using kit::count_color;
 
 } // namespace
 

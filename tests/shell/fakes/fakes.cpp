@@ -145,6 +145,9 @@ void ofc_tick() {
 void ofc_leave_alarm_setting() {
     note("ofc_leave_alarm_setting");
 }
+void ofc_reload_today() {
+    note("ofc_reload_today");
+}
 void ofc_key(OBJECT* tree, int16_t key) {
     note("ofc_key", {tree == CALTREE, key});
 }

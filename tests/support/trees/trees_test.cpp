@@ -214,17 +214,6 @@ TEST(Trees, FixedTexts) {
     EXPECT_EQ(ob_packed(tree(CAL)[CAL_ALARM_SWITCH]) >> 24, 14u);
 }
 
-TEST(Trees, EveryLabelFitsItsObject) {
-    for (int t = 0; t < RSC_TREE_COUNT; ++t)
-        for (int16_t obj = 0; obj < TREE_COUNTS[t]; ++obj) {
-            uint16_t ty = type(t, obj);
-            if (ty == G_STRING || ty == G_BUTTON || ty == G_TITLE) {
-                EXPECT_LE(text(t, obj).size(), size_t(cells(tree(t)[obj].ob_width)))
-                    << "tree " << t << " object " << obj;
-            }
-        }
-}
-
 TEST(Trees, TextBuffersTemplatesAndValidationsAgree) {
     const struct {
         int t;

@@ -12,6 +12,7 @@
 #include "host/core/rect.h"
 #include "host/core/sound.h"
 #include "host/vdi/screen.h"
+#include "tests/kit/host_reading.h"
 #include "tests/kit/tree_builder.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@
 
 namespace forms_test {
 
+using kit::all_text;
+using kit::count_color;
 using kit::packed;
 using kit::spec_of;
 using kit::Tree;
@@ -103,20 +106,5 @@ class Host : public ::testing::Test {
     }
     void TearDown() override { host::sound::set_sink(nullptr); }
 };
-
-inline int count_color(GRECT r, int color) {
-    int n = 0;
-    for (int y = r.g_y; y < r.g_y + r.g_h; ++y)
-        for (int x = r.g_x; x < r.g_x + r.g_w; ++x)
-            n += host::vdi::pixel(x, y) == color;
-    return n;
-}
-
-inline std::string all_text() {
-    std::string s;
-    for (const auto& run : host::vdi::text_runs())
-        s += (s.empty() ? "" : "|") + run.s;
-    return s;
-}
 
 } // namespace forms_test

@@ -7,6 +7,7 @@
 #include "host/core/rect.h"
 #include "host/core/session.h"
 #include "host/vdi/screen.h"
+#include "tests/kit/host_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,8 @@
 namespace host::aes {
 namespace {
 
-using Message = std::array<int16_t, 8>;
+using kit::Message;
+using kit::messages;
 
 // A menu tree as an accessory carries it, in pixels: Desk and File titles; the Desk box with
 // an info item, a separator (not marked disabled, GEM disables it anyway) and six lines;
@@ -105,14 +107,6 @@ class MenusTest : public ::testing::Test {
     static bool click_item(int title_x, GRECT item) {
         const int x = host::rect_centre_x(item), y = host::rect_centre_y(item);
         return point(title_x, 5, {at(InputKind::Move, x, y), at(InputKind::Press, x, y)});
-    }
-
-    static std::vector<Message> messages() {
-        std::vector<Message> all;
-        Message m;
-        while (msg_take(m.data()))
-            all.push_back(m);
-        return all;
     }
 
     std::array<OBJECT, kObjects> tree{};

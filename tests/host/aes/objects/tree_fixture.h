@@ -4,6 +4,7 @@
 #include "gem/gem.h"
 #include "host/aes/queue/queue.h"
 #include "host/vdi/screen.h"
+#include "tests/kit/host_reading.h"
 #include "tests/kit/tree_builder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 namespace objects_test {
 
+using kit::all_text;
+using kit::count_color;
 using kit::packed;
 using kit::spec_of;
 using kit::Tree;
@@ -51,20 +54,5 @@ class Screen : public ::testing::Test {
         host::aes::queue_reset();
     }
 };
-
-inline int count_color(GRECT r, int color) {
-    int n = 0;
-    for (int y = r.g_y; y < r.g_y + r.g_h; ++y)
-        for (int x = r.g_x; x < r.g_x + r.g_w; ++x)
-            n += host::vdi::pixel(x, y) == color;
-    return n;
-}
-
-inline std::string all_text() {
-    std::string s;
-    for (const auto& run : host::vdi::text_runs())
-        s += (s.empty() ? "" : "|") + run.s;
-    return s;
-}
 
 } // namespace objects_test

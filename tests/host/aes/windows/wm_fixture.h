@@ -7,6 +7,7 @@
 #include "host/aes/windows/windows.h"
 #include "host/core/rect.h"
 #include "host/vdi/screen.h"
+#include "tests/kit/host_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@
 
 namespace host::aes {
 
-using Message = std::array<int16_t, 8>;
+using kit::Message;
+using kit::messages;
 
 class WindowsTest : public ::testing::Test {
   protected:
@@ -23,14 +25,6 @@ class WindowsTest : public ::testing::Test {
         vdi::screen_reset(4);
         queue_reset();
         windows_reset();
-    }
-
-    static std::vector<Message> messages() {
-        std::vector<Message> all;
-        Message m;
-        while (msg_take(m.data()))
-            all.push_back(m);
-        return all;
     }
 
     // The WM_REDRAW rectangles each window got, by handle (empty: none).
