@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace exchange {
 namespace {
@@ -66,15 +67,6 @@ std::string read_mapped(const CardSet& set, std::vector<SetCard>* cards) {
         return "cannot read the card file set: " + accessory_failure(run);
     }
     return "";
-}
-
-int16_t position_of(int16_t record) {
-    for (int32_t k = 1; k <= card_count; ++k) {
-        INDEX_ENTRY entry;
-        if (card_read_slot(static_cast<int16_t>(k), &entry) && entry.record == record)
-            return static_cast<int16_t>(k);
-    }
-    return 0;
 }
 
 // The cards of those records out of the index in one new index, as the Card menu's Delete
@@ -125,26 +117,21 @@ bool insert_card(const Card& card, int16_t* record) {
     return card_write_lines(*record) != 0;
 }
 
-bool title_of(int16_t record, std::string* title) {
-    int16_t position = position_of(record);
-    INDEX_ENTRY entry;
-    if (position == 0 || !card_read_slot(position, &entry))
-        return false;
-    *title = entry.title;
-    return true;
-}
-
 // The rewrites whose title stays, in place; the others are left to an insert and a delete,
-// their indices into changes.rewrite put into *retitled. false when a card is not found.
-bool rewrite_in_place(const CardChanges& changes, std::vector<int16_t>* rewritten,
-                      std::vector<size_t>* retitled) {
+// their indices into changes.rewrite put into *retitled. The titles come from the set as read
+// (before), so a rewrite costs no search of the index. false when a card is not found.
+bool rewrite_in_place(const std::vector<SetCard>& before, const CardChanges& changes,
+                      std::vector<int16_t>* rewritten, std::vector<size_t>* retitled) {
+    std::unordered_map<int16_t, const std::string*> title_at;
+    for (const SetCard& c : before)
+        title_at.emplace(c.record, &c.card.title);
     for (size_t k = 0; k < changes.rewrite.size(); ++k) {
         const SetCard& card = changes.rewrite[k];
-        std::string title;
-        if (!title_of(card.record, &title))
+        auto title = title_at.find(card.record);
+        if (title == title_at.end())
             return false;
         rewritten->push_back(card.record);
-        if (title != card.card.title) {
+        if (*title->second != card.card.title) {
             retitled->push_back(k);
             continue;
         }
@@ -285,7 +272,7 @@ std::string sync_cards_apply(CardSet* set, const CardChanges& changes,
             count = card_count;
             done = count + changes.add.size() - changes.remove.size() <=
                        static_cast<size_t>(CARD_MAX_COUNT) &&
-                   rewrite_in_place(changes, rewritten, &retitled);
+                   rewrite_in_place(before, changes, rewritten, &retitled);
         }
         card_close_set();
     });
