@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <set>
+#include <unordered_map>
 
 namespace exchange {
 namespace {
@@ -180,10 +180,10 @@ bool stands_for(const std::string& bytes, const std::string& uid, const Card& ca
 // skipped file gave the title of its entry's card when its stamp was kept, so only a card
 // changed since needs it read.
 void take_apart_other_cards(const fs::path& dir, Inputs* in) {
-    std::map<std::string, size_t> at_key;
+    std::unordered_map<std::string, size_t> at_key;
     for (size_t k = 0; k < in->cards.size(); ++k)
         at_key.emplace(std::to_string(in->cards[k].record), k);
-    std::map<std::string, size_t> file_at;
+    std::unordered_map<std::string, size_t> file_at;
     for (size_t k = 0; k < in->files.size(); ++k)
         file_at.emplace(in->files[k].name, k);
     for (SyncEntry& e : in->state) {
@@ -204,8 +204,8 @@ void take_apart_other_cards(const fs::path& dir, Inputs* in) {
 }
 
 // The stamps of the entries' files, for the files only one entry names.
-std::map<std::string, std::string> stamps_known(const std::vector<SyncEntry>& state) {
-    std::map<std::string, std::string> known;
+std::unordered_map<std::string, std::string> stamps_known(const std::vector<SyncEntry>& state) {
+    std::unordered_map<std::string, std::string> known;
     std::set<std::string> twice;
     for (const SyncEntry& e : state)
         if (!known.emplace(e.file, e.stamp).second)
@@ -231,7 +231,7 @@ std::string read_inputs(const CardSync& s, const std::string& pair, Inputs* in) 
     in->file_uids.resize(n);
     in->file_left_in.resize(n);
     in->remote.resize(n);
-    std::map<std::string, const SyncEntry*> entry_of;
+    std::unordered_map<std::string, const SyncEntry*> entry_of;
     for (const SyncEntry& e : in->state)
         entry_of.emplace(e.file, &e);
     for (size_t k = 0; k < n; ++k) {

@@ -201,7 +201,7 @@ bool remove_if_unchanged(const fs::path& file, const std::string* seen, std::str
 } // namespace
 
 std::string sync_files_read(const fs::path& dir, std::string_view ext, std::vector<SyncFile>* files,
-                            const std::map<std::string, std::string>& known) {
+                            const std::unordered_map<std::string, std::string>& known) {
     std::error_code ec;
     fs::path real_dir = fs::canonical(dir, ec);
     fs::directory_iterator it(dir, ec);

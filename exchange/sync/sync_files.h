@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace exchange {
@@ -32,7 +33,7 @@ constexpr size_t kSyncItemMost = 10 * 1024 * 1024;
 // skipped and not read. "" or what went wrong (the folder missing or unreadable).
 std::string sync_files_read(const std::filesystem::path& dir, std::string_view ext,
                             std::vector<SyncFile>* files,
-                            const std::map<std::string, std::string>& known = {});
+                            const std::unordered_map<std::string, std::string>& known = {});
 
 // Reads the file of the folder that file names (a skipped one, when it is needed), as
 // sync_files_read reads it.

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace exchange {
 namespace {
@@ -127,7 +127,7 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
 std::string sync_uids_match(const std::vector<SyncEntry>& entries,
                             const std::vector<SyncFile>& files,
                             const std::function<std::optional<std::string>(size_t)>& uid_of) {
-    std::map<std::string, size_t> by_name;
+    std::unordered_map<std::string, size_t> by_name;
     for (size_t k = 0; k < files.size(); ++k)
         by_name.emplace(files[k].name, k);
     for (const SyncEntry& e : entries) {
