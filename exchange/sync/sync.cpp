@@ -166,12 +166,18 @@ void read_skipped(const fs::path& dir, Inputs* in, size_t k) {
 
 // Whether a file of these bytes gives what a run that skips it for its stamp takes it to give:
 // a card of that title, the entry's UID, shown in part or whole as the entry says.
+bool stands_for(const std::optional<Card>& held, const std::optional<std::string>& file_uid,
+                const std::string& left_in, const std::string& uid, const Card& card,
+                bool in_part) {
+    return held && file_uid == uid && held->title == card.title && left_in.empty() == !in_part;
+}
+
 bool stands_for(const std::string& bytes, const std::string& uid, const Card& card, bool in_part) {
     VcardCard parsed = vcard_to_card(bytes);
     std::string why;
     std::optional<Card> held = vcard_card(parsed, &why);
-    return held && parsed.uid == uid && held->title == card.title &&
-           left_in_file(parsed).empty() == !in_part;
+    return stands_for(held, parsed.error.empty() ? std::optional(parsed.uid) : std::nullopt,
+                      left_in_file(parsed), uid, card, in_part);
 }
 
 // A card keeps its title for as long as it has its record, so an entry whose file is unchanged
@@ -276,7 +282,7 @@ class CardRun {
                 kept(*e);
             else
                 keep(l->record, r->name, e ? e->uid : uid_of(*st.remote), l->card, r->bytes,
-                     taken_in(*st.remote, e));
+                     taken_in(*st.remote, e), st.remote);
             break;
         case SyncAction::ToRemote:
         case SyncAction::RemoteDeleted:
@@ -347,11 +353,15 @@ class CardRun {
     }
 
   private:
+    // read: the file of the vdir whose bytes these are, parsed already.
     void keep(int16_t record, const std::string& file, const std::string& uid, const Card& card,
-              const std::string& bytes, bool in_part = false) {
+              const std::string& bytes, bool in_part = false,
+              std::optional<size_t> read = std::nullopt) {
         entries_.push_back({std::to_string(record), file, uid, sync_hash(sync_card_text(card)),
                             sync_hash(bytes), "", in_part});
-        stampable_.push_back(stands_for(bytes, uid, card, in_part));
+        stampable_.push_back(read ? stands_for(in_.file_cards[*read], in_.file_uids[*read],
+                                               in_.file_left_in[*read], uid, card, in_part)
+                                  : stands_for(bytes, uid, card, in_part));
     }
 
     // The entry of a file skipped for its stamp, in step: as it was, stamp and all.
