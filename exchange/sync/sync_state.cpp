@@ -100,6 +100,8 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
     json state;
     if (std::string error = read_all(file, &state); !error.empty())
         return error;
+    // The pair's old entries go before the new are made: a large pair is not held twice.
+    state["pairs"].erase(pair);
     json list = json::array();
     for (const SyncEntry& e : entries) {
         list.push_back({{"key", e.local_key},
