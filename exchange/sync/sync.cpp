@@ -487,12 +487,13 @@ class CardRun {
     }
 
     // The card goes into the set, in place of the card of l when there is one; false when it
-    // is a new card and the set has no room left for it.
+    // is a new card and the set has no room left for it. read: as for keep.
     bool add_to_set(const Card& card, const std::string& file, const std::string& uid,
-                    const std::string& bytes, const SetCard* l, bool in_part = false) {
+                    const std::string& bytes, const SetCard* l, bool in_part = false,
+                    std::optional<size_t> read = std::nullopt) {
         if (!l && room_ == 0)
             return false;
-        keep(0, file, uid, card, bytes, in_part);
+        keep(0, file, uid, card, bytes, in_part, read);
         if (l) {
             waiting_.push_back({entries_.size() - 1, false, changes_.rewrite.size()});
             changes_.rewrite.push_back({l->record, card});
@@ -509,7 +510,7 @@ class CardRun {
         const SyncFile& r = in_.files[k];
         if (!l && room_ == 0)
             return false;
-        return add_to_set(card, r.name, uid_of(k), r.bytes, l, taken_in(k, e));
+        return add_to_set(card, r.name, uid_of(k), r.bytes, l, taken_in(k, e), k);
     }
 
     std::string uid_of(size_t file) const { return in_.file_uids[file].value_or(""); }
