@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <set>
+#include <unordered_map>
 
 namespace exchange {
 namespace {
@@ -138,55 +138,122 @@ struct Inputs {
     std::vector<RemoteItem> remote;
 };
 
+// The card, UID and remote item of file k from its bytes. Each file is parsed once: its card
+// and its UID come from the one reading.
+void parse_file(Inputs* in, size_t k) {
+    const SyncFile& f = in->files[k];
+    // A file that was not read has no hash: it is changed for every entry, so it is left
+    // alone, never overwritten or taken for deleted.
+    RemoteItem item{f.name, f.unread.empty() ? sync_hash(f.bytes) : "", std::nullopt, f.unread};
+    VcardCard parsed = f.unread.empty() ? vcard_to_card(f.bytes) : VcardCard{};
+    in->file_cards[k] = f.unread.empty() ? vcard_card(parsed, &item.why) : std::nullopt;
+    in->file_uids[k] =
+        f.unread.empty() && parsed.error.empty() ? std::optional(parsed.uid) : std::nullopt;
+    in->file_left_in[k] = left_in_file(parsed);
+    if (in->file_cards[k])
+        item.local_hash = sync_hash(sync_card_text(*in->file_cards[k]));
+    in->remote[k] = std::move(item);
+}
+
+// A file skipped for its stamp stands for its entry's hashes until something needs its bytes;
+// then it is read and parsed as every other.
+void read_skipped(const fs::path& dir, Inputs* in, size_t k) {
+    if (!in->files[k].skipped)
+        return;
+    sync_file_read(dir, &in->files[k]);
+    parse_file(in, k);
+}
+
+// Whether a file of these bytes gives what a run that skips it for its stamp takes it to give:
+// a card of that title, the entry's UID, shown in part or whole as the entry says.
+bool stands_for(const std::optional<Card>& held, const std::optional<std::string>& file_uid,
+                const std::string& left_in, const std::string& uid, const Card& card,
+                bool in_part) {
+    return held && file_uid == uid && held->title == card.title && left_in.empty() == !in_part;
+}
+
+bool stands_for(const std::string& bytes, const std::string& uid, const Card& card, bool in_part) {
+    VcardCard parsed = vcard_to_card(bytes);
+    std::string why;
+    std::optional<Card> held = vcard_card(parsed, &why);
+    return stands_for(held, parsed.error.empty() ? std::optional(parsed.uid) : std::nullopt,
+                      left_in_file(parsed), uid, card, in_part);
+}
+
 // A card keeps its title for as long as it has its record, so an entry whose file is unchanged
 // and names another title than the card now in the entry's record names no card of the set:
-// that card was deleted here (its file goes, unchanged), and the card in the record is new.
-void take_apart_other_cards(Inputs* in) {
-    std::map<std::string, const SetCard*> at_key;
-    for (const SetCard& c : in->cards)
-        at_key.emplace(std::to_string(c.record), &c);
-    std::map<std::string, size_t> file_at;
+// that card was deleted here (its file goes, unchanged), and the card in the record is new. A
+// skipped file gave the title of its entry's card when its stamp was kept, so only a card
+// changed since needs it read.
+void take_apart_other_cards(const fs::path& dir, Inputs* in) {
+    std::unordered_map<std::string, size_t> at_key;
+    for (size_t k = 0; k < in->cards.size(); ++k)
+        at_key.emplace(std::to_string(in->cards[k].record), k);
+    std::unordered_map<std::string, size_t> file_at;
     for (size_t k = 0; k < in->files.size(); ++k)
         file_at.emplace(in->files[k].name, k);
     for (SyncEntry& e : in->state) {
         auto card = at_key.find(e.local_key);
         auto file = file_at.find(e.file);
-        if (card == at_key.end() || file == file_at.end() ||
-            in->remote[file->second].hash != e.remote_hash || !in->file_cards[file->second])
+        if (card == at_key.end() || file == file_at.end())
             continue;
-        if (in->file_cards[file->second]->title != card->second->card.title)
+        if (in->files[file->second].skipped) {
+            if (in->local[card->second].hash == e.local_hash)
+                continue;
+            read_skipped(dir, in, file->second);
+        }
+        if (in->remote[file->second].hash != e.remote_hash || !in->file_cards[file->second])
+            continue;
+        if (in->file_cards[file->second]->title != in->cards[card->second].card.title)
             e.local_key.clear();
     }
+}
+
+// The stamps of the entries' files, for the files only one entry names.
+std::unordered_map<std::string, std::string> stamps_known(const std::vector<SyncEntry>& state) {
+    std::unordered_map<std::string, std::string> known;
+    std::set<std::string> twice;
+    for (const SyncEntry& e : state)
+        if (!known.emplace(e.file, e.stamp).second)
+            twice.insert(e.file);
+    for (const std::string& name : twice)
+        known.erase(name);
+    return known;
 }
 
 std::string read_inputs(const CardSync& s, const std::string& pair, Inputs* in) {
     if (std::string error = sync_state_read(s.state, pair, &in->state); !error.empty())
         return error;
-    if (std::string error = sync_files_read(s.contacts, ".vcf", &in->files); !error.empty())
+    if (std::string error =
+            sync_files_read(s.contacts, ".vcf", &in->files, stamps_known(in->state));
+        !error.empty())
         return error;
     if (std::string error = sync_cards_read(s.set, &in->cards); !error.empty())
         return error;
     for (const SetCard& c : in->cards)
         in->local.push_back({std::to_string(c.record), sync_hash(sync_card_text(c.card))});
-    for (const SyncFile& f : in->files) {
-        // A file that was not read has no hash: it is changed for every entry, so it is left
-        // alone, never overwritten or taken for deleted.
-        RemoteItem item{f.name, f.unread.empty() ? sync_hash(f.bytes) : "", std::nullopt, f.unread};
-        // Each file is parsed once: its card and its UID come from the one reading.
-        VcardCard parsed = f.unread.empty() ? vcard_to_card(f.bytes) : VcardCard{};
-        in->file_cards.push_back(f.unread.empty() ? vcard_card(parsed, &item.why) : std::nullopt);
-        in->file_uids.push_back(f.unread.empty() && parsed.error.empty() ? std::optional(parsed.uid)
-                                                                         : std::nullopt);
-        in->file_left_in.push_back(left_in_file(parsed));
-        if (in->file_cards.back())
-            item.local_hash = sync_hash(sync_card_text(*in->file_cards.back()));
-        in->remote.push_back(std::move(item));
+    size_t n = in->files.size();
+    in->file_cards.resize(n);
+    in->file_uids.resize(n);
+    in->file_left_in.resize(n);
+    in->remote.resize(n);
+    std::unordered_map<std::string, const SyncEntry*> entry_of;
+    for (const SyncEntry& e : in->state)
+        entry_of.emplace(e.file, &e);
+    for (size_t k = 0; k < n; ++k) {
+        if (!in->files[k].skipped) {
+            parse_file(in, k);
+            continue;
+        }
+        const SyncEntry& e = *entry_of.at(in->files[k].name);
+        in->remote[k] = {e.file, e.remote_hash, e.local_hash, ""};
     }
+    take_apart_other_cards(s.contacts, in);
+    // A skipped file held its entry's UID when its stamp was kept.
     if (std::string error =
             sync_uids_match(in->state, in->files, [&](size_t k) { return in->file_uids[k]; });
         !error.empty())
         return s.state.string() + " " + error;
-    take_apart_other_cards(in);
     return "";
 }
 
@@ -211,8 +278,11 @@ class CardRun {
         SyncCounts& n = report_.counts;
         switch (st.action) {
         case SyncAction::InStep:
-            keep(l->record, r->name, e ? e->uid : uid_of(*st.remote), l->card, r->bytes,
-                 taken_in(*st.remote, e));
+            if (r->skipped)
+                kept(*e);
+            else
+                keep(l->record, r->name, e ? e->uid : uid_of(*st.remote), l->card, r->bytes,
+                     taken_in(*st.remote, e), st.remote);
             break;
         case SyncAction::ToRemote:
         case SyncAction::RemoteDeleted:
@@ -251,7 +321,7 @@ class CardRun {
             break;
         case SyncAction::CannotHold:
             if (e)
-                entries_.push_back(*e);
+                carried(*e);
             report_.named.push_back(
                 "left alone: " + r->name +
                 (r->unread.empty() ? " cannot be held as a card: " : " is not read: ") +
@@ -274,15 +344,59 @@ class CardRun {
         for (const Waiting& w : waiting_)
             entries_[w.entry].local_key =
                 std::to_string(w.added ? added[w.index] : rewritten[w.index]);
-        report_.error =
-            sync_state_write(s_.state, pair, sync_entries_left(entries_, in_.state, meanwhile_));
+        stamp_entries();
+        std::vector<SyncEntry> left = sync_entries_left(entries_, in_.state, meanwhile_);
+        // The state holds these entries already: it is not even read again.
+        if (!left.empty() && left == in_.state)
+            return;
+        report_.error = sync_state_write(s_.state, pair, left);
     }
 
   private:
+    // read: the file of the vdir whose bytes these are, parsed already.
     void keep(int16_t record, const std::string& file, const std::string& uid, const Card& card,
-              const std::string& bytes, bool in_part = false) {
+              const std::string& bytes, bool in_part = false,
+              std::optional<size_t> read = std::nullopt) {
         entries_.push_back({std::to_string(record), file, uid, sync_hash(sync_card_text(card)),
                             sync_hash(bytes), "", in_part});
+        stampable_.push_back(read ? stands_for(in_.file_cards[*read], in_.file_uids[*read],
+                                               in_.file_left_in[*read], uid, card, in_part)
+                                  : stands_for(bytes, uid, card, in_part));
+    }
+
+    // The entry of a file skipped for its stamp, in step: as it was, stamp and all.
+    void kept(const SyncEntry& e) {
+        entries_.push_back(e);
+        stampable_.push_back(true);
+    }
+
+    // The entry of a file left as it is for the next run to find again: read then.
+    void carried(const SyncEntry& e) {
+        entries_.push_back(e);
+        stampable_.push_back(false);
+    }
+
+    // Each entry that may be taken by its stamp gets the stamp of its file as the run leaves
+    // it: of the file the run put in place, else of the file as the run read it, when it
+    // holds the bytes of the entry.
+    void stamp_entries() {
+        for (size_t k = 0; k < entries_.size(); ++k) {
+            SyncEntry& e = entries_[k];
+            std::string stamp;
+            if (stampable_[k] && !vdir_.changed(e.file, e.remote_hash, &stamp))
+                if (const SyncFile* f = file_named(e.file);
+                    f &&
+                    (f->skipped || (f->unread.empty() && sync_hash(f->bytes) == e.remote_hash)))
+                    stamp = f->stamp;
+            e.stamp = stampable_[k] ? stamp : "";
+        }
+    }
+
+    const SyncFile* file_named(const std::string& name) const {
+        auto it =
+            std::lower_bound(in_.files.begin(), in_.files.end(), name,
+                             [](const SyncFile& f, const std::string& n) { return f.name < n; });
+        return it != in_.files.end() && it->name == name ? &*it : nullptr;
     }
 
     // Whether the card of file k shows part of it; said at the first sync that takes it so.
@@ -301,12 +415,14 @@ class CardRun {
 
     void remove_file(const std::string& name) { vdir_.remove(name, seen(name)); }
 
-    // The file's bytes as the run read them; nullptr when it was not there.
-    const std::string* seen(const std::string& name) const {
-        auto it =
-            std::lower_bound(in_.files.begin(), in_.files.end(), name,
-                             [](const SyncFile& f, const std::string& n) { return f.name < n; });
-        return it != in_.files.end() && it->name == name ? &it->bytes : nullptr;
+    // The file's bytes as the run read them (a skipped file is read now); nullptr when it was
+    // not there.
+    const std::string* seen(const std::string& name) {
+        const SyncFile* f = file_named(name);
+        if (!f)
+            return nullptr;
+        read_skipped(s_.contacts, &in_, static_cast<size_t>(f - in_.files.data()));
+        return &f->bytes;
     }
 
     // The vdir's changes, before ours: a file someone else changed meanwhile is named and
@@ -371,12 +487,13 @@ class CardRun {
     }
 
     // The card goes into the set, in place of the card of l when there is one; false when it
-    // is a new card and the set has no room left for it.
+    // is a new card and the set has no room left for it. read: as for keep.
     bool add_to_set(const Card& card, const std::string& file, const std::string& uid,
-                    const std::string& bytes, const SetCard* l, bool in_part = false) {
+                    const std::string& bytes, const SetCard* l, bool in_part = false,
+                    std::optional<size_t> read = std::nullopt) {
         if (!l && room_ == 0)
             return false;
-        keep(0, file, uid, card, bytes, in_part);
+        keep(0, file, uid, card, bytes, in_part, read);
         if (l) {
             waiting_.push_back({entries_.size() - 1, false, changes_.rewrite.size()});
             changes_.rewrite.push_back({l->record, card});
@@ -393,7 +510,7 @@ class CardRun {
         const SyncFile& r = in_.files[k];
         if (!l && room_ == 0)
             return false;
-        return add_to_set(card, r.name, uid_of(k), r.bytes, l, taken_in(k, e));
+        return add_to_set(card, r.name, uid_of(k), r.bytes, l, taken_in(k, e), k);
     }
 
     std::string uid_of(size_t file) const { return in_.file_uids[file].value_or(""); }
@@ -402,7 +519,7 @@ class CardRun {
     // it again.
     void set_full(const std::string& file, const SyncEntry* e) {
         if (e)
-            entries_.push_back(*e);
+            carried(*e);
         report_.named.push_back("left alone: " + file +
                                 " cannot be held as a card: the set is full (" +
                                 std::to_string(CARD_MAX_COUNT) + " cards)");
@@ -430,7 +547,7 @@ class CardRun {
                  "\"");
     }
 
-    bool in_vdir(const std::string& name) const { return seen(name) != nullptr; }
+    bool in_vdir(const std::string& name) const { return file_named(name) != nullptr; }
 
     void conflict(const std::string& text) {
         report_.named.push_back("conflict: " + text);
@@ -442,6 +559,7 @@ class CardRun {
     SyncReport& report_;
     CardChanges changes_;
     std::vector<SyncEntry> entries_;
+    std::vector<bool> stampable_; // for each entry: whether its file may be taken by its stamp
     std::vector<Waiting> waiting_;
     VdirChanges vdir_;                // made at the end of the run
     std::set<std::string> meanwhile_; // files changed by someone else while the run went on

@@ -60,14 +60,30 @@ std::string read_open(int fd, size_t size, std::string* bytes) {
     return "";
 }
 
-// The bytes of the file name of the folder dir_fd is open on, or why they are not read. The
-// file is opened without following a link and without waiting (a FIFO would), and its type and
-// size are checked again on what was opened, which may have been replaced meanwhile.
+// The size, the modification time in nanoseconds and the inode: a file rewritten or replaced
+// has another (but for a rewrite to the same size within the same nanosecond).
+std::string stamp_of(const struct stat& st) {
+    return std::to_string(st.st_size) + " " +
+           std::to_string(static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                          st.st_mtim.tv_nsec) +
+           " " + std::to_string(st.st_ino);
+}
+
+// The bytes and stamp of the file name of the folder dir_fd is open on, or why they are not
+// read; a regular file whose stamp is known (non-empty) is only marked skipped. The file is
+// opened without following a link and without waiting (a FIFO would), and its type and size
+// are checked again on what was opened, which may have been replaced meanwhile.
 std::string read_item(int dir_fd, const fs::path& dir, const fs::path& real_dir,
-                      const std::string& name, std::string* bytes) {
+                      const std::string& known, SyncFile* file) {
     struct stat entry;
+    const std::string& name = file->name;
     if (::fstatat(dir_fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
         return "it cannot be read: " + system_error();
+    if (S_ISREG(entry.st_mode) && !known.empty() && stamp_of(entry) == known) {
+        file->stamp = known;
+        file->skipped = true;
+        return "";
+    }
     std::string opened = name;
     if (S_ISLNK(entry.st_mode)) {
         std::optional<std::string> target = link_within(dir, real_dir, name);
@@ -94,7 +110,10 @@ std::string read_item(int dir_fd, const fs::path& dir, const fs::path& real_dir,
         why = "it is larger than " + std::to_string(kSyncItemMost / (1024 * 1024)) +
               " MB, more than any item";
     else
-        why = read_open(fd, static_cast<size_t>(st.st_size), bytes);
+        why = read_open(fd, static_cast<size_t>(st.st_size), &file->bytes);
+    // A link's stamp is not its file's: it is read at every run.
+    if (why.empty() && opened == name)
+        file->stamp = stamp_of(st);
     ::close(fd);
     return why;
 }
@@ -102,7 +121,7 @@ std::string read_item(int dir_fd, const fs::path& dir, const fs::path& real_dir,
 // Writes bytes to the temporary file of file, through to the disk when flush; "" or what went
 // wrong (the temporary file is then gone).
 std::string write_temp(const fs::path& file, std::string_view bytes, fs::path* temp,
-                       bool flush = true) {
+                       bool flush = true, std::string* stamp = nullptr) {
     *temp = file.parent_path() / ("." + file.filename().string() + ".tmp");
     // Made afresh: what a killed run, or anyone, left under its name (a link out of the folder
     // too) is never written through.
@@ -121,6 +140,9 @@ std::string write_temp(const fs::path& file, std::string_view bytes, fs::path* t
     }
     bool written = done == bytes.size() && (!flush || ::fsync(fd) == 0);
     std::string why = system_error();
+    struct stat st;
+    if (written && stamp)
+        *stamp = ::fstat(fd, &st) == 0 ? stamp_of(st) : "";
     if (::close(fd) != 0 && written) {
         why = system_error();
         written = false;
@@ -178,8 +200,8 @@ bool remove_if_unchanged(const fs::path& file, const std::string* seen, std::str
 
 } // namespace
 
-std::string sync_files_read(const fs::path& dir, std::string_view ext,
-                            std::vector<SyncFile>* files) {
+std::string sync_files_read(const fs::path& dir, std::string_view ext, std::vector<SyncFile>* files,
+                            const std::unordered_map<std::string, std::string>& known) {
     std::error_code ec;
     fs::path real_dir = fs::canonical(dir, ec);
     fs::directory_iterator it(dir, ec);
@@ -194,9 +216,13 @@ std::string sync_files_read(const fs::path& dir, std::string_view ext,
         if (name.starts_with(".") || !name.ends_with(ext) || !is_utf8(name) || it->is_directory(ec))
             continue;
         SyncFile file{name, "", ""};
-        file.unread = read_item(dir_fd, dir, real_dir, name, &file.bytes);
-        if (!file.unread.empty())
+        auto stamp = known.find(name);
+        file.unread =
+            read_item(dir_fd, dir, real_dir, stamp == known.end() ? "" : stamp->second, &file);
+        if (!file.unread.empty()) {
             file.bytes.clear();
+            file.stamp.clear();
+        }
         files->push_back(std::move(file));
     }
     ::close(dir_fd);
@@ -205,6 +231,23 @@ std::string sync_files_read(const fs::path& dir, std::string_view ext,
     std::sort(files->begin(), files->end(),
               [](const SyncFile& a, const SyncFile& b) { return a.name < b.name; });
     return "";
+}
+
+void sync_file_read(const fs::path& dir, SyncFile* file) {
+    std::error_code ec;
+    fs::path real_dir = fs::canonical(dir, ec);
+    int dir_fd = ::open(real_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    file->bytes.clear();
+    file->stamp.clear();
+    file->skipped = false;
+    file->unread = dir_fd < 0 ? "it cannot be read: " + system_error()
+                              : read_item(dir_fd, dir, real_dir, "", file);
+    if (dir_fd >= 0)
+        ::close(dir_fd);
+    if (!file->unread.empty()) {
+        file->bytes.clear();
+        file->stamp.clear();
+    }
 }
 
 bool sync_file_unchanged(const fs::path& file, const std::string* seen) {
@@ -268,11 +311,12 @@ std::string VdirChanges::apply(const fs::path& dir, std::set<std::string>* chang
         return "";
     collapse();
     std::vector<fs::path> temps(changes_.size());
+    std::vector<std::string> stamps(changes_.size());
     for (size_t k = 0; k < changes_.size(); ++k) {
         std::string error;
-        if (changes_[k].bytes &&
-            !(error = write_temp(dir / changes_[k].name, *changes_[k].bytes, &temps[k], false))
-                 .empty()) {
+        if (changes_[k].bytes && !(error = write_temp(dir / changes_[k].name, *changes_[k].bytes,
+                                                      &temps[k], false, &stamps[k]))
+                                      .empty()) {
             for (size_t j = 0; j < k; ++j)
                 if (!temps[j].empty())
                     ::unlink(temps[j].c_str());
@@ -298,10 +342,22 @@ std::string VdirChanges::apply(const fs::path& dir, std::set<std::string>* chang
                                  : remove_if_unchanged(dir / c.name, c.seen, &error);
         if (!unchanged)
             changed_meanwhile->insert(c.name);
+        // A rename keeps the temporary file's inode and time: its stamp is the placed file's.
+        placed_[c.name] = {unchanged && error.empty() && c.bytes ? sync_hash(*c.bytes) : "",
+                           stamps[k]};
         placed = placed || (c.bytes && !c.seen);
     }
     flush_to_disk(dir);
     return error;
+}
+
+bool VdirChanges::changed(const std::string& name, const std::string& hash,
+                          std::string* stamp) const {
+    auto it = placed_.find(name);
+    if (it == placed_.end())
+        return false;
+    *stamp = !hash.empty() && it->second.first == hash ? it->second.second : "";
+    return true;
 }
 
 } // namespace exchange

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace exchange {
@@ -15,7 +17,9 @@ namespace exchange {
 struct SyncFile {
     std::string name; // the file's name in the folder
     std::string bytes;
-    std::string unread; // why its bytes were not read (then empty), "" when they were
+    std::string unread;     // why its bytes were not read (then empty), "" when they were
+    std::string stamp = {}; // size, modification time and inode as the run found the file
+    bool skipped = false;   // its stamp was the one the run was told: taken as unchanged, not read
 };
 
 // The largest item file that is read: no single contact or appointment comes near it.
@@ -25,9 +29,15 @@ constexpr size_t kSyncItemMost = 10 * 1024 * 1024;
 // left out, and so are names that are no UTF-8. Only regular files of the folder itself are
 // read, and a link only to one of them: a link out of the folder, a FIFO, a device, a file
 // larger than kSyncItemMost or one that cannot be read comes with the reason in unread and
-// without its bytes. "" or what went wrong (the folder missing or unreadable).
+// without its bytes. A regular file whose stamp is the one known gives for its name is
+// skipped and not read. "" or what went wrong (the folder missing or unreadable).
 std::string sync_files_read(const std::filesystem::path& dir, std::string_view ext,
-                            std::vector<SyncFile>* files);
+                            std::vector<SyncFile>* files,
+                            const std::unordered_map<std::string, std::string>& known = {});
+
+// Reads the file of the folder that file names (a skipped one, when it is needed), as
+// sync_files_read reads it.
+void sync_file_read(const std::filesystem::path& dir, SyncFile* file);
 
 // Writes bytes to the file through a temporary file beside it that is renamed over it; the
 // file and the folder reach the disk before it returns. "" or what went wrong.
@@ -55,6 +65,10 @@ class VdirChanges {
     // are made, those after it are not).
     std::string apply(const std::filesystem::path& dir, std::set<std::string>* changed_meanwhile);
 
+    // Whether apply changed the file; *stamp then receives the stamp of the file it put in
+    // place when that holds bytes of that hash, else "".
+    bool changed(const std::string& name, const std::string& hash, std::string* stamp) const;
+
   private:
     void collapse();
 
@@ -64,6 +78,7 @@ class VdirChanges {
         const std::string* seen;
     };
     std::vector<Change> changes_;
+    std::map<std::string, std::pair<std::string, std::string>> placed_; // hash and stamp
 };
 
 } // namespace exchange

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <unordered_map>
 
 namespace exchange {
 namespace {
@@ -35,7 +36,7 @@ SyncAction one_gone(const SyncEntry& e, const LocalItem* l, const RemoteItem* r)
 std::vector<SyncStep> sync_plan(const std::vector<SyncEntry>& state,
                                 const std::vector<LocalItem>& local,
                                 const std::vector<RemoteItem>& remote) {
-    std::map<std::string, size_t> local_at, remote_at;
+    std::unordered_map<std::string, size_t> local_at, remote_at;
     for (size_t k = 0; k < local.size(); ++k)
         local_at.emplace(local[k].key, k);
     for (size_t k = 0; k < remote.size(); ++k)

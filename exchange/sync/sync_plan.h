@@ -18,6 +18,9 @@ struct SyncEntry {
     std::string remote_hash; // of the file's bytes
     std::string shown = {};  // what our side showed of it, for a merge thing by thing ("": unknown)
     bool in_part = false;    // our side shows part of the file's item, and the run said so
+    std::string stamp = {};  // of its file as the run left it ("": read the file at the next run)
+
+    bool operator==(const SyncEntry&) const = default;
 };
 
 // An item on our side now: hash is of its content, which is what a file converts to when

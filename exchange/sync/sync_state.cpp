@@ -1,7 +1,8 @@
 // {"version": 1, "pairs": {PAIR: [{"key", "file", "uid", "local", "remote"}, ...]}}; an entry
 // whose item our side shows in part has "part": true besides, and one that our side's merge
 // needs has "shown", what our side showed of it (a state without them is one of an earlier
-// version, which showed no item in part and merged nothing).
+// version, which showed no item in part and merged nothing), and one whose file the run left
+// as its entry says has "stamp", the file's stamp then (without it, the file is read).
 #include "exchange/sync/sync_state.h"
 
 #include "exchange/base/files.h"
@@ -12,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace exchange {
 namespace {
@@ -35,6 +36,7 @@ bool well_formed(const json& state) {
                 !std::all_of(std::begin(kFields), std::end(kFields),
                              [&](const char* f) { return e.contains(f) && e[f].is_string(); }) ||
                 (e.contains("shown") && !e["shown"].is_string()) ||
+                (e.contains("stamp") && !e["stamp"].is_string()) ||
                 (e.contains("part") && !e["part"].is_boolean()))
                 return false;
     }
@@ -89,7 +91,7 @@ std::string sync_state_read(const fs::path& file, const std::string& pair,
         return "";
     for (const json& e : pairs[pair])
         entries->push_back({e["key"], e["file"], e["uid"], e["local"], e["remote"],
-                            e.value("shown", ""), e.value("part", false)});
+                            e.value("shown", ""), e.value("part", false), e.value("stamp", "")});
     return "";
 }
 
@@ -98,6 +100,8 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
     json state;
     if (std::string error = read_all(file, &state); !error.empty())
         return error;
+    // The pair's old entries go before the new are made: a large pair is not held twice.
+    state["pairs"].erase(pair);
     json list = json::array();
     for (const SyncEntry& e : entries) {
         list.push_back({{"key", e.local_key},
@@ -109,6 +113,8 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
             list.back()["shown"] = e.shown;
         if (e.in_part)
             list.back()["part"] = true;
+        if (!e.stamp.empty())
+            list.back()["stamp"] = e.stamp;
     }
     state["pairs"][pair] = std::move(list);
     // Names and keys are UTF-8; a UID that is not gets stand-ins for its bad bytes.
@@ -123,7 +129,7 @@ std::string sync_state_write(const fs::path& file, const std::string& pair,
 std::string sync_uids_match(const std::vector<SyncEntry>& entries,
                             const std::vector<SyncFile>& files,
                             const std::function<std::optional<std::string>(size_t)>& uid_of) {
-    std::map<std::string, size_t> by_name;
+    std::unordered_map<std::string, size_t> by_name;
     for (size_t k = 0; k < files.size(); ++k)
         by_name.emplace(files[k].name, k);
     for (const SyncEntry& e : entries) {
