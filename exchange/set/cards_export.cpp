@@ -17,35 +17,35 @@ std::string text_of(int16_t object) {
 
 } // namespace
 
+bool cards_read_open(std::vector<Card>* cards, std::vector<int16_t>* records) {
+    cards->reserve(cards->size() + static_cast<size_t>(card_count));
+    card_begin_scan(1);
+    // k counts in 32 bits: it passes 32767 when the index is full.
+    for (int32_t k = 1; k <= card_count; ++k) {
+        INDEX_ENTRY entry;
+        const uint8_t* slot = card_next_slot();
+        if (slot == nullptr)
+            return false;
+        card_decode_slot(slot, &entry);
+        if (records)
+            records->push_back(entry.record);
+        card_read_lines(entry.record);
+        Card card;
+        card.title = entry.title;
+        for (int line = 0; line < kCardLines; ++line)
+            card.lines[line] = text_of(static_cast<int16_t>(CARD_LINE1 + line));
+        cards->push_back(std::move(card));
+    }
+    return true;
+}
+
 std::string cards_read_mapped(const CardSet& set, std::vector<Card>* cards,
                               std::vector<int16_t>* records) {
     std::string dos_path = card_set_dos_path(set);
     bool opened = false;
     AccessoryRun run = accessory_run([&] {
         str_copy(card_path, dos_path.c_str());
-        opened = card_open_data() && card_open_index();
-        if (!opened)
-            return;
-        cards->reserve(static_cast<size_t>(card_count));
-        card_begin_scan(1);
-        // k counts in 32 bits: it passes 32767 when the index is full.
-        for (int32_t k = 1; k <= card_count; ++k) {
-            INDEX_ENTRY entry;
-            const uint8_t* slot = card_next_slot();
-            if (slot == nullptr) {
-                opened = false;
-                break;
-            }
-            card_decode_slot(slot, &entry);
-            if (records)
-                records->push_back(entry.record);
-            card_read_lines(entry.record);
-            Card card;
-            card.title = entry.title;
-            for (int line = 0; line < kCardLines; ++line)
-                card.lines[line] = text_of(static_cast<int16_t>(CARD_LINE1 + line));
-            cards->push_back(std::move(card));
-        }
+        opened = card_open_data() && card_open_index() && cards_read_open(cards, records);
         card_close_set();
     });
     if (!run.finished || !run.alerts.empty() || !opened) {

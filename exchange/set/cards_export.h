@@ -15,6 +15,10 @@ namespace exchange {
 std::string cards_read(const CardSet& set, std::vector<Card>* cards,
                        std::vector<int16_t>* records = nullptr);
 
+// On the accessory's thread, with the set open: every card in index order and, when records is
+// given, the data record of each; false when the index ends before its count.
+bool cards_read_open(std::vector<Card>* cards, std::vector<int16_t>* records);
+
 // Reads the set mapped as drive S: through the accessory (on its thread); "" or the failure.
 std::string cards_read_mapped(const CardSet& set, std::vector<Card>* cards,
                               std::vector<int16_t>* records = nullptr);

@@ -22,7 +22,6 @@
 #include "exchange/set/cards_import.h"
 #include "host/dos/config.h"
 #include "support/objtext/objtext.h"
-#include "support/trees/trees.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,40 +32,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<SetCard> read_open_set() {
-    std::vector<SetCard> cards;
-    cards.reserve(static_cast<size_t>(card_count));
-    // k counts in 32 bits: it passes 32767 when the index is full.
-    for (int32_t k = 1; k <= card_count; ++k) {
-        INDEX_ENTRY entry;
-        card_read_slot(static_cast<int16_t>(k), &entry);
-        card_read_lines(entry.record);
-        SetCard card;
-        card.record = entry.record;
-        card.card.title = entry.title;
-        for (int line = 0; line < kCardLines; ++line)
-            card.card.lines[line] = obj_text_ptr(CARDTREE, static_cast<int16_t>(CARD_LINE1 + line));
-        cards.push_back(std::move(card));
-    }
-    return cards;
+// The cards with their records, as the card file reads them.
+std::vector<SetCard> set_cards(std::vector<Card>&& cards, const std::vector<int16_t>& records) {
+    std::vector<SetCard> out;
+    out.reserve(cards.size());
+    for (size_t k = 0; k < cards.size(); ++k)
+        out.push_back({records[k], std::move(cards[k])});
+    return out;
+}
+
+// On the accessory's thread, with the set open: false when the index ends before its count.
+bool read_open_set(std::vector<SetCard>* cards) {
+    std::vector<Card> read;
+    std::vector<int16_t> records;
+    bool whole = cards_read_open(&read, &records);
+    *cards = set_cards(std::move(read), records);
+    return whole;
 }
 
 // The set mapped as drive S: through the accessory; "" or the failure.
 std::string read_mapped(const CardSet& set, std::vector<SetCard>* cards) {
-    std::string dos_path = card_set_dos_path(set);
-    bool opened = false;
-    AccessoryRun run = accessory_run([&] {
-        str_copy(card_path, dos_path.c_str());
-        opened = card_open_data() && card_open_index();
-        if (opened)
-            *cards = read_open_set();
-        card_close_set();
-    });
-    if (!run.finished || !run.alerts.empty() || !opened) {
-        cards->clear();
-        return "cannot read the card file set: " + accessory_failure(run);
-    }
-    return "";
+    std::vector<Card> read;
+    std::vector<int16_t> records;
+    std::string error = cards_read_mapped(set, &read, &records);
+    *cards = set_cards(std::move(read), records);
+    return error;
 }
 
 // The cards of those records out of the index in one new index, as the Card menu's Delete
@@ -237,17 +227,11 @@ std::string sync_card_text(const Card& card) {
 std::string sync_cards_read(const CardSet& set, std::vector<SetCard>* cards) {
     if (!card_set_exists(set))
         return "";
-    fs::path temp;
-    if (std::string error = temp_folder_parent(&temp); !error.empty())
-        return error;
-    TempFolder copy(temp, "a sync");
-    if (copy.path.empty())
-        return "cannot make a folder in " + temp.string() + ": " + copy.error;
-    if (std::string error = card_set_copy(set, copy.path); !error.empty())
-        return error;
-    card_set_map_drive(copy.path);
-    std::string error = read_mapped(set, cards);
+    std::vector<Card> read;
+    std::vector<int16_t> records;
+    std::string error = cards_read(set, &read, &records);
     host::dos::dos_reset();
+    *cards = set_cards(std::move(read), records);
     return error;
 }
 
@@ -266,9 +250,8 @@ std::string sync_cards_apply(CardSet* set, const CardChanges& changes,
     int16_t count = 0;
     AccessoryRun run = accessory_run([&] {
         str_copy(card_path, dos_path.c_str());
-        opened = card_open_data() && card_open_index();
+        opened = card_open_data() && card_open_index() && read_open_set(&before);
         if (opened) {
-            before = read_open_set();
             count = card_count;
             done = count + changes.add.size() - changes.remove.size() <=
                        static_cast<size_t>(CARD_MAX_COUNT) &&
